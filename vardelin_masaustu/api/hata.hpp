@@ -1,0 +1,22 @@
+// ApiError: every failure the service client classifies, with a finished
+// Turkish message for the user.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "vardelin_masaustu/api/json.hpp"
+
+namespace vardelin::api {
+
+class ApiError : public std::runtime_error {
+ public:
+  // An absent or non-object body becomes an empty mapping.
+  explicit ApiError(const std::string& mesaj, int durum = 0, Json govde = Json::object())
+      : std::runtime_error(mesaj), status(durum), veri(govde.is_object() ? std::move(govde) : Json::object()) {}
+
+  int status;  // HTTP status; 0 when no answer arrived
+  Json veri;   // the decoded error body when it was an object, else {}
+};
+
+}  // namespace vardelin::api

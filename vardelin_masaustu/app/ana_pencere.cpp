@@ -1,0 +1,52 @@
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+
+#include <string>
+
+#include "vardelin_masaustu/app/ana_pencere_ic.hpp"
+#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/paket.hpp"
+
+G_DEFINE_FINAL_TYPE(AnaPencere, ana_pencere, ADW_TYPE_APPLICATION_WINDOW)
+
+static void ana_pencere_finalize(GObject* o) {
+  delete VARDELIN_ANA_PENCERE(o)->d;
+  G_OBJECT_CLASS(ana_pencere_parent_class)->finalize(o);
+}
+
+static void ana_pencere_class_init(AnaPencereClass* k) {
+  G_OBJECT_CLASS(k)->finalize = ana_pencere_finalize;
+  gtk_widget_class_install_action(GTK_WIDGET_CLASS(k), "win.cikis", nullptr,
+                                  [](GtkWidget* w, const char*, GVariant*) {
+                                    vardelin::app::cikis(VARDELIN_ANA_PENCERE(w));
+                                  });
+}
+
+static void ana_pencere_init(AnaPencere* w) { w->d = new vardelin::app::AnaPencereDurum; }
+
+namespace vardelin::app {
+
+AnaPencere* ana_pencere_yeni(AdwApplication* app) {
+  const std::string ad(APP_NAME), simge(APP_ID);
+  auto* w = static_cast<AnaPencere*>(g_object_new(VARDELIN_TYPE_ANA_PENCERE, "application", app, "title",
+                                                  ad.c_str(), "default-width", 1280, "default-height", 820,
+                                                  "icon-name", simge.c_str(), nullptr));
+  gtk_widget_set_size_request(GTK_WIDGET(w), 360, 560);
+  w->d->toasts = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
+  adw_application_window_set_content(ADW_APPLICATION_WINDOW(w), GTK_WIDGET(w->d->toasts));
+  baslat(w);
+  return w;
+}
+
+void bildir(AnaPencere* w, std::string_view mesaj) {
+  AdwToast* t = adw_toast_new(std::string(mesaj).c_str());
+  adw_toast_set_timeout(t, 3);
+  adw_toast_overlay_add_toast(w->d->toasts, t);
+}
+
+AdwToastOverlay* toasts(AnaPencere* w) { return w->d->toasts; }
+std::shared_ptr<api::Api> api(AnaPencere* w) { return w->d->api; }
+const Json& ben(AnaPencere* w) { return w->d->ben; }
+
+void sayfa_koy(AnaPencere* w, GtkWidget* sayfa) { adw_toast_overlay_set_child(w->d->toasts, sayfa); }
+
+}  // namespace vardelin::app

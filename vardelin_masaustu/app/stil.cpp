@@ -1,0 +1,54 @@
+#include "vardelin_masaustu/app/stil.hpp"
+
+#include <adwaita.h>
+
+namespace vardelin::app {
+
+const std::string_view CSS =
+    "\n"
+    ".marka-baslik { font-weight: 800; font-size: 28px; letter-spacing: -0.02em; }\n"
+    ".marka-alt { opacity: .7; font-size: 15px; }\n"
+    ".posta-satir { padding: 10px 8px; }\n"
+    ".posta-satir .kimden { font-weight: 600; }\n"
+    ".posta-satir.okunmamis .kimden, .posta-satir.okunmamis .konu { font-weight: 800; }\n"
+    ".posta-satir .ozet { opacity: .6; font-size: 13px; }\n"
+    ".posta-satir .zaman { opacity: .6; font-size: 12px; }\n"
+    ".okunmamis-nokta { background: @accent_bg_color; border-radius: 99px; min-width: 8px; min-height: 8px; }\n"
+    ".avatar-harf { border-radius: 99px; min-width: 40px; min-height: 40px; font-weight: 800; font-size: 16px; "
+    "color: white; }\n"
+    ".mektup-konu { font-weight: 800; font-size: 24px; letter-spacing: -0.01em; }\n"
+    ".mektup-govde { font-size: 15px; }\n"
+    ".ek-dugme { border-radius: 10px; }\n"
+    ".klasor-sayac { font-size: 12px; font-weight: 700; opacity: .8; }\n"
+    ".kota-yazi { font-size: 12px; opacity: .7; }\n"
+    ".secim { background: alpha(currentColor, 0.07); border-radius: 10px; padding: 3px; }\n"
+    ".secim > button.toggle { background: none; box-shadow: none; border-radius: 8px; font-weight: 700; "
+    "min-height: 30px; }\n"
+    ".secim > button.toggle:checked { background: alpha(@accent_bg_color, .15); color: @accent_color; }\n";
+
+std::string renk_css_surum(unsigned major, unsigned minor) {
+  std::string s;
+  if (major > 1 || (major == 1 && minor >= 6)) {
+    s = ":root {";
+    for (auto& [ad, deger] : VURGU) {
+      s += " --";
+      s += ad;
+      s += "-color: ";
+      s += deger;
+      s += ";";
+    }
+    s += " }\n";
+  } else {
+    for (auto& [ad, deger] : VURGU) {
+      std::string n(ad);
+      for (char& c : n)
+        if (c == '-') c = '_';
+      s += "@define-color " + n + "_color " + std::string(deger) + ";\n";
+    }
+  }
+  return s;
+}
+
+std::string renk_css() { return renk_css_surum(adw_get_major_version(), adw_get_minor_version()); }
+
+}  // namespace vardelin::app

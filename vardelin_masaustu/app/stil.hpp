@@ -1,0 +1,26 @@
+// The program's one style text: the accent block and the class rules.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vardelin::app {
+
+// Accent colours, in output order.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 3> VURGU{{
+    {"accent-bg", "#2563eb"},
+    {"accent-fg", "#ffffff"},
+    {"accent", "#2563eb"},
+}};
+
+extern const std::string_view CSS;
+
+// The accent block in the form the running libadwaita reads.
+std::string renk_css();
+// The same for a given libadwaita version: custom properties on :root from
+// 1.6 on, redefined named colours before.
+std::string renk_css_surum(unsigned major, unsigned minor);
+
+}  // namespace vardelin::app

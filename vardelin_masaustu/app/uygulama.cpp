@@ -1,0 +1,106 @@
+#include "vardelin_masaustu/app/uygulama.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/stil.hpp"
+#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/paket.hpp"
+
+namespace vardelin::app {
+namespace {
+
+struct Kisayol {
+  const char* eylem;
+  std::vector<const char*> tuslar;
+};
+
+const Kisayol KISAYOLLAR[] = {
+    {"app.kapat", {"<Primary>q"}},  {"win.yaz", {"<Primary>n"}},
+    {"win.yenile", {"<Primary>r", "F5"}}, {"win.ara", {"<Primary>f"}},
+    {"win.yanitla", {"<Primary>e"}}, {"win.sil", {"Delete"}},
+};
+
+void on_startup(GApplication* g) {
+  GtkApplication* app = GTK_APPLICATION(g);
+  GtkCssProvider* css = gtk_css_provider_new();
+  const std::string metin = renk_css() + std::string(CSS);
+  gtk_css_provider_load_from_string(css, metin.c_str());
+  gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+
+  gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
+                                 SIMGE_DIZINI().c_str());
+
+  gobj::eylem_ekle(G_ACTION_MAP(app), "hakkinda", [app] { hakkinda(app); });
+  gobj::eylem_ekle(G_ACTION_MAP(app), "kapat", [g] { g_application_quit(g); });
+
+  for (const auto& k : KISAYOLLAR) {
+    std::vector<const char*> tuslar = k.tuslar;
+    tuslar.push_back(nullptr);
+    gtk_application_set_accels_for_action(app, k.eylem, tuslar.data());
+  }
+}
+
+void on_activate(GApplication* g) {
+  GtkApplication* app = GTK_APPLICATION(g);
+  GtkWindow* w = gtk_application_get_active_window(app);
+  if (!w) w = GTK_WINDOW(ana_pencere_yeni(ADW_APPLICATION(app)));
+  gtk_window_present(w);
+}
+
+}  // namespace
+
+AdwApplication* uygulama_yeni() {
+  const std::string kimlik(APP_ID);
+  AdwApplication* app = adw_application_new(kimlik.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  g_set_application_name(std::string(APP_NAME).c_str());
+  gobj::baglan(app, "activate", [](GApplication* g) { on_activate(g); });
+  gobj::baglan(app, "startup", [](GApplication* g) { on_startup(g); });
+  return app;
+}
+
+std::string surum_bilgisi() {
+  return std::string(APP_NAME) + " " + std::string(VERSION) + " · GTK " + std::to_string(gtk_get_major_version()) +
+         "." + std::to_string(gtk_get_minor_version()) + "." + std::to_string(gtk_get_micro_version()) +
+         " · libadwaita " + std::to_string(adw_get_major_version()) + "." +
+         std::to_string(adw_get_minor_version());
+}
+
+void hakkinda(GtkApplication* app) {
+  AdwDialog* d = adw_about_dialog_new();
+  const std::string ad(APP_NAME), simge(APP_ID), surum(VERSION), yapimci(YAPIMCI), web(WEB_ADRESI);
+  g_object_set(d, "application-name", ad.c_str(), "application-icon", simge.c_str(), "version", surum.c_str(),
+               "developer-name", yapimci.c_str(), "website", web.c_str(), "comments",
+               "Ücretsiz, reklamsız ve güvenli e-posta.", nullptr);
+  adw_dialog_present(d, GTK_WIDGET(gtk_application_get_active_window(app)));
+}
+
+int main(std::vector<std::string> argv) {
+  gobj::Ref<AdwApplication> app = gobj::Ref<AdwApplication>::al(uygulama_yeni());
+  if (std::find(argv.begin(), argv.end(), "--surum") != argv.end()) {
+    std::cout << surum_bilgisi() << std::endl;
+    return 0;
+  }
+  auto ek = std::find(argv.begin(), argv.end(), "--ekran-goruntusu");
+  if (ek != argv.end()) {
+    if (ek + 1 == argv.end()) {
+      std::cerr << "vardelin: --ekran-goruntusu bir dosya yolu ister" << std::endl;
+      return 2;
+    }
+    _ekran_goruntusu(app.get(), *(ek + 1));
+    argv.erase(ek, ek + 2);
+  }
+  std::vector<char*> ham;
+  for (auto& a : argv) ham.push_back(a.data());
+  ham.push_back(nullptr);
+  const int sonuc = g_application_run(G_APPLICATION(app.get()), static_cast<int>(argv.size()), ham.data());
+  api::arkaplan_bitir();
+  return sonuc;
+}
+
+}  // namespace vardelin::app
