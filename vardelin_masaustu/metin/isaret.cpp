@@ -1,0 +1,359 @@
+// The converters behind html_isaretle and html_metin. Each call builds a
+// fresh converter that receives the tokenizer's events; no state survives
+// between calls.
+#include "vardelin_masaustu/metin/isaret.hpp"
+
+#include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/metin/html_ayristirici.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace vardelin::metin {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// Tables of the HTML-to-markup converter.
+constexpr std::string_view ATLA[] = {"head", "style", "title", "script"};
+constexpr std::string_view BLOK[] = {"p", "br", "hr", "ol", "tr", "ul", "div", "table", "blockquote"};
+struct EtiketKarsiligi {
+  std::string_view html, isaret;
+};
+constexpr EtiketKarsiligi ETIKET[] = {
+    {"b", "b"},         {"strong", "b"},  {"i", "i"},   {"em", "i"},    {"u", "u"},
+    {"ins", "u"},       {"s", "s"},       {"strike", "s"}, {"del", "s"}, {"code", "tt"},
+    {"tt", "tt"},       {"pre", "tt"},    {"small", "small"}, {"big", "big"}, {"sub", "sub"},
+    {"sup", "sup"}};
+
+// Block elements of the plain-text converter: li and h1..h4 are blocks here,
+// hr, h5 and h6 are not.
+constexpr std::string_view DUZ_BLOK[] = {"p",  "br", "h1", "h2", "h3",    "h4", "li",
+                                         "ol", "tr", "ul", "div", "table", "blockquote"};
+
+template <std::size_t N>
+bool icinde(const std::string_view (&tablo)[N], std::string_view ad) {
+  return std::find(std::begin(tablo), std::end(tablo), ad) != std::end(tablo);
+}
+
+bool baslik(std::string_view ad) {
+  return ad.size() == 2 && ad[0] == 'h' && ad[1] >= '1' && ad[1] <= '6';
+}
+
+std::optional<std::string_view> etiket_karsiligi(std::string_view ad) {
+  for (const auto& e : ETIKET) {
+    if (e.html == ad) return e.isaret;
+  }
+  return std::nullopt;
+}
+
+void metin_kacis(std::string& h, std::string_view s) {
+  std::size_t yaz = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    std::string_view yerine;
+    switch (s[i]) {
+      case '&': yerine = "&amp;"; break;
+      case '<': yerine = "&lt;"; break;
+      case '>': yerine = "&gt;"; break;
+      default: continue;
+    }
+    h.append(s.substr(yaz, i - yaz));
+    h.append(yerine);
+    yaz = i + 1;
+  }
+  h.append(s.substr(yaz));
+}
+
+void oznitelik_kacis(std::string& h, std::string_view s) {
+  std::size_t yaz = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    std::string_view yerine;
+    switch (s[i]) {
+      case '&': yerine = "&amp;"; break;
+      case '<': yerine = "&lt;"; break;
+      case '>': yerine = "&gt;"; break;
+      case '"': yerine = "&quot;"; break;
+      case '\'': yerine = "&#x27;"; break;
+      default: continue;
+    }
+    h.append(s.substr(yaz, i - yaz));
+    h.append(yerine);
+    yaz = i + 1;
+  }
+  h.append(s.substr(yaz));
+}
+
+void link_yaz(std::string& h, std::string_view hedef) {
+  h.append("<a href=\"");
+  oznitelik_kacis(h, hedef);
+  h.append("\">");
+}
+
+bool adres_harfi(char32_t c) {
+  return !bosluk_mu(c) && c != '<' && c != '>' && c != '(' && c != ')' && c != '"' && c != '\'';
+}
+
+bool sondan_kesilir(char c) {
+  return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?';
+}
+
+void isaretle_ekle(std::string& h, std::string_view s) {
+  std::size_t yaz = 0;
+  std::size_t ara = 0;
+  for (std::size_t p; (p = s.find("http", ara)) != std::string_view::npos;) {
+    std::string_view kalan = s.substr(p);
+    std::size_t bas;
+    if (kalan.starts_with("http://")) bas = p + 7;
+    else if (kalan.starts_with("https://")) bas = p + 8;
+    else {
+      ara = p + 1;
+      continue;
+    }
+    std::size_t son = bas;
+    while (son < s.size()) {
+      std::size_t r = son;
+      if (!adres_harfi(utf8_oku(s, r))) break;
+      son = r;
+    }
+    if (son == bas) {  // "http://" alone is no address
+      ara = p + 1;
+      continue;
+    }
+    std::size_t kes = son;
+    while (kes > bas && sondan_kesilir(s[kes - 1])) --kes;
+    std::string_view adres = s.substr(p, kes - p);
+    metin_kacis(h, s.substr(yaz, p - yaz));
+    link_yaz(h, adres);
+    metin_kacis(h, adres);
+    h.append("</a>");
+    metin_kacis(h, s.substr(kes, son - kes));
+    yaz = ara = son;
+  }
+  metin_kacis(h, s.substr(yaz));
+}
+
+// Each run of the given ASCII white space as one blank.
+template <typename Bosluk>
+void daralt(std::string& h, std::string_view s, Bosluk bosluk) {
+  for (std::size_t i = 0; i < s.size();) {
+    if (bosluk(s[i])) {
+      h.push_back(' ');
+      while (i < s.size() && bosluk(s[i])) ++i;
+    } else {
+      std::size_t j = i;
+      while (j < s.size() && !bosluk(s[j])) ++j;
+      h.append(s.substr(i, j - i));
+      i = j;
+    }
+  }
+}
+
+// Blanks and tabs next to line feeds removed, three or more line feeds in a
+// row made two, white space trimmed at both ends.
+std::string sonuclandir(std::string_view s) {
+  std::string h;
+  h.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c != '\n') {
+      h.push_back(c);
+      continue;
+    }
+    while (!h.empty() && (h.back() == ' ' || h.back() == '\t')) h.pop_back();
+    if (!(h.size() >= 2 && h[h.size() - 1] == '\n' && h[h.size() - 2] == '\n')) h.push_back('\n');
+    while (i + 1 < s.size() && (s[i + 1] == ' ' || s[i + 1] == '\t')) ++i;
+  }
+  return std::string(kirp_gorunum(h));
+}
+
+bool http_ile_baslar_mi(std::string_view s) {
+  // ASCII case-insensitive: "HTTPS://X" is as good a target as "https://x".
+  for (std::string_view on : {"http:"sv, "https:"sv, "mailto:"sv}) {
+    if (s.size() >= on.size() &&
+        std::equal(on.begin(), on.end(), s.begin(), [](char a, char b) {
+          return a == ((b >= 'A' && b <= 'Z') ? static_cast<char>(b + 32) : b);
+        }))
+      return true;
+  }
+  return false;
+}
+
+// HTML to markup.
+class Isaretle final : public HtmlDinleyici {
+ public:
+  void baslangic(const HtmlEtiket& e) override {
+    std::string_view ad = e.ad;
+    if (icinde(ATLA, ad)) {
+      ++atla_;
+      return;
+    }
+    if (icinde(BLOK, ad) || baslik(ad)) parcalar_.push_back('\n');
+    if (ad == "li") parcalar_.append("\n\u2022 ");
+    if (auto k = etiket_karsiligi(ad)) {
+      _ac(*k);
+    } else if (baslik(ad)) {
+      _ac("b");
+      _ac("big");
+    } else if (ad == "a" && !link_) {
+      std::string_view hedef = kirp_gorunum(e.oznitelik("href").value_or(""));
+      if (http_ile_baslar_mi(hedef)) {
+        link_yaz(parcalar_, hedef);
+        yigin_.push_back("a");
+        link_ = true;
+      }
+    }
+  }
+
+  void kendinden_kapanan(const HtmlEtiket& e) override {
+    if (e.ad == "br" || e.ad == "hr") parcalar_.push_back('\n');
+  }
+
+  void bitis(std::string_view ad) override {
+    if (icinde(ATLA, ad)) {
+      if (atla_ > 0) --atla_;
+      return;
+    }
+    if (auto k = etiket_karsiligi(ad)) {
+      _kapat(*k);
+    } else if (baslik(ad)) {
+      _kapat("b");
+    } else if (ad == "a" && link_) {
+      _kapat("a");
+      link_ = false;
+    }
+    if (icinde(BLOK, ad) || baslik(ad)) parcalar_.push_back('\n');
+  }
+
+  void metin(std::string_view s) override {
+    if (atla_ > 0) return;
+    gecici_.clear();
+    daralt(gecici_, s, [](char c) {
+      return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n';
+    });
+    if (link_) metin_kacis(parcalar_, gecici_);
+    else isaretle_ekle(parcalar_, gecici_);
+  }
+
+  std::string sonuc() {
+    while (!yigin_.empty()) {
+      kapanis_yaz(yigin_.back());
+      yigin_.pop_back();
+    }
+    return sonuclandir(parcalar_);
+  }
+
+ private:
+  void _ac(std::string_view ad) {
+    parcalar_.push_back('<');
+    parcalar_.append(ad);
+    parcalar_.push_back('>');
+    yigin_.push_back(ad);
+  }
+
+  // Closes every element opened since the last one called ad, and that one;
+  // they are not reopened.
+  void _kapat(std::string_view ad) {
+    auto it = std::find(yigin_.rbegin(), yigin_.rend(), ad);
+    if (it == yigin_.rend()) return;
+    std::size_t kalan = yigin_.size() - static_cast<std::size_t>(it - yigin_.rbegin()) - 1;
+    while (yigin_.size() > kalan) {
+      kapanis_yaz(yigin_.back());
+      yigin_.pop_back();
+    }
+  }
+
+  void kapanis_yaz(std::string_view ad) {
+    parcalar_.append("</");
+    parcalar_.append(ad);
+    parcalar_.push_back('>');
+  }
+
+  std::string parcalar_;  // the output pieces, already joined
+  std::vector<std::string_view> yigin_;
+  int atla_ = 0;
+  bool link_ = false;
+  std::string gecici_;
+};
+
+// HTML to plain text.
+class Duzlestir final : public HtmlDinleyici {
+ public:
+  void baslangic(const HtmlEtiket& e) override {
+    if (icinde(ATLA, e.ad)) ++atla_;
+    else if (icinde(DUZ_BLOK, e.ad)) parca("\n");
+    if (e.ad == "li") parca("\u2022 ");
+    if (e.ad == "a") {
+      auto hedef = e.oznitelik("href");
+      link_ = hedef ? std::optional<std::string>(*hedef) : std::nullopt;
+    }
+  }
+
+  void kendinden_kapanan(const HtmlEtiket& e) override {
+    baslangic(e);
+    bitis(e.ad);
+  }
+
+  void bitis(std::string_view ad) override {
+    if (icinde(ATLA, ad)) {
+      if (atla_ > 0) --atla_;
+    } else if (icinde(DUZ_BLOK, ad)) {
+      parca("\n");
+    }
+    if (ad == "a") {
+      // A target already spelled out in the anchor's text is not repeated.
+      if (link_ && link_->starts_with("http") && son_parcalar(3).find(*link_) == std::string_view::npos)
+        parca(" (" + *link_ + ")");
+      link_.reset();
+    }
+  }
+
+  void metin(std::string_view s) override {
+    if (atla_ > 0) return;
+    baslar_.push_back(cikti_.size());
+    daralt(cikti_, s, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; });
+  }
+
+  std::string sonuc() const { return sonuclandir(cikti_); }
+
+ private:
+  void parca(std::string_view s) {
+    baslar_.push_back(cikti_.size());
+    cikti_.append(s);
+  }
+
+  std::string_view son_parcalar(std::size_t n) const {
+    if (baslar_.empty()) return {};
+    std::size_t bas = baslar_[baslar_.size() - std::min(n, baslar_.size())];
+    return std::string_view(cikti_).substr(bas);
+  }
+
+  std::string cikti_;               // the pieces, joined as they come
+  std::vector<std::size_t> baslar_;  // where each piece starts in cikti_
+  int atla_ = 0;
+  std::optional<std::string> link_;
+};
+
+}  // namespace
+
+std::string isaretle(std::string_view metin) {
+  std::string h;
+  h.reserve(metin.size() + metin.size() / 8);
+  isaretle_ekle(h, metin);
+  return h;
+}
+
+std::string html_isaretle(std::string_view govde) {
+  Isaretle donusturucu;
+  html_ayristir(govde, donusturucu);
+  return donusturucu.sonuc();
+}
+
+std::string html_metin(std::string_view govde) {
+  Duzlestir donusturucu;
+  html_ayristir(govde, donusturucu);
+  return donusturucu.sonuc();
+}
+
+}  // namespace vardelin::metin
