@@ -213,7 +213,7 @@ class Ayristirici {
     return true;
   }
 
-  // One mailbox from the current position (white space already skipped).
+  // One mailbox from the current position, with the white space before it.
   // Comments met on the way are collected: without a phrase they are the name.
   std::optional<Kutu> kutu() {
     Kutu k;
@@ -222,12 +222,15 @@ class Ayristirici {
       ~Hedef() { p = nullptr; }
     } hedef{yorum_hedefi_};
     yorum_hedefi_ = &k.yorumlar;
+    if (!cfws()) return std::nullopt;
     std::size_t bas = i_;
+    std::size_t yorum_sayisi = k.yorumlar.size();
     if (ifade(k) && !bitti() && s_[i_] == '<') {
       k.ifade_var = true;
-    } else {
+    } else {  // no phrase: read again as an address
       i_ = bas;
-      k = Kutu{};
+      k.ifade.clear();
+      k.yorumlar.resize(yorum_sayisi);
     }
     if (!bitti() && s_[i_] == '<') {
       if (!acili_adres(k)) return std::nullopt;
@@ -242,25 +245,26 @@ class Ayristirici {
 
   // A mailbox or a group; mailboxes found are added to `kutular`.
   bool adres_ogesi(std::vector<Kutu>& kutular) {
-    if (!cfws()) return false;
     std::size_t bas = i_;
+    if (!cfws()) return false;
     Kutu etiket;
     if (ifade(etiket) && !bitti() && s_[i_] == ':') {
       ++i_;
       std::size_t onceki = kutular.size();
-      if (!cfws()) return false;
-      while (!bitti() && s_[i_] != ';') {
+      for (;;) {
+        std::size_t uye = i_;
+        if (!cfws() || bitti()) return false;
+        if (s_[i_] == ';') break;
+        i_ = uye;
         auto k = kutu();
         if (!k) return false;
         kutular.push_back(std::move(*k));
         if (!bitti() && s_[i_] == ',') {
           ++i_;
-          if (!cfws()) return false;
         } else if (bitti() || s_[i_] != ';') {
           return false;
         }
       }
-      if (bitti()) return false;
       ++i_;  // ";"
       return kutular.size() > onceki;  // a group without members holds no mailbox
     }

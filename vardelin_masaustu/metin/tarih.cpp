@@ -189,16 +189,15 @@ std::optional<Cozulen> rfc5322(std::string_view s) {
       i = j;
     }
     std::string_view bolge = s.substr(bas, i - bas);
-    if ((bolge[0] == '+' || bolge[0] == '-') && bolge.size() == 5) {
-      std::size_t k = 1;
-      auto ss = sayi(bolge, k, 2, 2);
-      auto dd = sayi(bolge, k, 2, 2);
-      if (ss && dd) {
-        if (*ss > 23 || *dd > 59) return std::nullopt;
-        // "-0000" says the zone is unknown: the time stays as it is.
-        if (!(bolge[0] == '-' && *ss == 0 && *dd == 0)) {
-          c.fark_dk = (bolge[0] == '-' ? -1 : 1) * (*ss * 60 + *dd);
-        }
+    auto hane = [&](std::size_t k) { return bolge[k] - '0'; };
+    if ((bolge[0] == '+' || bolge[0] == '-') && bolge.size() == 5 && rakam_mi(bolge[1]) &&
+        rakam_mi(bolge[2]) && rakam_mi(bolge[3]) && rakam_mi(bolge[4])) {
+      int ss = hane(1) * 10 + hane(2);
+      int dd = hane(3) * 10 + hane(4);
+      if (ss > 23 || dd > 59) return std::nullopt;
+      // "-0000" says the zone is unknown: the time stays as it is.
+      if (!(bolge[0] == '-' && ss == 0 && dd == 0)) {
+        c.fark_dk = (bolge[0] == '-' ? -1 : 1) * (ss * 60 + dd);
       }
     } else {
       c.fark_dk = bolge_adi(bolge);
