@@ -1,0 +1,148 @@
+// The transport: failures before an answer, answers that are not HTTP,
+// time-outs and connection reuse.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/api/ortam.hpp"
+
+namespace vardelin::api {
+namespace {
+
+using namespace test_ortam;
+using AktarimTesti = SunucuTesti;
+using namespace std::chrono_literals;
+
+constexpr std::string_view BAGLANAMADI_SON = "). İnternet bağlantını kontrol et.";
+constexpr std::string_view YANIT_YOK = "Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene.";
+
+ApiError api_hatasi(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ApiError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no ApiError";
+  return ApiError("");
+}
+
+int kapali_port() {
+  sunucu::Sunucu s;
+  const int port = s.baslat();
+  s.durdur();
+  return port;
+}
+
+TEST_F(AktarimTesti, ConnectionCannotBeMade) {
+  api::test::zaman_asimi_ayarla(3000ms);
+  const std::string adresler[] = {
+      "http://127.0.0.1:" + std::to_string(kapali_port()),  // refused
+      "http://ad-yok.invalid",                              // does not resolve
+  };
+  for (const auto& a : adresler) {
+    Api api(a, "y");
+    const auto e = api_hatasi([&] { api.ben(); });
+    const std::string m = e.what();
+    EXPECT_EQ(e.status, 0) << a;
+    EXPECT_TRUE(m.starts_with("Sunucuya bağlanılamadı (")) << m;
+    EXPECT_TRUE(m.ends_with(BAGLANAMADI_SON)) << m;
+    EXPECT_GT(m.size(), std::string_view("Sunucuya bağlanılamadı (").size() + BAGLANAMADI_SON.size())
+        << "the cause is named";
+    EXPECT_TRUE(e.veri.is_object() && e.veri.empty());
+    EXPECT_EQ(api.yenileme(), "y") << "a failed exchange is not a refused refresh";
+  }
+}
+
+TEST_F(AktarimTesti, NoAnswerInTime) {
+  api::test::zaman_asimi_ayarla(1000ms);
+  auto api = girisli();
+  for (const auto& ariza : {+[](sunucu::Sunucu& s) { s.takil(); }, +[](sunucu::Sunucu& s) { s.sifirla(); }}) {
+    ariza(sunucu);
+    const auto e = api_hatasi([&] { api->ben(); });
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(std::string(e.what()), YANIT_YOK);
+  }
+  // A slow answer that does arrive is not a failure.
+  sunucu.gecikme(300ms);
+  EXPECT_EQ(api->ben().value("email", ""), DEMO);
+}
+
+TEST_F(AktarimTesti, ErrorAnswersAreReturnedWhole) {
+  Api api(adres);
+  const std::pair<int, std::string> durumlar[] = {{404, ""}, {500, "<html>x</html>"}, {401, R"({"detail": "x"})"},
+                                                  {204, ""}, {200, R"({"a": 1})"}};
+  for (const auto& [durum, govde] : durumlar) {
+    sunucu.cevap(durum, govde, "text/html");
+    EXPECT_EQ(api._istek("GET", "/me"), std::make_pair(durum, govde));
+  }
+}
+
+TEST_F(AktarimTesti, UnusableAnswersAreNotApiErrors) {
+  struct Durum {
+    const char* ad;
+    std::string yanit;
+  };
+  const Durum durumlar[] = {
+      {"not HTTP", "merhaba dunya\r\n\r\n"},
+      {"broken status line", "HTTP/1.1 abc\r\n\r\n"},
+      {"body cut short", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"a\""},
+      {"chunk cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc"},
+      {"bad header", "HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n"},
+  };
+  for (const auto& d : durumlar) {
+    sunucu::HamSunucu ham(d.yanit);
+    Api api(ham.adres());
+    try {
+      api._istek("GET", "/me");
+      ADD_FAILURE() << d.ad << ": no failure";
+    } catch (const ApiError& e) {
+      ADD_FAILURE() << d.ad << ": ApiError " << e.what();
+    } catch (const std::exception& e) {
+      EXPECT_STRNE(e.what(), "") << d.ad;
+    }
+  }
+  // Closed without a byte: the answer did not come.
+  sunucu::HamSunucu bos("");
+  Api api(bos.adres());
+  EXPECT_EQ(std::string(api_hatasi([&] { api._istek("GET", "/me"); }).what()), YANIT_YOK);
+}
+
+TEST_F(AktarimTesti, AddressWithoutSchemeIsNotAnApiError) {
+  for (const std::string& a : {adres.substr(std::string("http://").size()), std::string("ftp://127.0.0.1:1"),
+                              std::string("")}) {
+    Api api(a);
+    try {
+      api._istek("GET", "/me");
+      ADD_FAILURE() << a;
+    } catch (const ApiError& e) {
+      ADD_FAILURE() << a << ": " << e.what();
+    } catch (const std::exception&) {
+    }
+  }
+  EXPECT_TRUE(kayit().empty());
+}
+
+TEST_F(AktarimTesti, TrailingSlashesOfTheAddressAreDropped) {
+  Api api(adres + "///");
+  EXPECT_EQ(api.base_url(), adres);
+  api._istek("GET", "/me");
+  EXPECT_EQ(son().hedef, "/tarvo/api/me");
+}
+
+TEST_F(AktarimTesti, OneWorkerReusesOneConnection) {
+  // A thread of its own starts with no open connection.
+  std::size_t once = 0, sonra = 0;
+  std::thread isci([&] {
+    auto api = std::make_shared<Api>(adres);
+    api->giris(DEMO, DEMO_SIFRE);
+    once = sunucu.baglanti_sayisi();
+    for (int i = 0; i < 20; ++i) api->ben();
+    sonra = sunucu.baglanti_sayisi();
+  });
+  isci.join();
+  EXPECT_EQ(sonra - once, 0u) << "twenty requests after the sign-in used its connection";
+  EXPECT_GE(once, 1u);
+}
+
+}  // namespace
+}  // namespace vardelin::api

@@ -1,0 +1,94 @@
+// Four tasks of one session meet a 401 together: they refresh one after
+// another, each with the refresh token current by then, and the token store
+// callback sees every rotation. Run under ThreadSanitizer too.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "tests/api/ortam.hpp"
+#include "tests/ortak/dongu.hpp"
+#include "vardelin_masaustu/api/arkaplan.hpp"
+
+namespace vardelin::api {
+namespace {
+
+using namespace test_ortam;
+using namespace std::chrono_literals;
+using EszamanliTest = SunucuTesti;
+
+TEST_F(EszamanliTest, FourTasksMeetA401Together) {
+  std::mutex m;
+  std::vector<std::string> bildirilen;  // tokens handed to the store, in order
+  auto api = girisli([&](const std::string& t) {
+    std::lock_guard k(m);
+    bildirilen.push_back(t);
+  });
+  const std::string ilk_yenileme = *api->yenileme();
+  const std::string eski_erisim = *api->erisim();
+
+  sunucu.erisim_tokenlerini_bitir();
+  // The first four requests answer late, so all four tasks have sent theirs
+  // with the expired token before any 401 comes back.
+  for (int i = 0; i < 4; ++i) sunucu.gecikme(1000ms);
+
+  std::atomic<int> basarili{0}, basarisiz{0};
+  for (int i = 0; i < 4; ++i)
+    run_async([api] { return api->ben(); },
+              [&](Json ben) { basarili += ben.value("email", "") == DEMO; },
+              [&](const Hata& h) {
+                ADD_FAILURE() << h.mesaj;
+                ++basarisiz;
+              });
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return basarili + basarisiz == 4; }, 60000)) << "deadlock";
+  EXPECT_EQ(basarili, 4);
+
+  std::vector<std::string> yenileme_bearer;
+  int bayat_me = 0, me = 0;
+  for (const auto& r : kayit()) {
+    if (r.hedef == "/tarvo/api/auth/refresh") yenileme_bearer.push_back(r.baslik("Authorization"));
+    if (r.hedef == "/tarvo/api/me") {
+      ++me;
+      bayat_me += r.baslik("Authorization") == "Bearer " + eski_erisim;
+    }
+  }
+  std::lock_guard k(m);
+  // Each expired request caused exactly one refresh and one resend.
+  EXPECT_EQ(bayat_me, 4);
+  ASSERT_EQ(yenileme_bearer.size(), 4u);
+  EXPECT_EQ(me, 8);
+  // Refreshes ran one after another, each with the token the one before it
+  // stored; the callback saw each new token once, the newest last.
+  ASSERT_EQ(bildirilen.size(), 4u);
+  EXPECT_EQ(yenileme_bearer[0], "Bearer " + ilk_yenileme);
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(yenileme_bearer[i], "Bearer " + bildirilen[i - 1]);
+  EXPECT_EQ(api->yenileme(), bildirilen.back());
+}
+
+TEST_F(EszamanliTest, RequestsDuringARefreshWaitForTheNewToken) {
+  // A resumed session: every task finds no access token; the first refreshes
+  // and the others, waiting on the mutex, then use its token.
+  std::atomic<int> cagri{0};
+  auto api = std::make_shared<Api>(adres, sunucu.yenileme_tokeni(DEMO), [&](const std::string&) { ++cagri; });
+  sunucu.istekleri_sil();
+  sunucu.gecikme(500ms);  // the first refresh is slow
+  std::atomic<int> biten{0};
+  for (int i = 0; i < 4; ++i)
+    run_async([api] { return api->istatistik(); }, [&](Json) { ++biten; },
+              [&](const Hata& h) {
+                ADD_FAILURE() << h.mesaj;
+                ++biten;
+              });
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return biten == 4; }, 60000));
+  int yenileme = 0;
+  for (const auto& r : kayit()) yenileme += r.hedef == "/tarvo/api/auth/refresh";
+  EXPECT_EQ(yenileme, cagri.load());
+  EXPECT_GE(yenileme, 1);
+  for (const auto& r : kayit())
+    if (r.hedef == "/tarvo/api/mail/stats") {
+      EXPECT_TRUE(r.baslik_var("Authorization"));
+    }
+}
+
+}  // namespace
+}  // namespace vardelin::api

@@ -1,0 +1,199 @@
+#include "vardelin_masaustu/api/aktarim.hpp"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+
+#include "vardelin_masaustu/api/hata.hpp"
+
+namespace vardelin::api {
+namespace {
+
+std::atomic<long long> zaman_asimi_ms{ZAMAN_ASIMI.count()};
+
+std::mutex ca_kilidi;
+std::string ca_yolu;  // empty: the system's trusted certificates
+
+std::string ca_al() {
+  std::lock_guard k(ca_kilidi);
+  return ca_yolu;
+}
+
+// One easy handle per thread, reused for every exchange of that thread: the
+// handle owns the connection cache, so keep-alive needs it to live on.
+struct Tutamak {
+  CURL* h = nullptr;
+  Tutamak() = default;
+  Tutamak(const Tutamak&) = delete;
+  Tutamak& operator=(const Tutamak&) = delete;
+  ~Tutamak() {
+    if (h) curl_easy_cleanup(h);
+  }
+};
+
+CURL* tutamak() {
+  static std::once_flag baslatildi;
+  std::call_once(baslatildi, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  thread_local Tutamak t;
+  if (!t.h) {
+    t.h = curl_easy_init();
+    if (!t.h) throw std::runtime_error("İstek hazırlanamadı (libcurl başlatılamadı).");
+  } else {
+    curl_easy_reset(t.h);  // options only: open connections stay
+  }
+  return t.h;
+}
+
+struct BaslikListesi {
+  curl_slist* l = nullptr;
+  BaslikListesi() = default;
+  BaslikListesi(const BaslikListesi&) = delete;
+  BaslikListesi& operator=(const BaslikListesi&) = delete;
+  ~BaslikListesi() { curl_slist_free_all(l); }
+  void ekle(const std::string& b) {
+    curl_slist* yeni = curl_slist_append(l, b.c_str());
+    if (!yeni) throw std::bad_alloc();
+    l = yeni;
+  }
+};
+
+size_t govdeye_yaz(char* veri, size_t boyut, size_t adet, void* hedef) {
+  static_cast<std::string*>(hedef)->append(veri, boyut * adet);
+  return boyut * adet;
+}
+
+bool bas_harf_esit(std::string_view s, std::string_view onek) {
+  if (s.size() < onek.size()) return false;
+  for (std::size_t i = 0; i < onek.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != onek[i]) return false;
+  }
+  return true;
+}
+
+[[noreturn]] void baglanamadi(CURLcode kod) {
+  throw ApiError(std::string("Sunucuya bağlanılamadı (") + curl_easy_strerror(kod) +
+                 "). İnternet bağlantını kontrol et.");
+}
+
+[[noreturn]] void yanit_gelmedi() {
+  throw ApiError("Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene.");
+}
+
+// Sorts a failed exchange into: no connection, no answer in time, or an
+// answer that is not usable HTTP.
+[[noreturn]] void hatayi_cevir(CURL* h, CURLcode kod) {
+  switch (kod) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_PROXY:
+    case CURLE_SEND_ERROR:  // the request could not be sent
+      baglanamadi(kod);
+    case CURLE_OPERATION_TIMEDOUT: {
+      // Before the request went out this was the connect (or TLS handshake)
+      // time-out; after it, a wait for data.
+      curl_off_t gonderilen = 0;
+      long istek_boyu = 0;
+      curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &istek_boyu);
+      curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &gonderilen);
+      if (istek_boyu > 0 || gonderilen > 0) yanit_gelmedi();
+      baglanamadi(kod);
+    }
+    case CURLE_RECV_ERROR:    // reset while waiting for or reading the answer
+    case CURLE_GOT_NOTHING:   // closed before any answer
+      yanit_gelmedi();
+    case CURLE_URL_MALFORMAT:
+      throw std::runtime_error(std::string("Sunucu adresi kullanılamıyor (") + curl_easy_strerror(kod) + ").");
+    case CURLE_PARTIAL_FILE:
+      throw std::runtime_error("Sunucunun yanıtı yarıda kesildi.");
+    default:  // not HTTP, a malformed status line or header, a bad encoding...
+      throw std::runtime_error(std::string("Sunucudan geçersiz bir yanıt geldi (") + curl_easy_strerror(kod) + ").");
+  }
+}
+
+void ayarla(CURL* h, CURLoption secenek, long deger) { curl_easy_setopt(h, secenek, deger); }
+
+}  // namespace
+
+Yanit aktar(const Istek& istek) {
+  // Without a scheme libcurl would guess one; the address must say it.
+  if (!bas_harf_esit(istek.url, "http://") && !bas_harf_esit(istek.url, "https://"))
+    throw std::runtime_error("Sunucu adresi kullanılamıyor: " + istek.url);
+
+  CURL* h = tutamak();
+  Yanit yanit;
+  BaslikListesi basliklar;
+  for (const auto& b : istek.basliklar) basliklar.ekle(b);
+  // libcurl's own additions that the wire form does not have: a form
+  // Content-Type on a POST without body, and a 100-continue pause on big bodies.
+  if (!istek.govde) basliklar.ekle("Content-Type:");
+  basliklar.ekle("Expect:");
+
+  curl_easy_setopt(h, CURLOPT_URL, istek.url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, basliklar.l);
+  ayarla(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM around name lookups
+  if (istek.method == "GET") {
+    ayarla(h, CURLOPT_HTTPGET, 1L);
+  } else {
+    ayarla(h, CURLOPT_POST, 1L);
+    if (istek.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, std::string(istek.method).c_str());
+  }
+  if (istek.govde) {
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(istek.govde->size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, istek.govde->data());
+  } else if (istek.method != "GET") {
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+  }
+
+  const long long ms = zaman_asimi_ms.load();
+  ayarla(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ms));
+  // "Each wait for data": fewer than 1 byte per second over the whole
+  // period aborts; a slow but moving answer does not.
+  ayarla(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  ayarla(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>((ms + 999) / 1000));
+
+  const std::string ca = ca_al();
+  if (!ca.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.c_str());
+
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, govdeye_yaz);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &yanit.govde);
+
+  const CURLcode kod = curl_easy_perform(h);
+  // The header list and the CA text die with this call: detach them.
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+  if (kod != CURLE_OK) hatayi_cevir(h, kod);
+
+  long durum = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &durum);
+  yanit.status = static_cast<int>(durum);
+  return yanit;
+}
+
+namespace test {
+
+void zaman_asimi_ayarla(std::chrono::milliseconds sure) {
+  zaman_asimi_ms = sure.count() > 0 ? sure.count() : ZAMAN_ASIMI.count();
+}
+
+void ca_dosyasi(std::string yol) {
+  std::lock_guard k(ca_kilidi);
+  ca_yolu = std::move(yol);
+}
+
+}  // namespace test
+}  // namespace vardelin::api

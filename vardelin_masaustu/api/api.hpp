@@ -1,0 +1,107 @@
+// Api: the client of one signed-in session with the service. It sends the
+// requests, holds the two tokens, refreshes them, and turns failures into
+// ApiError with a finished Turkish message. One object is shared by all
+// worker threads of a session; its mutex guards the tokens.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "vardelin_masaustu/api/hata.hpp"
+#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/api/klasorler.hpp"
+#include "vardelin_masaustu/api/tel.hpp"
+
+namespace vardelin::api {
+
+// Prefix of every endpoint path.
+inline constexpr std::string_view API = "/tarvo/api";
+
+// "Vardelin-Masaustu/<version> (<system name>)".
+const std::string& USER_AGENT();
+
+// The message shown when the session cannot go on.
+inline constexpr std::string_view OTURUM_BITTI = "Oturumun sona erdi, tekrar giriş yap.";
+
+// Raw mode of `request`: the body bytes unchanged instead of decoded JSON.
+struct Ham {};
+inline constexpr Ham HAM{};
+
+class Api {
+ public:
+  using YenilendiFn = std::function<void(const std::string&)>;
+
+  explicit Api(std::string base_url, std::optional<std::string> yenileme = {}, YenilendiFn on_yenilendi = {});
+  Api(const Api&) = delete;
+  Api& operator=(const Api&) = delete;
+
+  // The address given at construction without trailing "/".
+  const std::string& base_url() const { return base_url_; }
+
+  // Copies of the tokens, read under the mutex.
+  std::optional<std::string> erisim() const;
+  std::optional<std::string> yenileme() const;
+
+  // --- Transport -------------------------------------------------------
+  // One exchange without token logic: (status, body bytes) for every HTTP
+  // answer; ApiError with status 0 when none arrived.
+  std::pair<int, std::string> _istek(std::string_view method, std::string_view path,
+                                     const std::optional<Json>& data = std::nullopt,
+                                     const std::optional<std::string>& anahtar = std::nullopt) const;
+  // The decoded body; ApiError for a status of 400 or more.
+  static Json _coz(int status, std::string_view raw);
+
+  // Rotates both tokens, holding the mutex throughout, or raises ApiError.
+  void yenile();
+
+  // With the access token; refreshes first when there is none, and once more
+  // followed by one resend on a 401.
+  Json request(std::string_view method, std::string_view path, const std::optional<Json>& data = std::nullopt);
+  std::string request(std::string_view method, std::string_view path, const std::optional<Json>& data, Ham);
+  Json get(std::string_view path, const Parametreler& parametreler = {});
+  Json post(std::string_view path, const std::optional<Json>& data = std::nullopt);
+
+  // --- Operations --------------------------------------------------------
+  Json giris(const std::string& eposta, const std::string& sifre, const std::optional<std::string>& kod = {});
+  void cikis();
+  Json ben();
+  Json mesajlar(const std::string& klasor, std::int64_t limit = 100);
+  Json ara(const std::string& klasor, const std::string& sorgu);
+  Json mesaj(const std::string& klasor, const Json& kimlik);
+  std::string ek(const std::string& klasor, const Json& kimlik, std::int64_t sira);
+  Json okundu(const std::string& klasor, const std::vector<Json>& kimlikler, bool okundu = true);
+  Json yildiz(const std::string& klasor, const Json& kimlik, bool yildizli);
+  Json sil(const std::string& klasor, const std::vector<Json>& kimlikler);
+  Json arsivle(const std::string& klasor, const std::vector<Json>& kimlikler);
+  Json kota();
+  Json istatistik();
+  Json ayarlar();
+  // Attachments are read (and fail, with a non-ApiError) before anything is sent.
+  Json gonder(const std::string& kime, const std::string& konu, const std::string& govde,
+              const std::string& cc = "", const std::string& bcc = "",
+              const std::vector<std::filesystem::path>& ekler = {}, const std::string& yanit_kimligi = "",
+              const std::string& gonderen_adi = "");
+
+ private:
+  // The exchange of `request` with the token logic, before decoding.
+  std::pair<int, std::string> _yetkili(std::string_view method, std::string_view path,
+                                       const std::optional<Json>& data);
+  // Stores both tokens of a sign-in or refresh answer; false when one is
+  // missing, and then nothing changes. Caller holds _kilit.
+  bool _tokenleri_al(const Json& cevap);
+
+  std::string base_url_;
+  YenilendiFn on_yenilendi_;
+  mutable std::mutex _kilit;
+  std::optional<std::string> erisim_;
+  std::optional<std::string> yenileme_;
+};
+
+}  // namespace vardelin::api
