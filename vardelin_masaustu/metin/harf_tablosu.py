@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes harf_tablosu.inc: the characters whose full upper-case mapping is
-longer than one character (the unconditional special casings: German sharp s,
+longer than one character (the unconditional ones of Unicode: German sharp s,
 ligatures, Greek with iota subscript, ...). GLib's per-character mapping gives
 only the single-character form of these, so harf.cpp looks them up here first.
 
