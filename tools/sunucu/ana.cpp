@@ -1,0 +1,93 @@
+// vardelin-sunucu: the stand-in mail service as a program, for ./dev run and
+// for trying the client by hand.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "tools/sunucu/sunucu.hpp"
+
+namespace {
+
+constexpr std::string_view KULLANIM =
+    "kullanim: vardelin-sunucu [--port N] [--veri DOSYA] [--tls SERTIFIKA ANAHTAR]\n"
+    "                          [--erisim-omru SN] [--recaptcha METIN] [--yenileme EPOSTA:DOSYA]\n";
+
+// Writes the token with no line end into a file only its owner may read.
+bool token_yaz(const std::string& yol, const std::string& token) {
+  int fd = open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool tamam = fchmod(fd, 0600) == 0 && write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size());
+  return close(fd) == 0 && tamam;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vardelin::sunucu::Ayarlar ayar;
+  int port = 8080;
+  std::string yenileme;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      std::string_view a = argv[i];
+      auto deger = [&]() -> std::string {
+        if (i + 1 >= argc) throw std::invalid_argument(std::string(a) + " bir deger ister");
+        return argv[++i];
+      };
+      if (a == "--port")
+        port = std::stoi(deger());
+      else if (a == "--veri")
+        ayar.veri_dosyasi = deger();
+      else if (a == "--tls") {
+        ayar.sertifika = deger();
+        ayar.anahtar = deger();
+      } else if (a == "--erisim-omru")
+        ayar.erisim_omru_sn = std::stoi(deger());
+      else if (a == "--recaptcha")
+        ayar.recaptcha = deger();
+      else if (a == "--yenileme")
+        yenileme = deger();
+      else if (a == "--help" || a == "-h") {
+        std::cout << KULLANIM;
+        return 0;
+      } else
+        throw std::invalid_argument("bilinmeyen secenek: " + std::string(a));
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "vardelin-sunucu: " << e.what() << "\n" << KULLANIM;
+    return 2;
+  }
+
+  // Blocked before any thread starts, so only sigwait below receives them.
+  sigset_t sinyaller;
+  sigemptyset(&sinyaller);
+  sigaddset(&sinyaller, SIGTERM);
+  sigaddset(&sinyaller, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &sinyaller, nullptr);
+
+  try {
+    vardelin::sunucu::Sunucu sunucu(ayar);
+    if (!yenileme.empty()) {
+      auto ayrac = yenileme.find(':');
+      if (ayrac == std::string::npos) throw std::invalid_argument("--yenileme EPOSTA:DOSYA bekler");
+      std::string yol = yenileme.substr(ayrac + 1);
+      if (!token_yaz(yol, sunucu.yenileme_tokeni(yenileme.substr(0, ayrac))))
+        throw std::runtime_error("token yazilamadi: " + yol);
+    }
+    sunucu.baslat(port);
+    std::cout << "dinliyor " << sunucu.adres() << std::endl;
+    int sinyal = 0;
+    sigwait(&sinyaller, &sinyal);
+    sunucu.durdur();
+  } catch (const std::exception& e) {
+    std::cerr << "vardelin-sunucu: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
