@@ -199,7 +199,7 @@ class Ayristirici {
     const std::size_t n = g_.size();
     etiket_.ad.clear();
     etiket_.oznitelikler.clear();
-    for (; p < n && !bosluk(g_[p]) && g_[p] != '/' && g_[p] != '>'; ++p) ad_harfi(etiket_.ad, g_[p]);
+    p = ad_oku(etiket_.ad, p, false);
     bool kendinden = false;
     for (;;) {
       while (p < n && bosluk(g_[p])) ++p;
@@ -225,8 +225,7 @@ class Ayristirici {
         oz.ad.push_back('=');
         ++p;
       }
-      for (; p < n && !bosluk(g_[p]) && g_[p] != '/' && g_[p] != '>' && g_[p] != '='; ++p)
-        ad_harfi(oz.ad, g_[p]);
+      p = ad_oku(oz.ad, p, true);
       while (p < n && bosluk(g_[p])) ++p;
       if (p >= n) return n;
       if (g_[p] != '=') continue;
@@ -238,11 +237,12 @@ class Ayristirici {
       if (tirnak == '>') continue;  // "a=>": an empty value, then the tag ends
       if (tirnak == '"' || tirnak == '\'') {
         ++p;
-        while (p < n && g_[p] != tirnak) p = deger_harfi(deger, p);
+        while (p < n && g_[p] != tirnak) p = deger_oku(deger, p, [tirnak](char z) { return z == tirnak; });
         if (p >= n) return n;
         ++p;
       } else {
-        while (p < n && !bosluk(g_[p]) && g_[p] != '>') p = deger_harfi(deger, p);
+        while (p < n && !bosluk(g_[p]) && g_[p] != '>')
+          p = deger_oku(deger, p, [](char z) { return bosluk(z) || z == '>'; });
         if (p >= n) return n;
       }
     }
@@ -259,17 +259,39 @@ class Ayristirici {
     return p;
   }
 
-  static void ad_harfi(std::string& ad, char c) {
-    if (c == '\0') ad.append(YERINE);
-    else ad.push_back(kucuk_harf(c));
+  // A tag or attribute name from p, lower-cased; returns where it ends.
+  std::size_t ad_oku(std::string& ad, std::size_t p, bool oznitelik) const {
+    std::size_t son = p;
+    while (son < g_.size() && !bosluk(g_[son]) && g_[son] != '/' && g_[son] != '>' &&
+           !(oznitelik && g_[son] == '='))
+      ++son;
+    std::size_t bas = ad.size();
+    ad.append(g_.substr(p, son - p));
+    for (std::size_t i = bas; i < ad.size(); ++i) {
+      if (ad[i] == '\0') {
+        ad.replace(i, 1, YERINE);
+        i += YERINE.size() - 1;
+      } else {
+        ad[i] = kucuk_harf(ad[i]);
+      }
+    }
+    return son;
   }
 
-  std::size_t deger_harfi(std::string& deger, std::size_t p) {
+  // A run of an attribute value from p up to the first character that ends
+  // it, a reference or a NUL; returns where the run stopped.
+  template <typename Biter>
+  std::size_t deger_oku(std::string& deger, std::size_t p, Biter biter) {
     char c = g_[p];
     if (c == '&') return referans(p, true, deger);
-    if (c == '\0') deger.append(YERINE);
-    else deger.push_back(c);
-    return p + 1;
+    if (c == '\0') {
+      deger.append(YERINE);
+      return p + 1;
+    }
+    std::size_t son = p;
+    while (son < g_.size() && !biter(g_[son]) && g_[son] != '&' && g_[son] != '\0') ++son;
+    deger.append(g_.substr(p, son - p));
+    return son;
   }
 
   // Raw text, RCDATA or plain text from i: up to the end tag of the element

@@ -151,21 +151,25 @@ void daralt(std::string& h, std::string_view s, Bosluk bosluk) {
 }
 
 // Blanks and tabs next to line feeds removed, three or more line feeds in a
-// row made two, white space trimmed at both ends.
-std::string sonuclandir(std::string_view s) {
-  std::string h;
-  h.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c != '\n') {
-      h.push_back(c);
-      continue;
-    }
-    while (!h.empty() && (h.back() == ' ' || h.back() == '\t')) h.pop_back();
-    if (!(h.size() >= 2 && h[h.size() - 1] == '\n' && h[h.size() - 2] == '\n')) h.push_back('\n');
-    while (i + 1 < s.size() && (s[i + 1] == ' ' || s[i + 1] == '\t')) ++i;
+// row made two, white space trimmed at both ends. Works in place: the text
+// only shrinks, and a second copy of a large body would cost as much again.
+void sonuclandir(std::string& s) {
+  std::size_t y = 0;  // write position, never ahead of the read position
+  for (std::size_t o = 0; o < s.size();) {
+    std::size_t lf = s.find('\n', o);
+    std::size_t son = lf == std::string::npos ? s.size() : lf;
+    if (y != o) s.replace(y, son - o, s, o, son - o);
+    y += son - o;
+    if (lf == std::string::npos) break;
+    while (y > 0 && (s[y - 1] == ' ' || s[y - 1] == '\t')) --y;
+    if (!(y >= 2 && s[y - 1] == '\n' && s[y - 2] == '\n')) s[y++] = '\n';
+    for (o = lf + 1; o < s.size() && (s[o] == ' ' || s[o] == '\t');) ++o;
   }
-  return std::string(kirp_gorunum(h));
+  s.resize(y);
+  std::string_view kirpik = kirp_gorunum(s);
+  std::size_t bas = static_cast<std::size_t>(kirpik.data() - s.data());
+  s.resize(bas + kirpik.size());
+  s.erase(0, bas);
 }
 
 bool http_ile_baslar_mi(std::string_view s) {
@@ -183,6 +187,9 @@ bool http_ile_baslar_mi(std::string_view s) {
 // HTML to markup.
 class Isaretle final : public HtmlDinleyici {
  public:
+  // The markup is rarely longer than the body: one allocation, no regrowth.
+  explicit Isaretle(std::size_t tahmin) { parcalar_.reserve(tahmin); }
+
   void baslangic(const HtmlEtiket& e) override {
     std::string_view ad = e.ad;
     if (icinde(ATLA, ad)) {
@@ -241,7 +248,8 @@ class Isaretle final : public HtmlDinleyici {
       kapanis_yaz(yigin_.back());
       yigin_.pop_back();
     }
-    return sonuclandir(parcalar_);
+    sonuclandir(parcalar_);
+    return std::move(parcalar_);
   }
 
  private:
@@ -280,6 +288,8 @@ class Isaretle final : public HtmlDinleyici {
 // HTML to plain text.
 class Duzlestir final : public HtmlDinleyici {
  public:
+  explicit Duzlestir(std::size_t tahmin) { cikti_.reserve(tahmin); }
+
   void baslangic(const HtmlEtiket& e) override {
     if (icinde(ATLA, e.ad)) ++atla_;
     else if (icinde(DUZ_BLOK, e.ad)) parca("\n");
@@ -315,7 +325,10 @@ class Duzlestir final : public HtmlDinleyici {
     daralt(cikti_, s, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; });
   }
 
-  std::string sonuc() const { return sonuclandir(cikti_); }
+  std::string sonuc() {
+    sonuclandir(cikti_);
+    return std::move(cikti_);
+  }
 
  private:
   void parca(std::string_view s) {
@@ -345,13 +358,13 @@ std::string isaretle(std::string_view metin) {
 }
 
 std::string html_isaretle(std::string_view govde) {
-  Isaretle donusturucu;
+  Isaretle donusturucu(govde.size());
   html_ayristir(govde, donusturucu);
   return donusturucu.sonuc();
 }
 
 std::string html_metin(std::string_view govde) {
-  Duzlestir donusturucu;
+  Duzlestir donusturucu(govde.size());
   html_ayristir(govde, donusturucu);
   return donusturucu.sonuc();
 }
