@@ -7,6 +7,7 @@
 #include "vardelin_masaustu/metin/html_ayristirici.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,9 @@ constexpr EtiketKarsiligi ETIKET[] = {
     {"ins", "u"},       {"s", "s"},       {"strike", "s"}, {"del", "s"}, {"code", "tt"},
     {"tt", "tt"},       {"pre", "tt"},    {"small", "small"}, {"big", "big"}, {"sub", "sub"},
     {"sup", "sup"}};
+
+// Every element name the markup can hold.
+constexpr std::string_view ISARET_ADLARI[] = {"b", "i", "u", "s", "tt", "small", "big", "sub", "sup", "a"};
 
 // Block elements of the plain-text converter: li and h1..h4 are blocks here,
 // hr, h5 and h6 are not.
@@ -208,6 +212,7 @@ class Isaretle final : public HtmlDinleyici {
       if (http_ile_baslar_mi(hedef)) {
         link_yaz(parcalar_, hedef);
         yigin_.push_back("a");
+        ++acik_[sira("a")];
         link_ = true;
       }
     }
@@ -258,18 +263,28 @@ class Isaretle final : public HtmlDinleyici {
     parcalar_.append(ad);
     parcalar_.push_back('>');
     yigin_.push_back(ad);
+    ++acik_[sira(ad)];
   }
 
   // Closes every element opened since the last one called ad, and that one;
-  // they are not reopened.
+  // they are not reopened. The count per name keeps a stray end tag from
+  // searching the whole stack (a body of many <b> and </i> would otherwise
+  // take quadratic time).
   void _kapat(std::string_view ad) {
-    auto it = std::find(yigin_.rbegin(), yigin_.rend(), ad);
-    if (it == yigin_.rend()) return;
-    std::size_t kalan = yigin_.size() - static_cast<std::size_t>(it - yigin_.rbegin()) - 1;
-    while (yigin_.size() > kalan) {
-      kapanis_yaz(yigin_.back());
+    if (acik_[sira(ad)] == 0) return;
+    for (;;) {
+      std::string_view ust = yigin_.back();
+      kapanis_yaz(ust);
       yigin_.pop_back();
+      --acik_[sira(ust)];
+      if (ust == ad) return;
     }
+  }
+
+  // The place of a markup element name in ISARET_ADLARI.
+  static std::size_t sira(std::string_view ad) {
+    return static_cast<std::size_t>(std::find(std::begin(ISARET_ADLARI), std::end(ISARET_ADLARI), ad) -
+                                    std::begin(ISARET_ADLARI));
   }
 
   void kapanis_yaz(std::string_view ad) {
@@ -280,6 +295,7 @@ class Isaretle final : public HtmlDinleyici {
 
   std::string parcalar_;  // the output pieces, already joined
   std::vector<std::string_view> yigin_;
+  std::array<std::size_t, std::size(ISARET_ADLARI) + 1> acik_{};  // open elements per name
   int atla_ = 0;
   bool link_ = false;
   std::string gecici_;
