@@ -23,7 +23,8 @@ TEST_F(IslemTesti, WireFormOfEveryOperation) {
   const Json sayi = kimlik("INBOX", true);
   const Json metin = kimlik("INBOX", false);
   Json ekli;  // a message with an attachment
-  for (const auto& m : sunucu.kutu(DEMO).at("INBOX"))
+  const Json kutu = sunucu.kutu(DEMO);
+  for (const auto& m : kutu.at("INBOX"))
     if (m.contains("attachments") && !m["attachments"].empty()) {
       ekli = m["id"];
       break;
@@ -178,7 +179,8 @@ TEST_F(IslemTesti, AttachmentInRawMode) {
 
 TEST_F(IslemTesti, RealAttachmentBytes) {
   auto api = girisli();
-  for (const auto& m : sunucu.kutu(DEMO).at("INBOX")) {
+  const Json kutu = sunucu.kutu(DEMO);
+  for (const auto& m : kutu.at("INBOX")) {
     if (!m.contains("attachments") || m["attachments"].empty()) continue;
     const std::string bayt = api->ek("INBOX", m["id"], 0);
     EXPECT_EQ(bayt.size(), m["attachments"][0].value("size", 0u)) << m["id"];
@@ -231,7 +233,7 @@ TEST_F(IslemTesti, SendWithAttachments) {
 
   // The message lands in Sent.
   bool gonderildi = false;
-  for (const auto& m : api->mesajlar("Sent")) gonderildi = gonderildi || m.value("subject", "") == "Selam çiçek 😀";
+  for (const auto& m : api->mesajlar("Sent")) gonderildi = gonderildi || (m.contains("subject") && m.at("subject") == "Selam çiçek 😀");
   EXPECT_TRUE(gonderildi);
 }
 

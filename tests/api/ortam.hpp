@@ -46,7 +46,8 @@ class SunucuTesti : public ::testing::Test {
 
   // The id of the first message of `klasor` whose id is a number (or a text).
   Json kimlik(const std::string& klasor, bool sayi) {
-    for (const auto& m : sunucu.kutu(DEMO).at(klasor))
+    const Json kutu = sunucu.kutu(DEMO);
+    for (const auto& m : kutu.at(klasor))
       if (m.contains("id") && (sayi ? m["id"].is_number_integer() : m["id"].is_string())) return m["id"];
     ADD_FAILURE() << "no " << (sayi ? "number" : "text") << " id in " << klasor;
     return nullptr;

@@ -17,7 +17,9 @@ bool dolu_mu(const Json& j) {
     case Json::value_t::number_integer: return j.get<std::int64_t>() != 0;
     case Json::value_t::number_unsigned: return j.get<std::uint64_t>() != 0;
     case Json::value_t::number_float: return j.get<double>() != 0.0;
-    default: return !j.empty();  // text, array, object, binary
+    case Json::value_t::string: return !j.get_ref<const std::string&>().empty();
+    case Json::value_t::binary: return !j.get_binary().empty();
+    default: return !j.empty();  // array, object
   }
 }
 
