@@ -49,6 +49,14 @@ std::string renk_css_surum(unsigned major, unsigned minor) {
   return s;
 }
 
+std::string stil_metni_surum(unsigned major, unsigned minor) {
+  std::string s = renk_css_surum(major, minor);
+  if (major > 1 || (major == 1 && minor >= 6)) s += renk_css_surum(1, 5);
+  return s + std::string(CSS);
+}
+
+std::string stil_metni() { return stil_metni_surum(adw_get_major_version(), adw_get_minor_version()); }
+
 std::string renk_css() { return renk_css_surum(adw_get_major_version(), adw_get_minor_version()); }
 
 }  // namespace vardelin::app

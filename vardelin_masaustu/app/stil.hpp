@@ -23,4 +23,10 @@ std::string renk_css();
 // 1.6 on, redefined named colours before.
 std::string renk_css_surum(unsigned major, unsigned minor);
 
+// The whole text installed at start-up. From libadwaita 1.6 on the accent
+// custom properties do not reach the named colours (@accent_bg_color) that
+// our own rules use, so the named colours are redefined after them as well.
+std::string stil_metni();
+std::string stil_metni_surum(unsigned major, unsigned minor);
+
 }  // namespace vardelin::app

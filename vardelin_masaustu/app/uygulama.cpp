@@ -27,7 +27,7 @@ const Kisayol KISAYOLLAR[] = {
 void on_startup(GApplication* g) {
   GtkApplication* app = GTK_APPLICATION(g);
   GtkCssProvider* css = gtk_css_provider_new();
-  const std::string metin = renk_css() + std::string(CSS);
+  const std::string metin = stil_metni();
   gtk_css_provider_load_from_string(css, metin.c_str());
   gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -58,7 +58,8 @@ void on_activate(GApplication* g) {
 AdwApplication* uygulama_yeni() {
   const std::string kimlik(APP_ID);
   AdwApplication* app = adw_application_new(kimlik.c_str(), G_APPLICATION_DEFAULT_FLAGS);
-  g_set_application_name(std::string(APP_NAME).c_str());
+  static const bool adlandi = (g_set_application_name(std::string(APP_NAME).c_str()), true);  // once per process
+  (void)adlandi;
   gobj::baglan(app, "activate", [](GApplication* g) { on_activate(g); });
   gobj::baglan(app, "startup", [](GApplication* g) { on_startup(g); });
   return app;

@@ -1,0 +1,138 @@
+// The background runner's delivery guarantees, on a real main loop.
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/ortak/dongu.hpp"
+#include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/api/hata.hpp"
+
+using vardelin::api::ApiError;
+using vardelin::api::Hata;
+using vardelin::api::run_async;
+using vardelin::test::bekle_ki;
+
+namespace {
+
+// A gate that tasks wait at until the test opens it.
+class Kapi {
+ public:
+  void bekle() {
+    std::unique_lock k(m_);
+    c_.wait(k, [this] { return acik_; });
+  }
+  void ac() {
+    {
+      std::lock_guard k(m_);
+      acik_ = true;
+    }
+    c_.notify_all();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable c_;
+  bool acik_ = false;
+};
+
+TEST(Arkaplan, SonucAnaDonguyeCagrininDisindaGelir) {
+  int cagri = 0;
+  run_async([] { return 42; }, [&](int v) { cagri += v; });
+  // Even when the task is long done, nothing runs before the loop iterates.
+  g_usleep(50000);
+  EXPECT_EQ(cagri, 0);
+  ASSERT_TRUE(bekle_ki([&] { return cagri != 0; }));
+  vardelin::test::dondur(50);
+  EXPECT_EQ(cagri, 42);  // once
+}
+
+TEST(Arkaplan, DegerDondurmeyenIsDeTamamCagirir) {
+  bool tamam = false;
+  run_async([] {}, [&] { tamam = true; });
+  EXPECT_TRUE(bekle_ki([&] { return tamam; }));
+}
+
+TEST(Arkaplan, HataTuruVeDurumuIletilir) {
+  struct Durum {
+    std::function<void()> is_;
+    std::string mesaj;
+    bool api;
+    int status;
+  };
+  const std::vector<Durum> durumlar = {
+      {[] { throw ApiError("Bu işlem için iznin yok.", 403); }, "Bu işlem için iznin yok.", true, 403},
+      {[] { throw std::runtime_error("dosya okunamadı"); }, "dosya okunamadı", false, 0},
+      {[] { throw 7; }, "Bilinmeyen bir hata oluştu.", false, 0},
+  };
+  for (const auto& d : durumlar) {
+    std::optional<Hata> gelen;
+    bool tamam = false;
+    run_async(d.is_, [&] { tamam = true; }, [&](const Hata& h) { gelen = h; });
+    ASSERT_TRUE(bekle_ki([&] { return gelen.has_value(); })) << d.mesaj;
+    EXPECT_FALSE(tamam);
+    EXPECT_EQ(gelen->mesaj, d.mesaj);
+    EXPECT_EQ(gelen->api_hatasi, d.api);
+    if (d.api) {
+      EXPECT_EQ(gelen->status, d.status);
+    }
+  }
+}
+
+TEST(Arkaplan, HataGeriCagrisiYoksaTekSatirYazilir) {
+  testing::internal::CaptureStdout();
+  std::atomic<bool> bitti{false};
+  run_async([&] {
+    bitti = true;
+    throw ApiError("Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene.");
+  });
+  ASSERT_TRUE(bekle_ki([&] { return bitti.load(); }));
+  vardelin::test::dondur(100);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "async hata: Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene.\n");
+}
+
+TEST(Arkaplan, SonuclarBitisSirasiylaGelir) {
+  Kapi ilk, ikinci;
+  std::vector<int> sira;
+  run_async([&] { ilk.bekle(); return 1; }, [&](int v) { sira.push_back(v); });
+  run_async([&] { ikinci.bekle(); return 2; }, [&](int v) { sira.push_back(v); });
+  ikinci.ac();
+  ASSERT_TRUE(bekle_ki([&] { return sira.size() == 1; }));
+  ilk.ac();
+  ASSERT_TRUE(bekle_ki([&] { return sira.size() == 2; }));
+  EXPECT_EQ(sira, (std::vector<int>{2, 1}));
+}
+
+TEST(Arkaplan, BesinciIsBirIsciBosalanaKadarBekler) {
+  Kapi kapilar[4];
+  std::atomic<int> basladi{0};
+  std::atomic<bool> besinci{false};
+  int biten = 0;
+  for (auto& k : kapilar)
+    run_async([&basladi, &k] { ++basladi; k.bekle(); }, [&] { ++biten; });
+  run_async([&] { besinci = true; }, [&] { ++biten; });
+  ASSERT_TRUE(bekle_ki([&] { return basladi.load() == 4; }));
+  vardelin::test::dondur(200);
+  EXPECT_FALSE(besinci.load());
+  kapilar[2].ac();
+  ASSERT_TRUE(bekle_ki([&] { return besinci.load(); }));
+  for (auto& k : kapilar) k.ac();
+  EXPECT_TRUE(bekle_ki([&] { return biten == 5; }));
+}
+
+TEST(Arkaplan, GeriCagridanKacanHataDigerleriniEtkilemez) {
+  testing::internal::CaptureStderr();
+  int sonraki = 0;
+  run_async([] { return 1; }, [](int) { throw std::runtime_error("patladı"); });
+  run_async([] { return 2; }, [&](int v) { sonraki = v; });
+  ASSERT_TRUE(bekle_ki([&] { return sonraki == 2; }));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("patladı"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The application object and the main window, driven in-process on a real
+// display and session bus the way the user's keys and clicks drive them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ortak/dongu.hpp"
+#include "tests/ortak/pencere.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/stil.hpp"
+#include "vardelin_masaustu/app/uygulama.hpp"
+#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/paket.hpp"
+
+using namespace vardelin;
+using test::bekle_ki;
+
+namespace {
+
+TEST(Paket, SunucuAdresininSonundakiEgikCizgilerAtilir) {
+  struct {
+    const char* ortam;
+    std::string beklenen;
+  } const durumlar[] = {
+      {nullptr, std::string(WEB_ADRESI)},
+      {"http://127.0.0.1:8080//", "http://127.0.0.1:8080"},
+      {"https://posta.example/kok/", "https://posta.example/kok"},
+      {"", ""},
+      {"///", ""},
+      {"https://posta.example", "https://posta.example"},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(sunucu_coz(d.ortam), d.beklenen) << (d.ortam ? d.ortam : "(yok)");
+}
+
+TEST(Stil, VurguBlogununBicimiSurumeGore) {
+  const std::string eski =
+      "@define-color accent_bg_color #2563eb;\n@define-color accent_fg_color #ffffff;\n"
+      "@define-color accent_color #2563eb;\n";
+  const std::string yeni =
+      ":root { --accent-bg-color: #2563eb; --accent-fg-color: #ffffff; --accent-color: #2563eb; }\n";
+  EXPECT_EQ(app::renk_css_surum(1, 5), eski);
+  EXPECT_EQ(app::renk_css_surum(1, 6), yeni);
+  EXPECT_EQ(app::renk_css_surum(1, 7), yeni);
+  EXPECT_EQ(app::renk_css_surum(2, 0), yeni);
+  EXPECT_EQ(app::CSS.substr(0, 2), "\n.");
+  EXPECT_EQ(app::stil_metni_surum(1, 5), eski + std::string(app::CSS));
+  EXPECT_EQ(app::stil_metni_surum(1, 7).substr(0, yeni.size()), yeni);
+  EXPECT_EQ(app::CSS.back(), '\n');
+}
+
+TEST_F(UygulamaTesti, PencereninYapisi) {
+  AnaPencere* w = pencere();
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(w)), "Vardelin");
+  EXPECT_EQ(gtk_window_get_icon_name(GTK_WINDOW(w)), std::string(APP_ID));
+  int en = 0, boy = 0;
+  gtk_window_get_default_size(GTK_WINDOW(w), &en, &boy);
+  EXPECT_EQ(en, 1280);
+  EXPECT_EQ(boy, 820);
+  gtk_widget_get_size_request(GTK_WIDGET(w), &en, &boy);
+  EXPECT_EQ(en, 360);
+  EXPECT_EQ(boy, 560);
+  EXPECT_TRUE(ADW_IS_TOAST_OVERLAY(adw_application_window_get_content(ADW_APPLICATION_WINDOW(w))));
+  EXPECT_EQ(app::api(w), nullptr);
+  EXPECT_TRUE(app::ben(w).is_object());
+}
+
+TEST_F(UygulamaTesti, KisayollarTablodakiGibi) {
+  struct {
+    const char* eylem;
+    std::vector<std::string> tuslar;
+  } const tablo[] = {
+      {"app.kapat", {"<Control>q"}},      {"win.yaz", {"<Control>n"}}, {"win.yenile", {"<Control>r", "F5"}},
+      {"win.ara", {"<Control>f"}},        {"win.yanitla", {"<Control>e"}}, {"win.sil", {"Delete"}},
+      {"app.hakkinda", {}},
+  };
+  for (const auto& t : tablo) {
+    char** tuslar = gtk_application_get_accels_for_action(GTK_APPLICATION(uygulama()), t.eylem);
+    std::vector<std::string> gelen;
+    for (char** p = tuslar; *p; ++p) gelen.emplace_back(*p);
+    g_strfreev(tuslar);
+    EXPECT_EQ(gelen, t.tuslar) << t.eylem;
+  }
+}
+
+TEST_F(UygulamaTesti, IkinciEtkinlestirmeAyniPencereyiGosterir) {
+  AnaPencere* ilk = pencere();
+  g_application_activate(G_APPLICATION(uygulama()));
+  test::dondur(50);
+  EXPECT_EQ(g_list_length(gtk_application_get_windows(GTK_APPLICATION(uygulama()))), 1u);
+  EXPECT_EQ(gtk_application_get_active_window(GTK_APPLICATION(uygulama())), GTK_WINDOW(ilk));
+}
+
+TEST_F(UygulamaTesti, IkinciSurecEtkinlestirmeyiCalisanaDevreder) {
+  // A second start of the program hands its activation to this instance and ends.
+  const char* argv[] = {VARDELIN_PROGRAMI, nullptr};
+  GError* hata = nullptr;
+  GSubprocess* p = g_subprocess_newv(argv, G_SUBPROCESS_FLAGS_NONE, &hata);
+  ASSERT_NE(p, nullptr) << hata->message;
+  bool bitti = false;
+  g_subprocess_wait_async(
+      p, nullptr, [](GObject*, GAsyncResult*, gpointer b) { *static_cast<bool*>(b) = true; }, &bitti);
+  // The main loop must turn meanwhile: the child's activation is answered here.
+  ASSERT_TRUE(bekle_ki([&] { return bitti; }, 20000));
+  EXPECT_TRUE(g_subprocess_get_successful(p));
+  g_object_unref(p);
+  EXPECT_EQ(etkinlestirme_sayisi(), 2);
+  EXPECT_EQ(g_list_length(gtk_application_get_windows(GTK_APPLICATION(uygulama()))), 1u);
+}
+
+TEST_F(UygulamaTesti, HakkindaPenceresi) {
+  g_action_group_activate_action(G_ACTION_GROUP(uygulama()), "hakkinda", nullptr);
+  AdwDialog* d = nullptr;
+  ASSERT_TRUE(bekle_ki([&] {
+    d = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
+    return d != nullptr;
+  }));
+  ASSERT_TRUE(ADW_IS_ABOUT_DIALOG(d));
+  AdwAboutDialog* a = ADW_ABOUT_DIALOG(d);
+  EXPECT_STREQ(adw_about_dialog_get_application_name(a), "Vardelin");
+  EXPECT_EQ(adw_about_dialog_get_application_icon(a), std::string(APP_ID));
+  EXPECT_EQ(adw_about_dialog_get_version(a), std::string(VERSION));
+  EXPECT_EQ(adw_about_dialog_get_developer_name(a), std::string(YAPIMCI));
+  EXPECT_EQ(adw_about_dialog_get_website(a), std::string(WEB_ADRESI));
+  EXPECT_STREQ(adw_about_dialog_get_comments(a), "Ücretsiz, reklamsız ve güvenli e-posta.");
+  adw_dialog_force_close(d);
+}
+
+TEST_F(UygulamaTesti, IkiBildirimSirayla) {
+  app::bildir(pencere(), "birinci ileti");
+  app::bildir(pencere(), "ikinci ileti");
+  ASSERT_TRUE(bekle_ki([&] { return test::yazi_var(GTK_WIDGET(pencere()), "birinci ileti"); }));
+  test::dondur(1000);
+  EXPECT_FALSE(test::yazi_var(GTK_WIDGET(pencere()), "ikinci ileti"));
+  // The first leaves after its 3 seconds, then the second has its turn.
+  EXPECT_TRUE(bekle_ki([&] { return test::yazi_var(GTK_WIDGET(pencere()), "ikinci ileti"); }, 6000));
+}
+
+TEST_F(UygulamaTesti, OkunmamisNoktasiVurguRengindeCizilir) {
+  GtkWidget* nokta = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  gtk_widget_add_css_class(nokta, "okunmamis-nokta");
+  gtk_widget_set_size_request(nokta, 16, 16);
+  gtk_widget_set_halign(nokta, GTK_ALIGN_CENTER);
+  gtk_widget_set_valign(nokta, GTK_ALIGN_CENTER);
+  app::sayfa_koy(pencere(), nokta);
+  const auto renk = test::orta_piksel(nokta);
+  ASSERT_TRUE(renk.has_value());
+  EXPECT_EQ(*renk, 0x2563ebu);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "tests/ortak/pencere.hpp"
+
+#include "tests/ortak/dongu.hpp"
+#include "vardelin_masaustu/app/uygulama.hpp"
+#include "vardelin_masaustu/gobj.hpp"
+
+namespace vardelin::test {
+
+namespace {
+
+std::string_view gosterilen(GtkWidget* w) {
+  const char* s = nullptr;
+  if (GTK_IS_LABEL(w)) s = gtk_label_get_text(GTK_LABEL(w));
+  else if (GTK_IS_BUTTON(w)) s = gtk_button_get_label(GTK_BUTTON(w));
+  else if (GTK_IS_EDITABLE(w)) s = gtk_editable_get_text(GTK_EDITABLE(w));
+  return s ? std::string_view(s) : std::string_view();
+}
+
+}  // namespace
+
+bool yazi_var(GtkWidget* kok, std::string_view metin) {
+  if (!kok || !gtk_widget_get_visible(kok)) return false;
+  if (gosterilen(kok) == metin) return true;
+  for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c))
+    if (yazi_var(c, metin)) return true;
+  return false;
+}
+
+GtkWidget* bul(GtkWidget* kok, GType tur) {
+  if (!kok) return nullptr;
+  if (G_TYPE_CHECK_INSTANCE_TYPE(kok, tur)) return kok;
+  for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c))
+    if (GtkWidget* b = bul(c, tur)) return b;
+  return nullptr;
+}
+
+GdkTexture* ciz(GtkWidget* w) {
+  if (!bekle_ki([w] { return gtk_widget_get_mapped(w) && gtk_widget_get_width(w) > 0; })) return nullptr;
+  dondur(100);  // let a frame be drawn
+  auto boya = gobj::Ref<GdkPaintable>::al(gtk_widget_paintable_new(w));
+  GtkSnapshot* s = gtk_snapshot_new();
+  const int en = gtk_widget_get_width(w), boy = gtk_widget_get_height(w);
+  gdk_paintable_snapshot(boya.get(), s, en, boy);
+  GskRenderNode* dugum = gtk_snapshot_free_to_node(s);
+  if (!dugum) return nullptr;
+  GskRenderer* r = gtk_native_get_renderer(gtk_widget_get_native(w));
+  graphene_rect_t alan = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(en), static_cast<float>(boy));
+  GdkTexture* t = gsk_renderer_render_texture(r, dugum, &alan);
+  gsk_render_node_unref(dugum);
+  return t;
+}
+
+std::optional<std::uint32_t> orta_piksel(GtkWidget* w) {
+  auto t = gobj::Ref<GdkTexture>::al(ciz(w));
+  if (!t) return std::nullopt;
+  const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
+  std::vector<guchar> veri(static_cast<std::size_t>(en) * boy * 4);
+  gdk_texture_download(t.get(), veri.data(), static_cast<gsize>(en) * 4);
+  // Memory layout is B, G, R, A on little-endian machines (CAIRO_FORMAT_ARGB32).
+  const std::size_t i = (static_cast<std::size_t>(boy / 2) * en + en / 2) * 4;
+  return (std::uint32_t{veri[i + 2]} << 16) | (std::uint32_t{veri[i + 1]} << 8) | veri[i];
+}
+
+}  // namespace vardelin::test
+
+namespace {
+int etkin = 0;
+}
+
+AdwApplication* UygulamaTesti::uygulama() {
+  static AdwApplication* app = [] {
+    AdwApplication* a = vardelin::app::uygulama_yeni();
+    vardelin::gobj::baglan(a, "activate", [](GApplication*) { ++etkin; });
+    GError* hata = nullptr;
+    if (!g_application_register(G_APPLICATION(a), nullptr, &hata)) g_error("register: %s", hata->message);
+    return a;
+  }();
+  return app;
+}
+
+int UygulamaTesti::etkinlestirme_sayisi() { return etkin; }
+
+void UygulamaTesti::SetUp() {
+  ASSERT_FALSE(g_application_get_is_remote(G_APPLICATION(uygulama())));
+  etkin = 0;
+  g_application_activate(G_APPLICATION(uygulama()));
+  ASSERT_TRUE(vardelin::test::bekle_ki([this] { return pencere() && gtk_widget_get_mapped(GTK_WIDGET(pencere())); }));
+}
+
+AnaPencere* UygulamaTesti::pencere() const {
+  GtkWindow* w = gtk_application_get_active_window(GTK_APPLICATION(uygulama()));
+  return w ? VARDELIN_ANA_PENCERE(w) : nullptr;
+}
+
+void UygulamaTesti::TearDown() {
+  GObject* w = G_OBJECT(pencere());
+  if (w) g_object_add_weak_pointer(w, reinterpret_cast<gpointer*>(&w));
+  while (GList* l = gtk_application_get_windows(GTK_APPLICATION(uygulama()))) gtk_window_destroy(GTK_WINDOW(l->data));
+  // The dropped window is finalized: nothing kept it alive.
+  EXPECT_TRUE(vardelin::test::bekle_ki([&w] { return w == nullptr; }));
+}

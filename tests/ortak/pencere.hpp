@@ -1,0 +1,41 @@
+// Helpers for tests that drive the real application and window.
+#pragma once
+
+#include <adwaita.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+
+namespace vardelin::test {
+
+// Whether a label, button or editable below `kok` shows `metin`.
+bool yazi_var(GtkWidget* kok, std::string_view metin);
+
+// The first descendant of `kok` (itself included) of type `tur`.
+GtkWidget* bul(GtkWidget* kok, GType tur);
+
+// The widget as drawn once it is on screen, or nothing when it never drew.
+GdkTexture* ciz(GtkWidget* w);
+
+// Colour of the widget's centre pixel as 0xRRGGBB.
+std::optional<std::uint32_t> orta_piksel(GtkWidget* w);
+
+}  // namespace vardelin::test
+
+// A registered, activated application with its one main window. The
+// application is registered once per test program (its bus exports keep it
+// alive until the process ends); each test gets a new window.
+class UygulamaTesti : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static AdwApplication* uygulama();
+  AnaPencere* pencere() const;
+  static int etkinlestirme_sayisi();
+};
