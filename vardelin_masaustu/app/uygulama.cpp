@@ -6,6 +6,7 @@
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
@@ -49,7 +50,10 @@ void on_startup(GApplication* g) {
 void on_activate(GApplication* g) {
   GtkApplication* app = GTK_APPLICATION(g);
   GtkWindow* w = gtk_application_get_active_window(app);
-  if (!w) w = GTK_WINDOW(ana_pencere_yeni(ADW_APPLICATION(app)));
+  if (!w) {
+    w = GTK_WINDOW(ana_pencere_yeni(ADW_APPLICATION(app)));
+    ilk_kare_olcumu(w);
+  }
   gtk_window_present(w);
 }
 
