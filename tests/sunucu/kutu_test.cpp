@@ -236,6 +236,22 @@ INSTANTIATE_TEST_SUITE_P(
                       AramaDurumu{"STARRED", "kahvaltı", {1036}},             // derived folder
                       AramaDurumu{"Junk", "%90 indirim", {"j-5002"}}));       // Q encoded with "=25"
 
+// The client form-encodes the query: a blank as "+", other bytes as %XX.
+TEST_F(Kutu, FormKodluSorguCozulur) {
+  httplib::Client c = istemci();
+  c.set_url_encode(false);
+  for (auto [hedef, id] : std::vector<std::pair<std::string, Json>>{
+           {"/mail/search?folder=INBOX&q=Sprint+planlama", 1042},
+           {"/mail/search?folder=INBOX&q=%C3%A7a%C4%9Fr%C4%B1", 1040},
+           {"/mail/message?folder=INBOX&id=a9f3-77", "a9f3-77"}}) {
+    auto r = c.Get(API + hedef, yetki(token));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << hedef << " " << r->body;
+    Json j = Json::parse(r->body);
+    EXPECT_EQ(j.contains("results") ? j["results"][0]["id"] : j["id"], id) << hedef;
+  }
+}
+
 TEST_F(Kutu, GonderilenSentKlasorundeEkleriyle) {
   Json govde = {{"to", "Ayşe Kaya <ayse.kaya@ornek.example>; mehmet.demir@ornek.example"},
                 {"cc", ""},
