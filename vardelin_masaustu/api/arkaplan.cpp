@@ -86,10 +86,12 @@ class Havuz {
   static void teslim_et(std::function<void()> geri) {
     if (!geri || teslim_kapali.load()) return;
     auto* kutu = new std::function<void()>(std::move(geri));
-    // Idle handler at default idle priority: it runs once on the main loop and
-    // removes itself (returns G_SOURCE_REMOVE).
+    // Runs once on the main loop and removes itself. The priority is above
+    // redrawing: at the default idle priority a spinner that animates (and so
+    // redraws every frame on a slow renderer) starves delivery for good.
+    // Pending input still goes first.
     g_idle_add_full(
-        G_PRIORITY_DEFAULT_IDLE,
+        G_PRIORITY_HIGH_IDLE,
         [](gpointer veri) -> gboolean {
           auto* fn = static_cast<std::function<void()>*>(veri);
           if (teslim_kapali.load()) return G_SOURCE_REMOVE;

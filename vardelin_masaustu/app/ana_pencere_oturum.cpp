@@ -1,28 +1,99 @@
 // The window's session flow: which page fills the window, and the session's Api.
+#include <exception>
+#include <string>
+
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere_ic.hpp"
+#include "vardelin_masaustu/giris/giris_sayfasi.hpp"
+#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/posta_sayfasi.hpp"
+#include "vardelin_masaustu/store/store.hpp"
+#include "vardelin_masaustu/widgets/spinner.hpp"
 
 namespace vardelin::app {
+namespace {
 
-void baslat(AnaPencere* w) {
-  // Until the sign-in screen exists the window shows an empty page.
-  sayfa_koy(w, adw_bin_new());
+std::shared_ptr<api::Api> _api_olustur(std::optional<std::string> yenileme) {
+  // Every rotation is written back at once, on the worker that refreshed.
+  return std::make_shared<api::Api>(SUNUCU(), std::move(yenileme),
+                                    [](const std::string& t) { store::save_token(SUNUCU(), t); });
 }
 
-void giris_goster(AnaPencere* w, std::string_view) {
+// Clearing the stored token can fail only on a token file that cannot be
+// removed; the page switch must happen all the same, so the failure is shown.
+void token_sil(AnaPencere* w) {
+  try {
+    store::clear_token(SUNUCU());
+  } catch (const std::exception& e) {
+    bildir(w, std::string("Oturum bilgisi silinemedi: ") + e.what());
+  }
+}
+
+}  // namespace
+
+void baslat(AnaPencere* w) {
+  const std::optional<std::string> token = store::load_token(SUNUCU());
+  if (!token || token->empty()) {
+    giris_goster(w);
+    return;
+  }
+  sayfa_koy(w, widgets::spinner(48));
+  auto a = _api_olustur(token);
+  gobj::ZayifRef<AnaPencere> zayif(w);
+  api::run_async([a] { return a->ben(); },
+                 [zayif, a](Json b) {
+                   auto p = zayif.al();
+                   if (!p) return;
+                   p->d->api = a;
+                   p->d->ben = std::move(b);
+                   posta_goster(p.get());
+                 },
+                 [zayif](const api::Hata& h) {
+                   auto p = zayif.al();
+                   if (!p) return;
+                   if (h.api_hatasi && (h.status == 401 || h.status == 403)) {
+                     token_sil(p.get());
+                     giris_goster(p.get());
+                   } else {
+                     giris_goster(p.get(), h.mesaj);
+                   }
+                 });
+}
+
+void giris_goster(AnaPencere* w, std::string_view hata) {
   w->d->api.reset();
-  sayfa_koy(w, adw_bin_new());
+  sayfa_koy(w, GTK_WIDGET(giris::giris_sayfasi_yeni(w, hata)));
 }
 
 void giris_tamam(AnaPencere* w, std::shared_ptr<api::Api> a, Json b) {
   w->d->api = std::move(a);
   w->d->ben = std::move(b);
+  if (const auto token = w->d->api->yenileme()) {
+    try {
+      store::save_token(SUNUCU(), *token);
+    } catch (const std::exception& e) {
+      // The session works; only the next start will ask for the password again.
+      bildir(w, std::string("Oturum bu bilgisayara kaydedilemedi: ") + e.what());
+    }
+  }
   posta_goster(w);
 }
 
-void posta_goster(AnaPencere* w) { sayfa_koy(w, adw_bin_new()); }
+void posta_goster(AnaPencere* w) { sayfa_koy(w, GTK_WIDGET(posta::posta_sayfasi_yeni(w))); }
 
-void oturum_bitti(AnaPencere* w) { giris_goster(w, "Oturumun sona erdi. Tekrar giriş yap."); }
+void oturum_bitti(AnaPencere* w) {
+  token_sil(w);
+  giris_goster(w, "Oturumun sona erdi. Tekrar giriş yap.");
+}
 
-void cikis(AnaPencere* w) { giris_goster(w); }
+void cikis(AnaPencere* w) {
+  std::shared_ptr<api::Api> a = w->d->api;
+  token_sil(w);
+  giris_goster(w);
+  // The service hears of it last: signing out works at once and offline.
+  if (a) api::run_async([a] { a->cikis(); });
+}
 
 }  // namespace vardelin::app
