@@ -11,7 +11,9 @@
 #include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/app/uygulama.hpp"
 #include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/widgets/spinner.hpp"
 
 using namespace vardelin;
 using test::bekle_ki;
@@ -134,6 +136,15 @@ TEST_F(UygulamaTesti, IkiBildirimSirayla) {
   EXPECT_FALSE(test::yazi_var(GTK_WIDGET(pencere()), "ikinci ileti"));
   // The first leaves after its 3 seconds, then the second has its turn.
   EXPECT_TRUE(bekle_ki([&] { return test::yazi_var(GTK_WIDGET(pencere()), "ikinci ileti"); }, 6000));
+}
+
+TEST_F(UygulamaTesti, DonenSpinnerSonucTeslimatiniGeciktirmez) {
+  // A spinner redraws every frame; delivery must not wait for it to stop.
+  app::sayfa_koy(pencere(), widgets::spinner(48));
+  test::dondur(300);
+  bool geldi = false;
+  api::run_async([] { return 1; }, [&](int) { geldi = true; });
+  EXPECT_TRUE(bekle_ki([&] { return geldi; }, 3000));
 }
 
 TEST_F(UygulamaTesti, OkunmamisNoktasiVurguRengindeCizilir) {

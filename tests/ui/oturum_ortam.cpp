@@ -1,0 +1,84 @@
+#include "tests/ui/oturum_ortam.hpp"
+
+#include <filesystem>
+
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/store/store.hpp"
+
+namespace vardelin::test {
+
+void OturumTesti::SetUp() {
+  sunucu_ = std::make_unique<sunucu::Sunucu>();
+  sunucu_->baslat();
+  vardelin::test::sunucu_ata(sunucu_->adres());
+  store::clear_token(SUNUCU());
+  std::filesystem::remove(store::CONFIG_FILE());
+  UygulamaTesti::SetUp();
+}
+
+void OturumTesti::TearDown() {
+  UygulamaTesti::TearDown();
+  // Tasks of the test (a sign-out request, a late listing) finish first.
+  dondur(100);
+  sunucu_.reset();
+}
+
+void OturumTesti::yeniden_ac() {
+  UygulamaTesti::TearDown();
+  UygulamaTesti::SetUp();
+}
+
+GtkWidget* OturumTesti::sayfa() { return adw_toast_overlay_get_child(app::toasts(pencere())); }
+
+GirisSayfasi* OturumTesti::giris_sayfasi() {
+  GtkWidget* s = sayfa();
+  return s && VARDELIN_IS_GIRIS_SAYFASI(s) ? VARDELIN_GIRIS_SAYFASI(s) : nullptr;
+}
+
+PostaSayfasi* OturumTesti::posta_sayfasi() {
+  GtkWidget* s = sayfa();
+  return s && VARDELIN_IS_POSTA_SAYFASI(s) ? VARDELIN_POSTA_SAYFASI(s) : nullptr;
+}
+
+bool OturumTesti::giris_sayfasi_gelsin() { return bekle_ki([this] { return giris_sayfasi() != nullptr; }, 15000); }
+bool OturumTesti::posta_sayfasi_gelsin() { return bekle_ki([this] { return posta_sayfasi() != nullptr; }, 15000); }
+
+void OturumTesti::yaz(AdwEntryRow* satir, const char* metin) { gtk_editable_set_text(GTK_EDITABLE(satir), metin); }
+
+void OturumTesti::enter(AdwEntryRow* satir) {
+  // Enter in the row's text field, as the keyboard delivers it.
+  GtkWidget* yazi = bul(GTK_WIDGET(satir), GTK_TYPE_TEXT);
+  ASSERT_NE(yazi, nullptr);
+  g_signal_emit_by_name(yazi, "activate");
+}
+
+void OturumTesti::tikla(GtkButton* dugme) { g_signal_emit_by_name(dugme, "clicked"); }
+
+void OturumTesti::giris_yap(const char* eposta, const char* sifre) {
+  auto p = giris::parcalar(giris_sayfasi());
+  yaz(p.eposta, eposta);
+  yaz(p.sifre, sifre);
+  tikla(p.dugme);
+}
+
+bool OturumTesti::odakta(AdwEntryRow* satir) {
+  GtkWidget* odak = gtk_root_get_focus(GTK_ROOT(pencere()));
+  return odak && (odak == GTK_WIDGET(satir) || gtk_widget_is_ancestor(odak, GTK_WIDGET(satir)));
+}
+
+std::vector<sunucu::Istek> OturumTesti::istekler(const std::string& yol_parcasi) {
+  std::vector<sunucu::Istek> v;
+  for (auto& i : sunucu_->istekler())
+    if (i.hedef.find(yol_parcasi) != std::string::npos) v.push_back(i);
+  return v;
+}
+
+std::string OturumTesti::banner() {
+  AdwBanner* b = giris::parcalar(giris_sayfasi()).mesaj;
+  return adw_banner_get_revealed(b) ? adw_banner_get_title(b) : "";
+}
+
+std::optional<std::string> OturumTesti::kayitli_token() { return store::load_token(SUNUCU()); }
+
+}  // namespace vardelin::test

@@ -1,0 +1,196 @@
+// The session flow end to end: resuming, signing in, the session ending and
+// signing out, against the stand-in service and the real token store.
+#include <gtest/gtest.h>
+
+#include "tests/ui/oturum_ortam.hpp"
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/store/store.hpp"
+
+using namespace vardelin;
+using namespace vardelin::test;
+
+namespace {
+
+Json govde(const sunucu::Istek& i) { return Json::parse(i.govde); }
+
+// --- Resuming a stored session ----------------------------------------------
+
+TEST_F(OturumTesti, KayitliOturumYoksaGirisSayfasiHemenGelir) {
+  ASSERT_NE(giris_sayfasi(), nullptr);
+  EXPECT_EQ(banner(), "");
+  EXPECT_TRUE(sunucu_->istekler().empty());
+}
+
+TEST_F(OturumTesti, DonenOturumDondurulenTokenlaAcilir) {
+  const std::string eski = sunucu_->yenileme_tokeni(DEMO);
+  store::save_token(SUNUCU(), eski);
+  sunucu_->gecikme(std::chrono::milliseconds(600));
+  yeniden_ac();
+  // A spinner holds the window while the session resumes.
+  EXPECT_TRUE(bul(sayfa(), ADW_TYPE_SPINNER) || bul(sayfa(), GTK_TYPE_SPINNER));
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  // The rotated token was stored by the refresh, before the mailbox was built.
+  const auto simdiki = kayitli_token();
+  ASSERT_TRUE(simdiki.has_value());
+  EXPECT_NE(*simdiki, eski);
+  EXPECT_EQ(simdiki, app::api(pencere())->yenileme());
+  EXPECT_EQ(app::ben(pencere()).value("email", ""), DEMO);
+}
+
+TEST_F(OturumTesti, ReddedilenOturumTokeniSilerBannerGostermez) {
+  store::save_token(SUNUCU(), "gecersiz-token");
+  yeniden_ac();
+  ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !istekler("/auth/refresh").empty(); }, 15000));
+  EXPECT_EQ(banner(), "");
+  EXPECT_FALSE(kayitli_token().has_value());
+}
+
+TEST_F(OturumTesti, MeYasaklarsaTokenSilinir) {
+  store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+  sunucu_->gecikme(std::chrono::milliseconds(0));  // the refresh answers normally
+  sunucu_->cevap(403, R"({"detail": "Yasak"})");   // then "/me" is refused
+  yeniden_ac();
+  ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !istekler("/me").empty(); }, 15000));
+  EXPECT_FALSE(kayitli_token().has_value());
+}
+
+TEST_F(OturumTesti, BaglantiYoksaMesajGosterilirTokenKalir) {
+  vardelin::test::sunucu_ata("http://127.0.0.1:1");
+  store::save_token(SUNUCU(), "saklanan-token");
+  yeniden_ac();
+  ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !banner().empty(); }, 15000));
+  EXPECT_EQ(banner().rfind("Sunucuya bağlanılamadı (", 0), 0u) << banner();
+  EXPECT_EQ(kayitli_token(), "saklanan-token");
+  store::clear_token(SUNUCU());
+}
+
+// --- Signing in ---------------------------------------------------------------
+
+TEST_F(OturumTesti, EksikBilgiyleIstekGitmez) {
+  struct {
+    const char* eposta;
+    const char* sifre;
+  } const durumlar[] = {{"", "demo1234"}, {" \t\u00a0", "demo1234"}, {DEMO, ""}};
+  for (const auto& d : durumlar) {
+    giris_yap(d.eposta, d.sifre);
+    dondur(50);
+    EXPECT_EQ(banner(), "E-posta adresini ve şifreni yaz.") << d.eposta;
+    EXPECT_STREQ(gtk_button_get_label(giris::parcalar(giris_sayfasi()).dugme), "Giriş yap");
+  }
+  EXPECT_TRUE(sunucu_->istekler().empty());
+}
+
+TEST_F(OturumTesti, KullaniciAdinaAlanEklenirVeAdresSaklanir) {
+  giris_yap("  demo  ", DEMO_SIFRE);
+  EXPECT_STREQ(gtk_button_get_label(giris::parcalar(giris_sayfasi()).dugme), "Giriş yapılıyor…");
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(giris::parcalar(giris_sayfasi()).dugme)));
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  const auto giris = istekler("/auth/login");
+  ASSERT_EQ(giris.size(), 1u);
+  EXPECT_EQ(govde(giris[0])["email"], std::string("demo@") + std::string(POSTA_ALANI));
+  EXPECT_TRUE(govde(giris[0])["totp_code"].is_null());
+  EXPECT_EQ(store::load_config().value("eposta", ""), std::string("demo@") + std::string(POSTA_ALANI));
+  // The stored token is the one the session's client holds.
+  EXPECT_EQ(kayitli_token(), app::api(pencere())->yenileme());
+  EXPECT_EQ(posta::api(posta_sayfasi()), app::api(pencere()));
+}
+
+TEST_F(OturumTesti, YanlisSifreSifreyiBosaltirHicbirSeySaklanmaz) {
+  giris_yap(DEMO, "yanlis");
+  auto p = giris::parcalar(giris_sayfasi());
+  ASSERT_TRUE(bekle_ki([&] { return !banner().empty(); }, 15000));
+  EXPECT_EQ(banner(), "E-posta adresi ya da şifre hatalı.");
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(p.sifre)), "");
+  EXPECT_TRUE(odakta(p.sifre));
+  EXPECT_STREQ(gtk_button_get_label(p.dugme), "Giriş yap");
+  EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(p.dugme)));
+  EXPECT_FALSE(store::load_config().contains("eposta"));
+  EXPECT_FALSE(kayitli_token().has_value());
+}
+
+TEST_F(OturumTesti, BosluklardanSifreOldugugibiGider) {
+  giris_yap(" demo@vardelin.example ", "   ");
+  ASSERT_TRUE(bekle_ki([&] { return !banner().empty(); }, 15000));
+  const auto giris = istekler("/auth/login");
+  ASSERT_EQ(giris.size(), 1u);
+  EXPECT_EQ(govde(giris[0])["password"], "   ");
+  EXPECT_EQ(govde(giris[0])["email"], DEMO);
+}
+
+TEST_F(OturumTesti, IkiAdimliGirisKodSatiriylaTamamlanir) {
+  giris_yap(IKI, IKI_SIFRE);
+  auto p = giris::parcalar(giris_sayfasi());
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_visible(GTK_WIDGET(p.kod)); }, 15000));
+  EXPECT_EQ(banner(), "Hesabında iki adımlı doğrulama açık. Uygulamandaki kodu gir.");
+  EXPECT_TRUE(odakta(p.kod));
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(p.sifre)), IKI_SIFRE);
+  EXPECT_STREQ(gtk_button_get_label(p.dugme), "Giriş yap");
+
+  // A wrong code keeps both rows as they are.
+  yaz(p.kod, "000000");
+  enter(p.kod);
+  ASSERT_TRUE(bekle_ki([&] { return istekler("/auth/login").size() == 2 && gtk_widget_get_sensitive(GTK_WIDGET(p.dugme)); }, 15000));
+  EXPECT_EQ(banner(), "E-posta adresi ya da şifre hatalı.");
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(p.sifre)), IKI_SIFRE);
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(p.kod)), "000000");
+
+  yaz(p.kod, " 123456 ");
+  enter(p.kod);
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  const auto giris = istekler("/auth/login");
+  ASSERT_EQ(giris.size(), 3u);
+  EXPECT_EQ(govde(giris[2])["totp_code"], "123456");
+}
+
+TEST_F(OturumTesti, SurenDenemeSirasindaEnterIkinciDenemeBaslatmaz) {
+  sunucu_->gecikme(std::chrono::milliseconds(800));
+  giris_yap(DEMO, DEMO_SIFRE);
+  auto p = giris::parcalar(giris_sayfasi());
+  enter(p.sifre);
+  enter(p.sifre);
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  EXPECT_EQ(istekler("/auth/login").size(), 1u);
+}
+
+TEST_F(OturumTesti, AdresSatirindaEnterSifreyeGecer) {
+  auto p = giris::parcalar(giris_sayfasi());
+  yaz(p.eposta, DEMO);
+  enter(p.eposta);
+  EXPECT_TRUE(odakta(p.sifre));
+  EXPECT_TRUE(sunucu_->istekler().empty());
+}
+
+// --- The session ends, the user signs out -------------------------------------
+
+TEST_F(OturumTesti, PostaIstegi401AlincaOturumBiter) {
+  giris_yap(DEMO, DEMO_SIFRE);
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  ASSERT_TRUE(bekle_ki([&] { return istekler("/mail/messages").size() == 1; }, 15000));
+  dondur(100);
+  sunucu_->yetkisiz(2);  // the request and its one resend after a refresh
+  posta::yukle(posta_sayfasi());
+  ASSERT_TRUE(giris_sayfasi_gelsin());
+  EXPECT_EQ(banner(), "Oturumun sona erdi. Tekrar giriş yap.");
+  EXPECT_FALSE(kayitli_token().has_value());
+  EXPECT_EQ(app::api(pencere()), nullptr);
+  // The new page holds the last signed-in address.
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(giris::parcalar(giris_sayfasi()).eposta)), DEMO);
+}
+
+TEST_F(OturumTesti, BaglantisizCikisHemenGirisSayfasinaDoner) {
+  giris_yap(DEMO, DEMO_SIFRE);
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  ASSERT_TRUE(kayitli_token().has_value());
+  sunucu_->durdur();
+  gtk_widget_activate_action(GTK_WIDGET(pencere()), "win.cikis", nullptr);
+  // At once, without waiting for the service.
+  ASSERT_NE(giris_sayfasi(), nullptr);
+  EXPECT_FALSE(kayitli_token().has_value());
+  EXPECT_EQ(app::api(pencere()), nullptr);
+  dondur(300);
+  EXPECT_EQ(banner(), "");
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(giris::parcalar(giris_sayfasi()).eposta)), DEMO);
+}
+
+}  // namespace
