@@ -1,14 +1,19 @@
 // Four tasks of one session meet a 401 together: they refresh one after
 // another, each with the refresh token current by then, and the token store
 // callback sees every rotation. Run under ThreadSanitizer too.
+//
+// The tasks run on four plain threads, as on the runner's four workers, but
+// without its GLib main-loop hand-off: GLib is not instrumented, and
+// ThreadSanitizer would report that hand-off rather than the client.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <latch>
 #include <mutex>
+#include <thread>
 
 #include "tests/api/ortam.hpp"
-#include "tests/ortak/dongu.hpp"
-#include "vardelin_masaustu/api/arkaplan.hpp"
 
 namespace vardelin::api {
 namespace {
@@ -16,6 +21,18 @@ namespace {
 using namespace test_ortam;
 using namespace std::chrono_literals;
 using EszamanliTest = SunucuTesti;
+
+// Runs `is_` on four threads that start together; returns after all ended.
+void dort_iscide(const std::function<void()>& is_) {
+  std::latch basla(4);
+  std::vector<std::thread> isciler;
+  for (int i = 0; i < 4; ++i)
+    isciler.emplace_back([&] {
+      basla.arrive_and_wait();
+      is_();
+    });
+  for (auto& t : isciler) t.join();
+}
 
 TEST_F(EszamanliTest, FourTasksMeetA401Together) {
   std::mutex m;
@@ -32,15 +49,14 @@ TEST_F(EszamanliTest, FourTasksMeetA401Together) {
   // with the expired token before any 401 comes back.
   for (int i = 0; i < 4; ++i) sunucu.gecikme(1000ms);
 
-  std::atomic<int> basarili{0}, basarisiz{0};
-  for (int i = 0; i < 4; ++i)
-    run_async([api] { return api->ben(); },
-              [&](Json ben) { basarili += ben.value("email", "") == DEMO; },
-              [&](const Hata& h) {
-                ADD_FAILURE() << h.mesaj;
-                ++basarisiz;
-              });
-  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return basarili + basarisiz == 4; }, 60000)) << "deadlock";
+  std::atomic<int> basarili{0};
+  dort_iscide([&] {
+    try {
+      basarili += api->ben().at("email") == DEMO;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  });
   EXPECT_EQ(basarili, 4);
 
   std::vector<std::string> yenileme_bearer;
@@ -52,6 +68,7 @@ TEST_F(EszamanliTest, FourTasksMeetA401Together) {
       bayat_me += r.baslik("Authorization") == "Bearer " + eski_erisim;
     }
   }
+  const auto son_yenileme = api->yenileme();  // Api's mutex first, never inside ours
   std::lock_guard k(m);
   // Each expired request caused exactly one refresh and one resend.
   EXPECT_EQ(bayat_me, 4);
@@ -62,7 +79,7 @@ TEST_F(EszamanliTest, FourTasksMeetA401Together) {
   ASSERT_EQ(bildirilen.size(), 4u);
   EXPECT_EQ(yenileme_bearer[0], "Bearer " + ilk_yenileme);
   for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(yenileme_bearer[i], "Bearer " + bildirilen[i - 1]);
-  EXPECT_EQ(api->yenileme(), bildirilen.back());
+  EXPECT_EQ(son_yenileme, bildirilen.back());
 }
 
 TEST_F(EszamanliTest, RequestsDuringARefreshWaitForTheNewToken) {
@@ -72,14 +89,13 @@ TEST_F(EszamanliTest, RequestsDuringARefreshWaitForTheNewToken) {
   auto api = std::make_shared<Api>(adres, sunucu.yenileme_tokeni(DEMO), [&](const std::string&) { ++cagri; });
   sunucu.istekleri_sil();
   sunucu.gecikme(500ms);  // the first refresh is slow
-  std::atomic<int> biten{0};
-  for (int i = 0; i < 4; ++i)
-    run_async([api] { return api->istatistik(); }, [&](Json) { ++biten; },
-              [&](const Hata& h) {
-                ADD_FAILURE() << h.mesaj;
-                ++biten;
-              });
-  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return biten == 4; }, 60000));
+  dort_iscide([&] {
+    try {
+      api->istatistik();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  });
   int yenileme = 0;
   for (const auto& r : kayit()) yenileme += r.hedef == "/tarvo/api/auth/refresh";
   EXPECT_EQ(yenileme, cagri.load());
