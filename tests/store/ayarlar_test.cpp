@@ -186,7 +186,8 @@ TEST_P(KesintiliYazma, OncekiDosyaBozulmaz) {
 
   if (GetParam().kesinti == Kesinti::hata) {
     // A failure mid-write (a full disk) reaches the caller; nothing is left.
-    test::yazma_kancasi([] { throw fs::filesystem_error("disk dolu", std::make_error_code(std::errc::no_space_on_device)); });
+    test::yazma_kancasi(
+        [] { throw fs::filesystem_error("disk dolu", std::make_error_code(std::errc::no_space_on_device)); });
     EXPECT_THROW(kaydet(yeni), fs::filesystem_error);
     EXPECT_EQ(dosya_adlari(klasor()), hedef().filename().string() + " ");
   } else {

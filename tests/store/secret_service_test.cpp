@@ -51,7 +51,8 @@ struct Oge {
 // Every item of the schema for the server, with its label.
 std::vector<Oge> ogeler(const std::string& sunucu) {
   GError* hata = nullptr;
-  GList* liste = secret_password_search_sync(sema(), SECRET_SEARCH_ALL, nullptr, &hata, "server", sunucu.c_str(), nullptr);
+  GList* liste =
+      secret_password_search_sync(sema(), SECRET_SEARCH_ALL, nullptr, &hata, "server", sunucu.c_str(), nullptr);
   if (hata) {
     ADD_FAILURE() << hata->message;
     g_error_free(hata);

@@ -132,10 +132,10 @@ TEST_F(SahteSecurity, YazmaGirdidenGiderVeGeriOkunur) {
   for (const auto& kayit : k)
     for (const auto& a : kayit.argv) EXPECT_EQ(a.find("gizli-token"), std::string::npos) << a;
 
-  EXPECT_EQ(ogeler(), Json::array({{{"servis", SERVIS()},
-                                    {"hesap", SUNUCU},
-                                    {"etiket", "Vardelin oturumu"},
-                                    {"parola", "gizli-token"}}}));
+  EXPECT_EQ(
+      ogeler(),
+      Json::array(
+          {{{"servis", SERVIS()}, {"hesap", SUNUCU}, {"etiket", "Vardelin oturumu"}, {"parola", "gizli-token"}}}));
 }
 
 TEST_F(SahteSecurity, TirnakVeOzelKarakterlerAktarilir) {
@@ -149,12 +149,10 @@ TEST_F(SahteSecurity, TirnakVeOzelKarakterlerAktarilir) {
 }
 
 TEST_F(SahteSecurity, OkumaBosluklariKirpar) {
+  // A zero-width space is not white space.
   const std::pair<std::string, std::string> durumlar[] = {
-      {"abc", "abc"},
-      {" abc\t", "abc"},
-      {"\u00a0abc\u3000\u2028\u0085", "abc"},
-      {"a b", "a b"},
-      {"\u200b" "abc", "\u200b" "abc"},  // a zero-width space is not white space
+      {"abc", "abc"}, {" abc\t", "abc"},          {"\u00a0abc\u3000\u2028\u0085", "abc"},
+      {"a b", "a b"}, {"\u200babc", "\u200babc"},
   };
   for (const auto& [kayitli, beklenen] : durumlar) {
     oge_koy(kayitli);

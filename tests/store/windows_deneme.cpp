@@ -2,6 +2,7 @@
 // Windows machine. The build compiles and links this program with mingw-w64
 // to prove that the store builds for Windows; it is run only on Windows.
 #include <windows.h>
+// after windows.h, which it needs
 #include <wincred.h>
 
 #include <cstdio>

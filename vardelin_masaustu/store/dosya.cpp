@@ -75,8 +75,7 @@ bool kod_coz(std::string_view s, std::size_t i, std::uint32_t& kod, std::size_t&
 
 bool bosluk_mu(std::uint32_t k) {
   return (k >= 0x09 && k <= 0x0D) || (k >= 0x1C && k <= 0x20) || k == 0x85 || k == 0xA0 || k == 0x1680 ||
-         (k >= 0x2000 && k <= 0x200A) || k == 0x2028 || k == 0x2029 || k == 0x202F || k == 0x205F ||
-         k == 0x3000;
+         (k >= 0x2000 && k <= 0x200A) || k == 0x2028 || k == 0x2029 || k == 0x202F || k == 0x205F || k == 0x3000;
 }
 
 #ifdef _WIN32
@@ -182,8 +181,7 @@ void atomik_yaz(const fs::path& hedef, std::string_view icerik, bool yalniz_sahi
     if (fs::exists(hedef, e)) fs::permissions(hedef, fs::perms::owner_write, fs::perm_options::add, e);
   }
   if (!MoveFileExW(gecici.c_str(), hedef.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    hata_at("dosya yerine konamadı", hedef,
-            std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+    hata_at("dosya yerine konamadı", hedef, std::error_code(static_cast<int>(GetLastError()), std::system_category()));
   temizlik.bitti = true;
 #else
   if (::rename(gecici.c_str(), hedef.c_str()) != 0) errno_hatasi("dosya yerine konamadı", hedef);

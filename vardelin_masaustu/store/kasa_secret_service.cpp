@@ -36,17 +36,17 @@ void hata_varsa_at(GError* hata) {
 bool kasa_yaz(const std::string& sunucu, const std::string& token) {
   const std::string etiket = "Vardelin oturumu (" + sunucu + ")";
   GError* hata = nullptr;
-  const gboolean tamam = secret_password_store_sync(SCHEMA(), SECRET_COLLECTION_DEFAULT, etiket.c_str(),
-                                                    token.c_str(), nullptr, &hata, "server", sunucu.c_str(),
-                                                    static_cast<const char*>(nullptr));
+  const gboolean tamam =
+      secret_password_store_sync(SCHEMA(), SECRET_COLLECTION_DEFAULT, etiket.c_str(), token.c_str(), nullptr, &hata,
+                                 "server", sunucu.c_str(), static_cast<const char*>(nullptr));
   hata_varsa_at(hata);
   return tamam;
 }
 
 std::optional<std::string> kasa_oku(const std::string& sunucu) {
   GError* hata = nullptr;
-  gchar* parola =
-      secret_password_lookup_sync(SCHEMA(), nullptr, &hata, "server", sunucu.c_str(), static_cast<const char*>(nullptr));
+  gchar* parola = secret_password_lookup_sync(SCHEMA(), nullptr, &hata, "server", sunucu.c_str(),
+                                              static_cast<const char*>(nullptr));
   hata_varsa_at(hata);
   if (!parola) return std::nullopt;
   std::string token(parola);

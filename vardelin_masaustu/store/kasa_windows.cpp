@@ -1,6 +1,7 @@
 // The Windows Credential Manager back-end (advapi32): one generic
 // credential per server, the token as its UTF-8 blob.
 #include <windows.h>
+// after windows.h, which it needs
 #include <wincred.h>
 
 #include <cstddef>
@@ -24,8 +25,8 @@ static_assert(offsetof(FILETIME, dwLowDateTime) == 0);
 
 std::wstring genis(const std::string& utf8) {
   if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   if (n <= 0) throw std::runtime_error("geçersiz UTF-8");
   std::wstring sonuc(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), sonuc.data(), n);

@@ -205,8 +205,7 @@ SurecSonucu surec_calistir(const std::vector<std::string>& argumanlar, const std
     else
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (zaman_asimi)
-    throw SurecHatasi(argumanlar[0] + " " + std::to_string(sure.count()) + " ms içinde bitmedi");
+  if (zaman_asimi) throw SurecHatasi(argumanlar[0] + " " + std::to_string(sure.count()) + " ms içinde bitmedi");
 
   if (WIFEXITED(cocuk.durum))
     cikan.durum = WEXITSTATUS(cocuk.durum);
