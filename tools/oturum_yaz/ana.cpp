@@ -2,7 +2,6 @@
 // way the client does after a sign-in, so that `./dev run` starts the client
 // as a returning user. The token comes on standard input, never as an argument.
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "vardelin_masaustu/store/store.hpp"
@@ -12,8 +11,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: vardelin-oturum-yaz SERVER < TOKEN\n";
     return 2;
   }
-  std::string token((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.pop_back();
+  std::string token;
+  std::getline(std::cin, token);
+  if (!token.empty() && token.back() == '\r') token.pop_back();
   if (token.empty()) {
     std::cerr << "vardelin-oturum-yaz: no token on standard input\n";
     return 1;

@@ -438,6 +438,8 @@ int Sunucu::baslat(int port) {
   s->new_task_queue = [&ic] { return new BaglantiKuyrugu(ic.baglantilar); };
   s->set_keep_alive_max_count(100000);
   s->set_keep_alive_timeout(30);
+  // Without it every answer waits out the client's delayed acknowledgement.
+  s->set_tcp_nodelay(true);
   s->set_payload_max_length(64ull * 1024 * 1024);
   // Every method and path reaches one dispatcher, which records the request
   // before anything else.
