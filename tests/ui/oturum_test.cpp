@@ -2,6 +2,10 @@
 // signing out, against the stand-in service and the real token store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+
 #include "tests/ui/oturum_ortam.hpp"
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/paket.hpp"
@@ -159,6 +163,34 @@ TEST_F(OturumTesti, AdresSatirindaEnterSifreyeGecer) {
   enter(p.eposta);
   EXPECT_TRUE(odakta(p.sifre));
   EXPECT_TRUE(sunucu_->istekler().empty());
+}
+
+TEST_F(OturumTesti, BaglantilarSunucununAdresleriniAcar) {
+  std::map<std::string, std::string> adresler;
+  std::function<void(GtkWidget*)> topla = [&](GtkWidget* w) {
+    if (GTK_IS_LINK_BUTTON(w))
+      adresler[gtk_button_get_label(GTK_BUTTON(w))] = gtk_link_button_get_uri(GTK_LINK_BUTTON(w));
+    for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) topla(c);
+  };
+  topla(GTK_WIDGET(giris_sayfasi()));
+  EXPECT_EQ(adresler["Hesap oluştur"], SUNUCU() + "/");
+  EXPECT_EQ(adresler["Şifremi unuttum"], SUNUCU() + "/#sifremi-unuttum");
+}
+
+TEST_F(OturumTesti, KayitliAdresSatiraGelir) {
+  struct {
+    Json ayar;
+    const char* beklenen;
+  } const durumlar[] = {{Json{{"eposta", "ali@vardelin.example"}}, "ali@vardelin.example"},
+                        {Json{{"eposta", 42}}, ""},
+                        {Json::object(), ""}};
+  for (const auto& d : durumlar) {
+    std::filesystem::remove(store::CONFIG_FILE());
+    if (!d.ayar.empty()) store::save_config(d.ayar);
+    yeniden_ac();
+    ASSERT_NE(giris_sayfasi(), nullptr);
+    EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(giris::parcalar(giris_sayfasi()).eposta)), d.beklenen);
+  }
 }
 
 // --- The session ends, the user signs out -------------------------------------
