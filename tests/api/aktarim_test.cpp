@@ -16,16 +16,6 @@ using namespace std::chrono_literals;
 constexpr std::string_view BAGLANAMADI_SON = "). İnternet bağlantını kontrol et.";
 constexpr std::string_view YANIT_YOK = "Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene.";
 
-ApiError api_hatasi(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ApiError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no ApiError";
-  return ApiError("");
-}
-
 int kapali_port() {
   sunucu::Sunucu s;
   const int port = s.baslat();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,17 @@ inline constexpr const char* DEMO_SIFRE = "demo1234";
 inline constexpr const char* IKI = "iki@vardelin.example";
 inline constexpr const char* IKI_SIFRE = "iki12345";
 inline constexpr const char* IKI_KOD = "123456";
+
+// The ApiError that `f` raises; a test failure when it raises none.
+inline ApiError api_hatasi(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ApiError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no ApiError";
+  return ApiError("");
+}
 
 class SunucuTesti : public ::testing::Test {
  protected:

@@ -35,16 +35,6 @@ std::vector<std::string> yollar(const std::vector<sunucu::Istek>& v) {
   return s;
 }
 
-ApiError api_hatasi(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ApiError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no ApiError";
-  return ApiError("");
-}
-
 using Yollar = std::vector<std::string>;
 
 TEST_F(OturumTesti, SignInWithAndWithoutCode) {

@@ -53,7 +53,8 @@ std::optional<std::string_view> etiket_karsiligi(std::string_view ad) {
   return std::nullopt;
 }
 
-void metin_kacis(std::string& h, std::string_view s) {
+// Escapes for markup text; attribute values also need both quote marks.
+void kacis(std::string& h, std::string_view s, bool oznitelik) {
   std::size_t yaz = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     std::string_view yerine;
@@ -61,8 +62,11 @@ void metin_kacis(std::string& h, std::string_view s) {
       case '&': yerine = "&amp;"; break;
       case '<': yerine = "&lt;"; break;
       case '>': yerine = "&gt;"; break;
-      default: continue;
+      case '"': yerine = oznitelik ? "&quot;" : ""; break;
+      case '\'': yerine = oznitelik ? "&#x27;" : ""; break;
+      default: break;
     }
+    if (yerine.empty()) continue;
     h.append(s.substr(yaz, i - yaz));
     h.append(yerine);
     yaz = i + 1;
@@ -70,24 +74,8 @@ void metin_kacis(std::string& h, std::string_view s) {
   h.append(s.substr(yaz));
 }
 
-void oznitelik_kacis(std::string& h, std::string_view s) {
-  std::size_t yaz = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    std::string_view yerine;
-    switch (s[i]) {
-      case '&': yerine = "&amp;"; break;
-      case '<': yerine = "&lt;"; break;
-      case '>': yerine = "&gt;"; break;
-      case '"': yerine = "&quot;"; break;
-      case '\'': yerine = "&#x27;"; break;
-      default: continue;
-    }
-    h.append(s.substr(yaz, i - yaz));
-    h.append(yerine);
-    yaz = i + 1;
-  }
-  h.append(s.substr(yaz));
-}
+void metin_kacis(std::string& h, std::string_view s) { kacis(h, s, false); }
+void oznitelik_kacis(std::string& h, std::string_view s) { kacis(h, s, true); }
 
 void link_yaz(std::string& h, std::string_view hedef) {
   h.append("<a href=\"");
