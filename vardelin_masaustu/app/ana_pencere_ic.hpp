@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 
 namespace vardelin::app {
