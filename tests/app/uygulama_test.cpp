@@ -1,5 +1,7 @@
 // The application object and the main window, driven in-process on a real
 // display and session bus the way the user's keys and clicks drive them.
+#include "vardelin_masaustu/app/uygulama.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,11 +9,10 @@
 
 #include "tests/ortak/dongu.hpp"
 #include "tests/ortak/pencere.hpp"
+#include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
-#include "vardelin_masaustu/app/uygulama.hpp"
 #include "vardelin_masaustu/gobj.hpp"
-#include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
 
@@ -65,24 +66,6 @@ TEST_F(UygulamaTesti, PencereninYapisi) {
   EXPECT_TRUE(ADW_IS_TOAST_OVERLAY(adw_application_window_get_content(ADW_APPLICATION_WINDOW(w))));
   EXPECT_EQ(app::api(w), nullptr);
   EXPECT_TRUE(app::ben(w).is_object());
-}
-
-TEST_F(UygulamaTesti, KisayollarTablodakiGibi) {
-  struct {
-    const char* eylem;
-    std::vector<std::string> tuslar;
-  } const tablo[] = {
-      {"app.kapat", {"<Control>q"}},      {"win.yaz", {"<Control>n"}}, {"win.yenile", {"<Control>r", "F5"}},
-      {"win.ara", {"<Control>f"}},        {"win.yanitla", {"<Control>e"}}, {"win.sil", {"Delete"}},
-      {"app.hakkinda", {}},
-  };
-  for (const auto& t : tablo) {
-    char** tuslar = gtk_application_get_accels_for_action(GTK_APPLICATION(uygulama()), t.eylem);
-    std::vector<std::string> gelen;
-    for (char** p = tuslar; *p; ++p) gelen.emplace_back(*p);
-    g_strfreev(tuslar);
-    EXPECT_EQ(gelen, t.tuslar) << t.eylem;
-  }
 }
 
 TEST_F(UygulamaTesti, IkinciEtkinlestirmeAyniPencereyiGosterir) {

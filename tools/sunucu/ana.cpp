@@ -4,20 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "tools/sunucu/sunucu.hpp"
+#include "vardelin_masaustu/paket.hpp"
 
 namespace {
 
 constexpr std::string_view KULLANIM =
     "kullanim: vardelin-sunucu [--port N] [--veri DOSYA] [--tls SERTIFIKA ANAHTAR]\n"
-    "                          [--erisim-omru SN] [--recaptcha METIN] [--yenileme EPOSTA:DOSYA]\n";
+    "                          [--erisim-omru SN] [--recaptcha METIN] [--yenileme EPOSTA:DOSYA]\n"
+    "                          [--yeni-posta SN]\n";
 
 // Writes the token with no line end into a file only its owner may read.
 bool token_yaz(const std::string& yol, const std::string& token) {
@@ -33,6 +37,7 @@ int main(int argc, char** argv) {
   vardelin::sunucu::Ayarlar ayar;
   int port = 8080;
   std::string yenileme;
+  int yeni_posta_sn = 0;
   try {
     for (int i = 1; i < argc; ++i) {
       std::string_view a = argv[i];
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
         ayar.recaptcha = deger();
       else if (a == "--yenileme")
         yenileme = deger();
+      else if (a == "--yeni-posta")
+        yeni_posta_sn = std::stoi(deger());
       else if (a == "--help" || a == "-h") {
         std::cout << KULLANIM;
         return 0;
@@ -82,8 +89,24 @@ int main(int argc, char** argv) {
     }
     sunucu.baslat(port);
     std::cout << "dinliyor " << sunucu.adres() << std::endl;
-    int sinyal = 0;
-    sigwait(&sinyaller, &sinyal);
+    if (yeni_posta_sn > 0) {
+      // New mail for the demo account every so often, to try the refresh
+      // and the notification by hand.
+      const std::string demo = "demo@" + std::string(vardelin::POSTA_ALANI);
+      const timespec aralik{yeni_posta_sn, 0};
+      for (int n = 1;; ++n) {
+        if (sigtimedwait(&sinyaller, nullptr, &aralik) >= 0 || errno != EAGAIN) break;
+        sunucu.yeni_posta(demo, {{"from", "Vardelin Haber <haber@ornek.example>"},
+                                 {"to", demo},
+                                 {"subject", "Günün haberleri #" + std::to_string(n)},
+                                 {"seen", false},
+                                 {"flagged", false},
+                                 {"body", "Merhaba,\n\nBugünün özetini ekte bulabilirsin.\n"}});
+      }
+    } else {
+      int sinyal = 0;
+      sigwait(&sinyaller, &sinyal);
+    }
     sunucu.durdur();
   } catch (const std::exception& e) {
     std::cerr << "vardelin-sunucu: " << e.what() << "\n";

@@ -14,21 +14,21 @@ namespace vardelin::sunucu {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> KLASORLER = {"INBOX", "STARRED", "Sent", "Drafts",
-                                                      "Archive", "Junk", "Trash"};
+constexpr std::array<std::string_view, 7> KLASORLER = {"INBOX",   "STARRED", "Sent", "Drafts",
+                                                       "Archive", "Junk",    "Trash"};
 // The members of a full message in the order the service writes them;
 // `attachments` goes before `message_id`.
-constexpr std::array<std::string_view, 13> UYELER = {"id",       "from",    "to",        "cc",       "reply_to",
-                                                    "subject",  "date",    "seen",      "flagged",  "preview",
-                                                    "body",     "body_html", "has_html"};
+constexpr std::array<std::string_view, 13> UYELER = {"id",      "from",      "to",      "cc",      "reply_to",
+                                                     "subject", "date",      "seen",    "flagged", "preview",
+                                                     "body",    "body_html", "has_html"};
 constexpr std::array<std::string_view, 8> OZET = {"id", "from", "to", "subject", "date", "seen", "flagged", "preview"};
 
 // Attachments sent with one message may total this much once decoded.
 constexpr std::uint64_t GONDERI_SINIRI = 25ull * 1024 * 1024;
 
 std::string yer_tut(std::string s, const std::string& eposta) {
-  for (auto [ad, deger] : {std::pair<std::string_view, std::string>{"{eposta}", eposta},
-                           {"{alan}", std::string(POSTA_ALANI)}}) {
+  for (auto [ad, deger] :
+       {std::pair<std::string_view, std::string>{"{eposta}", eposta}, {"{alan}", std::string(POSTA_ALANI)}}) {
     for (auto p = s.find(ad); p != std::string::npos; p = s.find(ad, p + deger.size())) s.replace(p, ad.size(), deger);
   }
   return s;
@@ -124,7 +124,9 @@ void Kutu::yukle(const std::string& dosya) {
   } catch (const std::exception& e) {
     throw std::runtime_error("demo verisi bozuk: " + dosya + ": " + e.what());
   }
-  auto bozuk = [&](const std::string& neden) { return std::runtime_error("demo verisi bozuk: " + dosya + ": " + neden); };
+  auto bozuk = [&](const std::string& neden) {
+    return std::runtime_error("demo verisi bozuk: " + dosya + ": " + neden);
+  };
   if (!veri.is_object() || !veri.contains("hesaplar") || !veri["hesaplar"].is_array())
     throw bozuk("\"hesaplar\" dizisi yok");
   hesaplar_.clear();
@@ -299,8 +301,8 @@ Json Kutu::gonder(Hesap& h, const Json& istek) {
   for (const auto& ej : istek.value("attachments", Json::array())) {
     Ek e;
     e.filename = metin(ej, "filename");
-    e.mime_type = ej.contains("mime_type") && !metin(ej, "mime_type").empty() ? metin(ej, "mime_type")
-                                                                                : mime_turu(e.filename);
+    e.mime_type =
+        ej.contains("mime_type") && !metin(ej, "mime_type").empty() ? metin(ej, "mime_type") : mime_turu(e.filename);
     e.icerik = base64_coz(metin(ej, "content"));
     if (!e.icerik) throw hata(400, "Ek icerigi gecersiz");
     e.size = e.icerik->size();
@@ -357,6 +359,28 @@ Json Kutu::gonder(Hesap& h, const Json& istek) {
     _ekle(*alici, std::move(gelen));
   }
   return yanit;
+}
+
+Json Kutu::gelen(Hesap& h, Json kayit) {
+  if (!kayit.is_object()) throw std::invalid_argument("yeni posta bir nesne olmali");
+  if (!kayit.contains("id")) {
+    std::int64_t en = 0;
+    for (const auto& m : h.mesajlar)
+      if (m.kayit["id"].is_number_integer()) en = std::max(en, m.kayit["id"].get<std::int64_t>());
+    kayit["id"] = en + 1;
+  }
+  if (!kayit.contains("date")) kayit["date"] = rfc5322_simdi();
+  if (!kayit.contains("preview")) {
+    std::string govde = metin(kayit, "body");
+    kayit["preview"] = onizleme(govde.empty() ? html_metni(metin(kayit, "body_html")) : govde);
+  }
+  if (!kayit.contains("has_html")) kayit["has_html"] = !metin(kayit, "body_html").empty();
+  Json kimlik = kayit["id"];
+  Mesaj m;
+  m.kayit = std::move(kayit);
+  m.klasor = "INBOX";
+  _ekle(h, std::move(m));
+  return kimlik;
 }
 
 Json Kutu::istatistik(const Hesap& h) const {

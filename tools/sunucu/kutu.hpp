@@ -23,14 +23,14 @@ struct Ek {
 struct Mesaj {
   Json kayit;  // the wire members except `attachments`
   std::vector<Ek> ekler;
-  std::string klasor;     // a real folder, never "STARRED"
+  std::string klasor;      // a real folder, never "STARRED"
   std::int64_t zaman = 0;  // for sorting newest first
   std::uint64_t sira = 0;  // arrival order, for equal dates
 };
 
 struct Hesap {
   std::string eposta, sifre, kod, display_name;  // `kod`: the two-step code, empty without one
-  std::uint64_t kota = 0, taban = 0;            // quota and the usage outside these messages, bytes
+  std::uint64_t kota = 0, taban = 0;             // quota and the usage outside these messages, bytes
   std::vector<Mesaj> mesajlar;
 };
 
@@ -48,7 +48,8 @@ class Kutu {
 
   Json mesajlar(Hesap& h, const std::string& klasor, std::size_t limit) const;
   Json ara(Hesap& h, const std::string& klasor, const std::string& sorgu, std::size_t limit) const;
-  Json mesaj(Hesap& h, const std::string& klasor, const std::string& kimlik);  // marks it read, as a fetch of the body does
+  Json mesaj(Hesap& h, const std::string& klasor,
+             const std::string& kimlik);  // marks it read, as a fetch of the body does
   EkYaniti ek(Hesap& h, const std::string& klasor, const std::string& kimlik, long long sira) const;
 
   // `ids` are matched by value and JSON type; unknown ones are skipped.
@@ -58,6 +59,11 @@ class Kutu {
   int sil(Hesap& h, const std::string& klasor, const Json& ids);
   int arsivle(Hesap& h, const std::string& klasor, const Json& ids);
   Json gonder(Hesap& h, const Json& istek);
+  // New mail arriving in the inbox from outside: `kayit` holds the wire
+  // members as the service would list them; only a missing id, date,
+  // preview or has_html is filled in (a new number, now, from the body), so
+  // tests can also deliver summaries that lack members. Returns the id.
+  Json gelen(Hesap& h, Json kayit);
 
   Json istatistik(const Hesap& h) const;
   Json kota(const Hesap& h) const;

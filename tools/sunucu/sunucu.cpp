@@ -1,8 +1,8 @@
 #include "tools/sunucu/sunucu.hpp"
 
 #include <httplib.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -101,7 +101,7 @@ void baglantiyi_sifirla(int yerel_port, int uzak_port) {
 }
 
 struct Ariza {
-  enum Tur { gecikme, takil, sifirla, cevap, json_olmayan } tur;
+  enum Tur { gecikme, sonra_gonder, takil, sifirla, cevap, json_olmayan } tur;
   std::chrono::milliseconds sure{0};
   int status = 200;
   std::string govde, icerik_turu;
@@ -176,7 +176,8 @@ long long sayi(const httplib::Request& req, const char* ad, long long varsayilan
 
 std::size_t sinir(const httplib::Request& req) {
   long long n = sayi(req, "limit", 100, false);
-  if (n < 1) throw dogrulama_hatasi("query", "limit", "greater_than_equal", "Input should be greater than or equal to 1");
+  if (n < 1)
+    throw dogrulama_hatasi("query", "limit", "greater_than_equal", "Input should be greater than or equal to 1");
   return static_cast<std::size_t>(std::min(n, 1000LL));
 }
 
@@ -274,6 +275,8 @@ void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
         durma.wait_for(l, ariza->sure, [&] { return duruyor; });
         break;
       }
+      case Ariza::sonra_gonder:
+        break;
       case Ariza::takil:
         t_akibet.tur = YanitAkibeti::takil;
         return;
@@ -295,6 +298,11 @@ void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
   } catch (const HttpHata& h) {
     res.status = h.status;
     res.set_content(h.govde, h.tur);
+  }
+  if (ariza && ariza->tur == Ariza::sonra_gonder) {
+    // The answer as the mailbox stood when the request came, sent late.
+    std::unique_lock<std::mutex> l(durma_kilidi);
+    durma.wait_for(l, ariza->sure, [&] { return duruyor; });
   }
 }
 
@@ -359,12 +367,12 @@ void Sunucu::Ic::yonlendir(const httplib::Request& req, httplib::Response& res) 
   const bool post = req.method == "POST";
   auto yaz = [&](const Json& j) { res.set_content(json_metni(j), "application/json"); };
 
-  static const std::vector<std::string_view> GETLER = {"/me",          "/mail/messages", "/mail/search",
-                                                      "/mail/message", "/mail/attachment", "/mail/quota",
-                                                      "/mail/stats",  "/settings"};
-  static const std::vector<std::string_view> POSTLAR = {"/auth/login",     "/auth/refresh",     "/auth/logout",
-                                                       "/mail/bulk-read", "/mail/star",        "/mail/bulk-delete",
-                                                       "/mail/bulk-archive", "/mail/send"};
+  static const std::vector<std::string_view> GETLER = {"/me",           "/mail/messages",   "/mail/search",
+                                                       "/mail/message", "/mail/attachment", "/mail/quota",
+                                                       "/mail/stats",   "/settings"};
+  static const std::vector<std::string_view> POSTLAR = {"/auth/login",        "/auth/refresh", "/auth/logout",
+                                                        "/mail/bulk-read",    "/mail/star",    "/mail/bulk-delete",
+                                                        "/mail/bulk-archive", "/mail/send"};
   if (yol.compare(0, ONEK.size(), ONEK) != 0) throw hata(404, "Not Found");
   const std::string_view uc = std::string_view(yol).substr(ONEK.size());
   const bool get_ucu = std::find(GETLER.begin(), GETLER.end(), uc) != GETLER.end();
@@ -514,6 +522,7 @@ void sira_ekle(Sunucu::Ic& ic, Ariza a);
 }
 
 void Sunucu::gecikme(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::gecikme, ms}); }
+void Sunucu::gec_gonder(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::sonra_gonder, ms}); }
 void Sunucu::takil() { sira_ekle(*ic_, {Ariza::takil}); }
 void Sunucu::sifirla() { sira_ekle(*ic_, {Ariza::sifirla}); }
 void Sunucu::cevap(int status, std::string govde, std::string tur) {
@@ -536,6 +545,13 @@ std::string Sunucu::yenileme_tokeni(const std::string& eposta) {
 void Sunucu::erisim_tokenlerini_bitir() {
   std::lock_guard<std::mutex> l(ic_->durum_kilidi);
   ic_->tokenler.erisimleri_bitir();
+}
+
+Json Sunucu::yeni_posta(const std::string& eposta, Json kayit) {
+  std::lock_guard<std::mutex> l(ic_->durum_kilidi);
+  Hesap* h = ic_->kutu.hesap(eposta);
+  if (!h) throw std::invalid_argument("boyle bir hesap yok: " + eposta);
+  return ic_->kutu.gelen(*h, std::move(kayit));
 }
 
 Json Sunucu::kutu() const {

@@ -28,7 +28,7 @@ struct Istek {
   std::string yontem;  // "GET", "POST"
   std::string hedef;   // path and query as on the request line, e.g. "/tarvo/api/mail/messages?folder=INBOX&limit=100"
   std::vector<std::pair<std::string, std::string>> basliklar;  // header names as sent
-  std::string govde;                                          // body bytes
+  std::string govde;                                           // body bytes
 
   std::string baslik(std::string_view ad) const;  // case-insensitive lookup, "" when absent
   bool baslik_var(std::string_view ad) const;
@@ -57,11 +57,12 @@ class Sunucu {
   // Scripted faults. Each applies to the next request received (queued in
   // order, whatever the request), then is used up; the request is recorded
   // all the same.
-  void gecikme(std::chrono::milliseconds ms);  // answer normally after a delay
-  void takil();                                // read the request, send nothing, keep the connection open (until durdur)
-  void sifirla();                              // read the request, then reset the connection without an answer
+  void gecikme(std::chrono::milliseconds ms);     // answer normally after a delay
+  void gec_gonder(std::chrono::milliseconds ms);  // answer at once, but send it after a delay
+  void takil();    // read the request, send nothing, keep the connection open (until durdur)
+  void sifirla();  // read the request, then reset the connection without an answer
   void cevap(int status, std::string govde, std::string tur = "application/json");  // this exact answer
-  void json_olmayan();                         // status 200 with a body that is not JSON
+  void json_olmayan();  // status 200 with a body that is not JSON
   // The next n requests that carry a bearer to an endpoint that takes an
   // access token get 401, as an expired access token would. "/auth/refresh"
   // and "/auth/logout" are not affected (they take the refresh token), so
@@ -70,8 +71,13 @@ class Sunucu {
   void yetkisiz(int n);
 
   // Accounts and tokens.
-  std::string yenileme_tokeni(const std::string& eposta);  // a valid refresh token of a new session; throws std::invalid_argument for an unknown account
+  std::string yenileme_tokeni(const std::string& eposta);  // a valid refresh token of a new session; throws
+                                                           // std::invalid_argument for an unknown account
   void erisim_tokenlerini_bitir();                         // every access token issued so far expires now
+
+  // New mail arrives in the account's inbox (see Kutu::gelen for the members
+  // filled in); returns its id. Throws std::invalid_argument for an unknown account.
+  Json yeni_posta(const std::string& eposta, Json kayit);
 
   // The whole mailbox state: {"<email>": {"INBOX": [...], "Sent": [...], ...}}
   // with full messages (attachments as {filename, mime_type, size}), each

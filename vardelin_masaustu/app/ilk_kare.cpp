@@ -5,18 +5,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "vardelin_masaustu/gobj.hpp"
 
 namespace vardelin::app {
 
-void ilk_kare_olcumu(GtkWindow* w) {
-  if (!std::getenv("VARDELIN_ILK_KARE")) return;
+void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir) {
+  const char* ortam = std::getenv("VARDELIN_ILK_KARE");
+  if (!ortam) return;
+  if (std::string_view(ortam) != "liste") hazir = {};
+  auto* bekleyen = new std::function<bool()>(std::move(hazir));
   gtk_widget_add_tick_callback(
       GTK_WIDGET(w),
-      [](GtkWidget* wg, GdkFrameClock* saat, gpointer) -> gboolean {
+      [](GtkWidget*, GdkFrameClock* saat, gpointer veri) -> gboolean {
         // The tick comes before the paint of a frame; report after it.
-        gobj::baglan(saat, "after-paint", [](GdkFrameClock*) {
+        auto h = *static_cast<std::function<bool()>*>(veri);
+        gobj::baglan(saat, "after-paint", [h](GdkFrameClock*) {
+          if (h && !h()) return;
           long sayfa = 0, yerlesik = 0;
           std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
           std::printf("ilk-kare %lld %ld\n", static_cast<long long>(g_get_monotonic_time()),
@@ -24,10 +30,9 @@ void ilk_kare_olcumu(GtkWindow* w) {
           std::fflush(stdout);
           _exit(0);
         });
-        (void)wg;
         return G_SOURCE_REMOVE;
       },
-      nullptr, nullptr);
+      bekleyen, [](gpointer veri) { delete static_cast<std::function<bool()>*>(veri); });
 }
 
 }  // namespace vardelin::app

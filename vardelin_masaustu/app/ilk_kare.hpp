@@ -1,12 +1,16 @@
-// A measuring hook for the start-up benchmark: with VARDELIN_ILK_KARE set, the
-// first frame the window draws prints the time and resident memory and ends
-// the program. Without the variable it does nothing.
+// A measuring hook for the start-up benchmarks: with VARDELIN_ILK_KARE set,
+// the first frame the window draws prints the time and resident memory and
+// ends the program. With VARDELIN_ILK_KARE=liste that frame is the first one
+// drawn once `hazir` holds (the client passes "the inbox list is on screen").
+// Without the variable it does nothing.
 #pragma once
 
 #include <gtk/gtk.h>
 
+#include <functional>
+
 namespace vardelin::app {
 
-void ilk_kare_olcumu(GtkWindow* w);
+void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir = {});
 
 }  // namespace vardelin::app

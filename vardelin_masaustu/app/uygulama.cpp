@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 
 namespace vardelin::app {
 namespace {
@@ -20,9 +21,8 @@ struct Kisayol {
 };
 
 const Kisayol KISAYOLLAR[] = {
-    {"app.kapat", {"<Primary>q"}},  {"win.yaz", {"<Primary>n"}},
-    {"win.yenile", {"<Primary>r", "F5"}}, {"win.ara", {"<Primary>f"}},
-    {"win.yanitla", {"<Primary>e"}}, {"win.sil", {"Delete"}},
+    {"app.kapat", {"<Primary>q"}}, {"win.yaz", {"<Primary>n"}},     {"win.yenile", {"<Primary>r", "F5"}},
+    {"win.ara", {"<Primary>f"}},   {"win.yanitla", {"<Primary>e"}}, {"win.sil", {"Delete"}},
 };
 
 void on_startup(GApplication* g) {
@@ -34,8 +34,7 @@ void on_startup(GApplication* g) {
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
 
-  gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
-                                 SIMGE_DIZINI().c_str());
+  gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(gdk_display_get_default()), SIMGE_DIZINI().c_str());
 
   gobj::eylem_ekle(G_ACTION_MAP(app), "hakkinda", [app] { hakkinda(app); });
   gobj::eylem_ekle(G_ACTION_MAP(app), "kapat", [g] { g_application_quit(g); });
@@ -52,7 +51,10 @@ void on_activate(GApplication* g) {
   GtkWindow* w = gtk_application_get_active_window(app);
   if (!w) {
     w = GTK_WINDOW(ana_pencere_yeni(ADW_APPLICATION(app)));
-    ilk_kare_olcumu(w);
+    ilk_kare_olcumu(w, [p = VARDELIN_ANA_PENCERE(w)] {
+      GtkWidget* sayfa = adw_toast_overlay_get_child(toasts(p));
+      return sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa) && posta::liste_gorunuyor(VARDELIN_POSTA_SAYFASI(sayfa));
+    });
   }
   gtk_window_present(w);
 }
@@ -72,8 +74,7 @@ AdwApplication* uygulama_yeni() {
 std::string surum_bilgisi() {
   return std::string(APP_NAME) + " " + std::string(VERSION) + " · GTK " + std::to_string(gtk_get_major_version()) +
          "." + std::to_string(gtk_get_minor_version()) + "." + std::to_string(gtk_get_micro_version()) +
-         " · libadwaita " + std::to_string(adw_get_major_version()) + "." +
-         std::to_string(adw_get_minor_version());
+         " · libadwaita " + std::to_string(adw_get_major_version()) + "." + std::to_string(adw_get_minor_version());
 }
 
 void hakkinda(GtkApplication* app) {

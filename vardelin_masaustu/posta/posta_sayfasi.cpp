@@ -1,126 +1,232 @@
+// The page object: construction, the window actions, folder switches, the
+// refresh timer and the session check. The panes are built in their own files.
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 
+#include <array>
 #include <string>
 
 #include "vardelin_masaustu/api/api.hpp"
-#include "vardelin_masaustu/gobj.hpp"
-#include "vardelin_masaustu/widgets/spinner.hpp"
-
-namespace {
-
-struct Durum {
-  AnaPencere* win = nullptr;  // the window outlives its pages
-  std::shared_ptr<vardelin::api::Api> api;
-  std::string klasor = "INBOX";
-  AdwToolbarView* icerik = nullptr;
-};
-
-}  // namespace
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/api/klasorler.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
 
 struct _PostaSayfasi {
   AdwBreakpointBin parent_instance;
-  Durum* d;
+  vardelin::posta::PostaDurum* d;
 };
 
 G_DEFINE_FINAL_TYPE(PostaSayfasi, posta_sayfasi, ADW_TYPE_BREAKPOINT_BIN)
+
+namespace vardelin::posta {
+namespace {
+
+constexpr std::array<const char*, 7> OKUMA_EYLEMLERI = {"yanitla", "tumunu-yanitla", "ilet",  "sil",
+                                                        "arsivle", "okunmadi",       "yildiz"};
+
+void zamanlayici_kaldir(PostaDurum& d) {
+  if (d.zamanlayici) g_source_remove(d.zamanlayici);
+  d.zamanlayici = 0;
+}
+
+// Leaving the window: the timer stops, and the actions that are still this
+// page's are taken away, so that the sign-in page's shortcuts reach nothing.
+// A newer page that already replaced them keeps its own.
+void pencereden_cik(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  zamanlayici_kaldir(d);
+  for (auto& e : d.eylemler) {
+    const char* ad = g_action_get_name(e.get());
+    if (g_action_map_lookup_action(G_ACTION_MAP(d.win), ad) == e.get())
+      g_action_map_remove_action(G_ACTION_MAP(d.win), ad);
+  }
+  d.eylemler.clear();
+  GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(d.win)));
+  if (d.web && uyg && g_action_map_lookup_action(G_ACTION_MAP(uyg), "web") == d.web.get())
+    g_action_map_remove_action(G_ACTION_MAP(uyg), "web");
+  d.web = nullptr;
+}
+
+void ayarlari_al(PostaSayfasi* s) {
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  auto a = durum(s).api;
+  api::run_async([a] { return a->ayarlar(); },
+                 [zayif](Json ayarlar) {
+                   if (auto p = canli(zayif)) durum(p.get()).gonderen_adi = api::yazi(ayarlar, "display_name");
+                 },
+                 [](const api::Hata&) {});
+}
+
+void zamanlayici_kur(PostaSayfasi* s) {
+  auto* zayif = new gobj::ZayifRef<PostaSayfasi>(s);
+  durum(s).zamanlayici = g_timeout_add_seconds_full(
+      G_PRIORITY_DEFAULT, YENILEME_SN,
+      [](gpointer veri) -> gboolean {
+        auto p = static_cast<gobj::ZayifRef<PostaSayfasi>*>(veri)->al();
+        return p && _otomatik(p.get()) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+      },
+      zayif, [](gpointer veri) { delete static_cast<gobj::ZayifRef<PostaSayfasi>*>(veri); });
+}
+
+}  // namespace
+}  // namespace vardelin::posta
+
+static void posta_sayfasi_dispose(GObject* o) {
+  vardelin::posta::zamanlayici_kaldir(*VARDELIN_POSTA_SAYFASI(o)->d);
+  G_OBJECT_CLASS(posta_sayfasi_parent_class)->dispose(o);
+}
 
 static void posta_sayfasi_finalize(GObject* o) {
   delete VARDELIN_POSTA_SAYFASI(o)->d;
   G_OBJECT_CLASS(posta_sayfasi_parent_class)->finalize(o);
 }
 
-static void posta_sayfasi_class_init(PostaSayfasiClass* k) { G_OBJECT_CLASS(k)->finalize = posta_sayfasi_finalize; }
+static void posta_sayfasi_class_init(PostaSayfasiClass* k) {
+  G_OBJECT_CLASS(k)->dispose = posta_sayfasi_dispose;
+  G_OBJECT_CLASS(k)->finalize = posta_sayfasi_finalize;
+}
 
-static void posta_sayfasi_init(PostaSayfasi* s) { s->d = new Durum; }
+static void posta_sayfasi_init(PostaSayfasi* s) { s->d = new vardelin::posta::PostaDurum; }
 
 namespace vardelin::posta {
-namespace {
 
-GtkWidget* hesap_satiri(const std::string& eposta) {
-  GtkWidget* satir = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-  GtkWidget* adres = gtk_label_new(eposta.c_str());
-  gtk_label_set_xalign(GTK_LABEL(adres), 0);
-  gtk_label_set_ellipsize(GTK_LABEL(adres), PANGO_ELLIPSIZE_MIDDLE);
-  gtk_widget_set_hexpand(adres, TRUE);
-  gtk_widget_add_css_class(adres, "caption-heading");
-  GMenu* menu = g_menu_new();
-  g_menu_append(menu, "Vardelin hakkında", "app.hakkinda");
-  g_menu_append(menu, "Çıkış yap", "win.cikis");
-  GtkWidget* dugme = gtk_menu_button_new();
-  gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(dugme), "open-menu-symbolic");
-  gtk_widget_add_css_class(dugme, "flat");
-  gtk_widget_set_tooltip_text(dugme, "Menü");
-  gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(dugme), G_MENU_MODEL(menu));
-  g_object_unref(menu);
-  gtk_box_append(GTK_BOX(satir), adres);
-  gtk_box_append(GTK_BOX(satir), dugme);
-  return satir;
+PostaDurum& durum(PostaSayfasi* s) { return *s->d; }
+
+gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif) {
+  auto p = zayif.al();
+  if (!p) return {};
+  auto w = durum(p.get()).pencere.al();
+  if (!w || adw_toast_overlay_get_child(app::toasts(w.get())) != GTK_WIDGET(p.get())) return {};
+  return p;
 }
-
-void durum_goster(PostaSayfasi* s, const char* simge, const std::string& baslik, const std::string& aciklama) {
-  GtkWidget* sayfa = adw_status_page_new();
-  adw_status_page_set_icon_name(ADW_STATUS_PAGE(sayfa), simge);
-  adw_status_page_set_title(ADW_STATUS_PAGE(sayfa), baslik.c_str());
-  adw_status_page_set_description(ADW_STATUS_PAGE(sayfa), aciklama.c_str());
-  adw_toolbar_view_set_content(s->d->icerik, sayfa);
-}
-
-}  // namespace
 
 PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
   auto* s = static_cast<PostaSayfasi*>(g_object_new(VARDELIN_TYPE_POSTA_SAYFASI, nullptr));
-  Durum& d = *s->d;
+  PostaDurum& d = durum(s);
   gtk_widget_set_size_request(GTK_WIDGET(s), 360, 500);
   d.win = win;
+  d.pencere = gobj::ZayifRef<AnaPencere>(win);
   d.api = app::api(win);
-  const Json& ben = app::ben(win);
-  const std::string eposta = ben.contains("email") && ben["email"].is_string() ? ben["email"].get<std::string>() : "";
 
-  GtkWidget* baslik = adw_header_bar_new();
-  adw_header_bar_set_title_widget(ADW_HEADER_BAR(baslik), adw_window_title_new("Gelen kutusu", nullptr));
-  GtkWidget* hesap = hesap_satiri(eposta);
-  gtk_widget_set_size_request(hesap, 220, -1);
-  adw_header_bar_pack_start(ADW_HEADER_BAR(baslik), hesap);
-  GtkWidget* yenile = gtk_button_new_from_icon_name("view-refresh-symbolic");
-  gtk_widget_set_tooltip_text(yenile, "Yenile");
-  gobj::baglan(yenile, "clicked", [s](GtkButton*) { yukle(s); }, s);
-  adw_header_bar_pack_end(ADW_HEADER_BAR(baslik), yenile);
+  d.dis = ADW_OVERLAY_SPLIT_VIEW(adw_overlay_split_view_new());
+  adw_overlay_split_view_set_min_sidebar_width(d.dis, 220);
+  adw_overlay_split_view_set_max_sidebar_width(d.dis, 260);
+  adw_overlay_split_view_set_sidebar_width_fraction(d.dis, 0.2);
+  adw_overlay_split_view_set_sidebar(d.dis, _klasor_paneli(s));
 
-  d.icerik = ADW_TOOLBAR_VIEW(adw_toolbar_view_new());
-  adw_toolbar_view_add_top_bar(d.icerik, baslik);
-  adw_breakpoint_bin_set_child(ADW_BREAKPOINT_BIN(s), GTK_WIDGET(d.icerik));
+  d.ic = ADW_NAVIGATION_SPLIT_VIEW(adw_navigation_split_view_new());
+  adw_navigation_split_view_set_min_sidebar_width(d.ic, 340);
+  adw_navigation_split_view_set_max_sidebar_width(d.ic, 460);
+  adw_navigation_split_view_set_sidebar_width_fraction(d.ic, 0.42);
+  d.liste_sayfasi = adw_navigation_page_new(_liste_paneli(s), "Gelen kutusu");
+  adw_navigation_split_view_set_sidebar(d.ic, d.liste_sayfasi);
+
+  d.okuma = ADW_TOOLBAR_VIEW(adw_toolbar_view_new());
+  adw_toolbar_view_add_top_bar(d.okuma, _okuma_bari(s));
+  _bos_okuma(s);
+
+  adw_navigation_split_view_set_content(d.ic, adw_navigation_page_new(GTK_WIDGET(d.okuma), "Mektup"));
+  adw_overlay_split_view_set_content(d.dis, GTK_WIDGET(d.ic));
+  adw_breakpoint_bin_set_child(ADW_BREAKPOINT_BIN(s), GTK_WIDGET(d.dis));
+
+  GValue dogru = G_VALUE_INIT;
+  g_value_init(&dogru, G_TYPE_BOOLEAN);
+  g_value_set_boolean(&dogru, TRUE);
+  AdwBreakpoint* genis = adw_breakpoint_new(adw_breakpoint_condition_parse("max-width: 1000sp"));
+  adw_breakpoint_add_setter(genis, G_OBJECT(d.dis), "collapsed", &dogru);
+  adw_breakpoint_bin_add_breakpoint(ADW_BREAKPOINT_BIN(s), genis);
+  // Between the two folds the reading pane's toolbar (seven buttons and the
+  // window's close button, about 406 px) no longer fits beside a list of at
+  // least 340: up to 745 sp the list may narrow to 230 so that nothing is cut
+  // off. It is added between the two, since the last matching one applies.
+  AdwBreakpoint* orta = adw_breakpoint_new(adw_breakpoint_condition_parse("max-width: 745sp"));
+  adw_breakpoint_add_setter(orta, G_OBJECT(d.dis), "collapsed", &dogru);
+  GValue en_az = G_VALUE_INIT, oran = G_VALUE_INIT;
+  g_value_init(&en_az, G_TYPE_DOUBLE);
+  g_value_set_double(&en_az, 230);
+  g_value_init(&oran, G_TYPE_DOUBLE);
+  g_value_set_double(&oran, 0.36);
+  adw_breakpoint_add_setter(orta, G_OBJECT(d.ic), "min-sidebar-width", &en_az);
+  adw_breakpoint_add_setter(orta, G_OBJECT(d.ic), "sidebar-width-fraction", &oran);
+  adw_breakpoint_bin_add_breakpoint(ADW_BREAKPOINT_BIN(s), orta);
+  AdwBreakpoint* dar = adw_breakpoint_new(adw_breakpoint_condition_parse("max-width: 640sp"));
+  adw_breakpoint_add_setter(dar, G_OBJECT(d.dis), "collapsed", &dogru);
+  adw_breakpoint_add_setter(dar, G_OBJECT(d.ic), "collapsed", &dogru);
+  adw_breakpoint_bin_add_breakpoint(ADW_BREAKPOINT_BIN(s), dar);
+  g_value_unset(&dogru);
+  g_value_unset(&en_az);
+  g_value_unset(&oran);
+
+  _eylemler(s);
   yukle(s);
+  yan_bilgi(s);
+  ayarlari_al(s);
+  zamanlayici_kur(s);
+  gobj::baglan(s, "unrealize", [](GtkWidget* w) { pencereden_cik(VARDELIN_POSTA_SAYFASI(w)); });
   return s;
 }
 
-void yukle(PostaSayfasi* s) {
-  Durum& d = *s->d;
-  adw_toolbar_view_set_content(d.icerik, widgets::spinner(40));
-  gobj::ZayifRef<PostaSayfasi> zayif(s);
-  auto a = d.api;
-  const std::string klasor = d.klasor;
-  api::run_async([a, klasor] { return a->mesajlar(klasor); },
-                 [zayif](Json liste) {
-                   auto p = zayif.al();
-                   if (!p) return;
-                   const std::size_t n = liste.is_array() ? liste.size() : 0;
-                   durum_goster(p.get(), "mail-unread-symbolic", "Gelen kutusu",
-                                n == 0 ? std::string("Gelen kutun boş.") : std::to_string(n) + " ileti");
-                 },
-                 [zayif](const api::Hata& h) {
-                   auto p = zayif.al();
-                   if (!p || _oturum(p.get(), h)) return;
-                   durum_goster(p.get(), "dialog-error-symbolic", "Liste yüklenemedi", h.mesaj);
-                   app::bildir(p->d->win, h.mesaj);
-                 });
+void _eylemler(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  GActionMap* harita = G_ACTION_MAP(d.win);
+  struct Tanim {
+    const char* ad;
+    void (*calistir)(PostaSayfasi*);
+  };
+  static constexpr Tanim TANIMLAR[] = {
+      {"yaz", [](PostaSayfasi*) {}},
+      {"yenile", [](PostaSayfasi* p) { yukle(p); }},
+      {"ara", [](PostaSayfasi* p) { _arama_ac(p); }},
+      {"yanitla", [](PostaSayfasi*) {}},
+      {"tumunu-yanitla", [](PostaSayfasi*) {}},
+      {"ilet", [](PostaSayfasi*) {}},
+      {"sil", [](PostaSayfasi*) {}},
+      {"arsivle", [](PostaSayfasi*) {}},
+      {"okunmadi", [](PostaSayfasi*) {}},
+      {"yildiz", [](PostaSayfasi*) {}},
+  };
+  d.eylemler.clear();
+  for (const Tanim& t : TANIMLAR) {
+    GSimpleAction* e = gobj::eylem_ekle(
+        harita, t.ad, [s, f = t.calistir] { f(s); }, s);
+    d.eylemler.push_back(gobj::Ref<GAction>::paylas(G_ACTION(e)));
+  }
+  _okuma_eylemleri(s, false);
+}
+
+void _okuma_eylemleri(PostaSayfasi* s, bool acik) {
+  GActionMap* harita = G_ACTION_MAP(durum(s).win);
+  for (const char* ad : OKUMA_EYLEMLERI)
+    if (GAction* e = g_action_map_lookup_action(harita, ad)) g_simple_action_set_enabled(G_SIMPLE_ACTION(e), acik);
+}
+
+void _klasor_sec(PostaSayfasi* s, const std::string& kimlik) {
+  PostaDurum& d = durum(s);
+  d.klasor = kimlik;
+  std::string etiket = kimlik;
+  for (const auto& k : api::KLASORLER)
+    if (k.kimlik == kimlik) etiket = k.etiket;
+  adw_navigation_page_set_title(d.liste_sayfasi, etiket.c_str());
+  adw_window_title_set_title(d.liste_baslik, etiket.c_str());
+  gtk_editable_set_text(GTK_EDITABLE(d.arama), "");
+  gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
+  d.mektuplar.clear();
+  _bos_okuma(s);
+  if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
+  yukle(s);
+}
+
+void _arama_ac(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  gtk_search_bar_set_search_mode(d.arama_cubugu, TRUE);
+  gtk_widget_grab_focus(GTK_WIDGET(d.arama));
 }
 
 bool _oturum(PostaSayfasi* s, const api::Hata& h) {
   if (!h.oturum_bitti()) return false;
-  app::oturum_bitti(s->d->win);
+  app::oturum_bitti(durum(s).win);
   return true;
 }
 
-std::shared_ptr<api::Api> api(PostaSayfasi* s) { return s->d->api; }
+std::shared_ptr<api::Api> api(PostaSayfasi* s) { return durum(s).api; }
 
 }  // namespace vardelin::posta

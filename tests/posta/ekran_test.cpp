@@ -1,0 +1,64 @@
+// Screenshots of the mailbox page in its three layouts, an empty folder and a
+// search without results. The PNGs land in the build tree for a person to
+// look at; the test fails when a picture is blank.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "tests/posta/posta_ortam.hpp"
+
+using namespace vardelin;
+using namespace vardelin::test;
+
+namespace {
+
+std::size_t renk_sayisi(GdkTexture* t) {
+  const int en = gdk_texture_get_width(t), boy = gdk_texture_get_height(t);
+  std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
+  gdk_texture_download(t, v.data(), static_cast<gsize>(en) * 4);
+  std::set<std::uint32_t> renkler;
+  for (std::size_t i = 0; i + 3 < v.size(); i += 4)
+    renkler.insert((std::uint32_t{v[i]} << 16) | (std::uint32_t{v[i + 1]} << 8) | v[i + 2]);
+  return renkler.size();
+}
+
+class PostaEkranTesti : public PostaTesti {
+ protected:
+  void cek(const std::string& ad) {
+    dondur(700);  // let transitions and the overlay's animation finish
+    auto t = gobj::Ref<GdkTexture>::al(ciz(GTK_WIDGET(pencere())));
+    ASSERT_TRUE(t) << ad;
+    std::filesystem::create_directories(VARDELIN_EKRAN_KLASORU);
+    const std::string yol = std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png";
+    gdk_texture_save_to_png(t.get(), yol.c_str());
+    EXPECT_GT(renk_sayisi(t.get()), 50u) << ad << " looks blank";
+  }
+};
+
+TEST_F(PostaEkranTesti, UcDuzen) {
+  cek("posta-1280x820");
+  boyutla(900, 700);
+  gtk_toggle_button_set_active(d().klasor_dugme, TRUE);
+  cek("posta-900x700-klasorler");
+  gtk_toggle_button_set_active(d().klasor_dugme, FALSE);
+  cek("posta-900x700");
+  boyutla(360, 640);
+  cek("posta-360x640");
+}
+
+TEST_F(PostaEkranTesti, BosKlasorVeSonucsuzArama) {
+  oturum_ac(IKI);
+  klasor_tikla("Drafts");
+  ASSERT_TRUE(liste_gelsin());
+  cek("posta-bos-klasor");
+  klasor_tikla("INBOX");
+  ASSERT_TRUE(liste_gelsin());
+  eylem("ara");
+  gtk_editable_set_text(GTK_EDITABLE(d().arama), "rapor");
+  g_signal_emit_by_name(d().arama, "activate");
+  ASSERT_TRUE(liste_gelsin());
+  cek("posta-sonucsuz-arama");
+}
+
+}  // namespace

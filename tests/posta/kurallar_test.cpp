@@ -1,0 +1,175 @@
+// The mailbox's rules that need no display: reading summary and statistics
+// members with their defaults, the texts of a list row, the new-mail
+// notification and the window title.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
+
+using vardelin::Json;
+namespace api = vardelin::api;
+namespace m = vardelin::metin;
+
+namespace {
+
+TEST(Kayit, UyeVarsayilanlari) {
+  const Json kayit = Json::parse(R"({"s": "yazi", "bos": "", "n": null, "sayi": 5, "dizi": [1]})");
+  EXPECT_EQ(api::yazi(kayit, "s"), "yazi");
+  for (const char* uye : {"bos", "n", "sayi", "dizi", "yok"}) EXPECT_EQ(api::yazi(kayit, uye), "") << uye;
+  EXPECT_EQ(api::yazi(Json::array(), "s"), "");
+  EXPECT_EQ(api::yazi(Json(), "s"), "");
+}
+
+TEST(Kayit, OkunmamisYalnizcaSeenFalse) {
+  const struct {
+    const char* kayit;
+    bool okunmamis, yildizli;
+  } durumlar[] = {
+      {R"({"seen": false, "flagged": true})", true, true},
+      {R"({"seen": true, "flagged": false})", false, false},
+      {R"({})", false, false},
+      {R"({"seen": null, "flagged": null})", false, false},
+      {R"({"seen": 0, "flagged": 1})", false, false},
+      {R"({"seen": "false", "flagged": "true"})", false, false},
+      {R"([false])", false, false},
+  };
+  for (const auto& d : durumlar) {
+    const Json k = Json::parse(d.kayit);
+    EXPECT_EQ(api::okunmamis(k), d.okunmamis) << d.kayit;
+    EXPECT_EQ(api::yildizli(k), d.yildizli) << d.kayit;
+  }
+}
+
+TEST(Kayit, SayiVeOndalik) {
+  const struct {
+    const char* deger;
+    long long sayi;
+    double ondalik;
+  } durumlar[] = {
+      {"5", 5, 5},           {"0", 0, 0},      {"null", 0, 0}, {"\"\"", 0, 0},
+      {"\"7\"", 7, 7},       {"\"7a\"", 0, 0}, {"-3", 0, -3},  {"42.9", 42, 42.9},
+      {"\"42.5\"", 0, 42.5}, {"true", 0, 0},   {"[1]", 0, 0},  {"18446744073709551615", 0, 18446744073709551615.0},
+  };
+  for (const auto& d : durumlar) {
+    const Json k = Json::parse(std::string(R"({"u": )") + d.deger + "}");
+    EXPECT_EQ(api::sayi(k, "u"), d.sayi) << d.deger;
+    EXPECT_DOUBLE_EQ(api::ondalik(k, "u"), d.ondalik) << d.deger;
+  }
+  EXPECT_EQ(api::sayi(Json::object(), "u"), 0);
+  EXPECT_EQ(api::ondalik(Json(), "u"), 0);
+}
+
+TEST(Kayit, KimlikTurunuKorur) {
+  EXPECT_NE(api::kimlik_anahtari(Json{{"id", 7}}), api::kimlik_anahtari(Json{{"id", "7"}}));
+  EXPECT_EQ(api::kimlik_anahtari(Json{{"id", 7}}), api::kimlik_anahtari(Json{{"id", 7}, {"seen", true}}));
+  EXPECT_EQ(api::kimlik_anahtari(Json::object()), "null");
+}
+
+// --- Row texts ------------------------------------------------------------------
+
+TEST(Satir, AvatarRengi) {
+  const struct {
+    const char* kim;
+    const char* renk;
+  } durumlar[] = {
+      {"ABC", "#4f46e5"},          // abc: 97+98+99 = 294, 294 mod 8 = 6
+      {"Ali <ABC@X>", "#4f46e5"},  // abc@x: 294 + 64 + 120 = 478, also 6
+      {"", "#2563eb"},             // empty address: index 0
+      {"a", "#7c3aed"},            // 97 mod 8 = 1
+      // İ lower-cases fully to i + U+0307: 105 + 775 = 880, 880 mod 8 = 0.
+      {"\xC4\xB0", "#2563eb"},
+  };
+  for (const auto& d : durumlar) {
+    EXPECT_EQ(m::AVATAR_RENK[m::avatar_renk_sirasi(d.kim)], std::string(d.renk)) << d.kim;
+  }
+}
+
+TEST(Satir, OzetSatiri) {
+  const std::string uzun(300, 'x');
+  std::string yuz_kirk_bir_harf;
+  for (int i = 0; i < 141; ++i) yuz_kirk_bir_harf += "\xC3\xA7";  // ç, two bytes each
+  const struct {
+    std::string girdi, beklenen;
+  } durumlar[] = {
+      {"  \t\n\u00a0 ", ""},
+      {"  Merhaba\r\n\r\n  Deniz,\u2003nasılsın? ", "Merhaba Deniz, nasılsın?"},
+      {uzun, std::string(140, 'x')},
+      {yuz_kirk_bir_harf, yuz_kirk_bir_harf.substr(0, 280)},  // cut by code points, not bytes
+      {std::string(139, 'a') + "   b", std::string(139, 'a') + " "},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(m::ozet_satiri(d.girdi), d.beklenen) << d.girdi;
+}
+
+TEST(Satir, AdresListesiVeKisiler) {
+  const struct {
+    const char* deger;
+    std::vector<std::string> parcalar;
+    const char* kisiler;
+  } durumlar[] = {
+      {"Ali <ali@x.example>", {"Ali <ali@x.example>"}, "Ali"},
+      {"Ali <ali@x.example>, Veli <veli@x.example>", {"Ali <ali@x.example>", "Veli <veli@x.example>"}, "Ali, Veli"},
+      {"\"Kaya, Ayşe\" <ayse@x.example>, mehmet@x.example",
+       {"\"Kaya, Ayşe\" <ayse@x.example>", "mehmet@x.example"},
+       "Kaya, Ayşe, mehmet"},
+      {"ali@x.example (Ali, muhasebe), <b@x.example>",
+       {"ali@x.example (Ali, muhasebe)", "<b@x.example>"},
+       "Ali, muhasebe, b"},
+      {"\"a\\\",b\" <a@x.example>", {"\"a\\\",b\" <a@x.example>"}, "a\",b"},
+      {" , Ali <ali@x.example>,, ", {"Ali <ali@x.example>"}, "Ali"},
+      {"", {}, ""},
+  };
+  for (const auto& d : durumlar) {
+    EXPECT_EQ(m::adres_listesi(d.deger), d.parcalar) << d.deger;
+    EXPECT_EQ(m::kisiler(d.deger), d.kisiler) << d.deger;
+  }
+}
+
+TEST(Satir, BasliklarVeKonu) {
+  EXPECT_EQ(m::konu_yazisi(""), "(Konu yok)");
+  EXPECT_EQ(m::konu_yazisi("Selam"), "Selam");
+  EXPECT_EQ(m::konu_yazisi("=?ISO-8859-9?Q?Aral=FDk_ay=FD?="), "Aralık ayı");
+  EXPECT_EQ(m::yeni_posta_basligi(1), "Yeni e-posta");
+  EXPECT_EQ(m::yeni_posta_basligi(2), "2 yeni e-posta");
+  EXPECT_EQ(m::yeni_posta_basligi(12), "12 yeni e-posta");
+  EXPECT_EQ(m::pencere_basligi(0), "Vardelin");
+  EXPECT_EQ(m::pencere_basligi(5), "(5) Vardelin");
+}
+
+// --- New-mail notification ----------------------------------------------------
+
+TEST(YeniPosta, YeniVeOkunmamisOlanlar) {
+  const Json liste = Json::parse(R"([
+    {"id": 1, "seen": false, "from": "Eski <eski@x.example>", "subject": "bilinen"},
+    {"id": 2, "seen": true, "from": "Okunmus <o@x.example>", "subject": "okunmuş"},
+    {"id": "3", "seen": false, "from": "=?utf-8?q?=C3=96zge?= <ozge@x.example>", "subject": ""},
+    {"id": 4, "seen": false, "from": "Dört <d@x.example>", "subject": "dört"},
+    {"id": 5, "from": "Belirsiz <b@x.example>", "subject": "seen yok"}
+  ])");
+  std::vector<const Json*> v;
+  for (const Json& j : liste) v.push_back(&j);
+  const auto anahtar = [](const char* kimlik) { return api::kimlik_anahtari(Json{{"id", Json::parse(kimlik)}}); };
+
+  const struct {
+    std::unordered_set<std::string> bilinen;
+    std::optional<std::string> baslik, govde;
+  } durumlar[] = {
+      {{anahtar("1")}, "2 yeni e-posta", "Özge: (Konu yok)"},
+      {{anahtar("1"), anahtar("\"3\"")}, "Yeni e-posta", "Dört: dört"},
+      // The id 3 as a number is another id than the text "3".
+      {{anahtar("1"), anahtar("3"), anahtar("4")}, "Yeni e-posta", "Özge: (Konu yok)"},
+      {{anahtar("1"), anahtar("\"3\""), anahtar("4")}, std::nullopt, std::nullopt},
+  };
+  for (const auto& d : durumlar) {
+    const auto y = api::yeni_posta(v, d.bilinen);
+    ASSERT_EQ(y.has_value(), d.baslik.has_value());
+    if (!y) continue;
+    EXPECT_EQ(y->baslik, *d.baslik);
+    EXPECT_EQ(y->govde, *d.govde);
+  }
+}
+
+}  // namespace

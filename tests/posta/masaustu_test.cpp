@@ -1,0 +1,182 @@
+// The desktop services the mailbox uses, each through its real path: the
+// new-mail notification through GNotification to a notification server on
+// this test's own session bus (python3-dbusmock's notification daemon), and
+// the web-mail address through GTK's launcher to a handler registered for
+// https in this test's own data folder.
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/paket.hpp"
+
+using namespace vardelin;
+using namespace vardelin::test;
+
+namespace {
+
+struct Bildirim {
+  guint32 yerine;  // replaces_id
+  std::string ikon, baslik, govde;
+  std::vector<std::string> eylemler;
+};
+
+class MasaustuTesti : public PostaTesti {
+ protected:
+  // The Notify calls the server received so far.
+  static std::vector<Bildirim> bildirimler() {
+    std::vector<Bildirim> sonuc;
+    GDBusConnection* b = bus();
+    GVariant* v = g_dbus_connection_call_sync(b, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                              "org.freedesktop.DBus.Mock", "GetCalls", nullptr, nullptr,
+                                              G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (!v) return sonuc;
+    GVariant* cagrilar = g_variant_get_child_value(v, 0);
+    for (gsize i = 0; i < g_variant_n_children(cagrilar); ++i) {
+      GVariant* c = g_variant_get_child_value(cagrilar, i);
+      const char* yontem = nullptr;
+      g_variant_get_child(c, 1, "&s", &yontem);
+      if (std::string(yontem) == "Notify") {
+        GVariant* arg = g_variant_get_child_value(c, 2);
+        auto oku = [&](gsize n) {
+          GVariant* kutu = g_variant_get_child_value(arg, n);
+          GVariant* ic = g_variant_get_variant(kutu);
+          g_variant_unref(kutu);
+          return ic;
+        };
+        Bildirim n;
+        GVariant* x = oku(1);
+        n.yerine = g_variant_get_uint32(x);
+        g_variant_unref(x);
+        for (auto [sira, hedef] : {std::pair{2, &n.ikon}, {3, &n.baslik}, {4, &n.govde}}) {
+          x = oku(static_cast<gsize>(sira));
+          *hedef = g_variant_get_string(x, nullptr);
+          g_variant_unref(x);
+        }
+        x = oku(5);
+        for (gsize k = 0; k < g_variant_n_children(x); ++k) {
+          GVariant* s = g_variant_get_child_value(x, k);
+          n.eylemler.emplace_back(g_variant_get_string(s, nullptr));
+          g_variant_unref(s);
+        }
+        g_variant_unref(x);
+        g_variant_unref(arg);
+        sonuc.push_back(std::move(n));
+      }
+      g_variant_unref(c);
+    }
+    g_variant_unref(cagrilar);
+    g_variant_unref(v);
+    return sonuc;
+  }
+
+  void gelen_yenile() {
+    eylem("yenile");
+    ASSERT_TRUE(liste_gelsin());
+    dondur(300);  // the notification travels over the bus
+  }
+};
+
+Json posta(const char* kimlik, const char* kimden, const char* konu, bool okunmamis, const char* tarih) {
+  return {{"id", kimlik}, {"from", kimden}, {"subject", konu}, {"seen", !okunmamis}, {"date", tarih}};
+}
+
+TEST_F(MasaustuTesti, YeniPostaBildirimi) {
+  // The first listing held eight unread messages and announced none.
+  const std::size_t ilk = bildirimler().size();
+  gelen_yenile();
+  EXPECT_EQ(bildirimler().size(), ilk);
+
+  sunucu_->yeni_posta(DEMO, posta("n1", "Ayla Su <ayla@x.example>", "Yarın", true, "20.12.2026 10:00"));
+  sunucu_->yeni_posta(DEMO, posta("n2", "Berk <berk@x.example>", "Bugün", true, "20.12.2026 11:00"));
+  sunucu_->yeni_posta(DEMO, posta("n3", "Okunmuş <o@x.example>", "Okundu", false, "20.12.2026 12:00"));
+  gelen_yenile();
+  auto v = bildirimler();
+  ASSERT_EQ(v.size(), ilk + 1);
+  // Listing order is newest first: Berk's message leads.
+  EXPECT_EQ(v.back().baslik, "2 yeni e-posta");
+  EXPECT_EQ(v.back().govde, "Berk: Bugün");
+  EXPECT_EQ(v.back().ikon, "");
+  EXPECT_TRUE(v.back().eylemler.empty());
+
+  // A new message that is already read raises nothing.
+  sunucu_->yeni_posta(DEMO, posta("n4", "Okunmuş <o@x.example>", "Yine okundu", false, "20.12.2026 13:00"));
+  gelen_yenile();
+  EXPECT_EQ(bildirimler().size(), ilk + 1);
+
+  // One more replaces the notification shown ("yeni-posta").
+  sunucu_->yeni_posta(DEMO,
+                      posta("n5", "=?utf-8?q?=C3=87a=C4=9Fr=C4=B1?= <c@x.example>", "", true, "20.12.2026 14:00"));
+  gelen_yenile();
+  v = bildirimler();
+  ASSERT_EQ(v.size(), ilk + 2);
+  EXPECT_EQ(v.back().baslik, "Yeni e-posta");
+  EXPECT_EQ(v.back().govde, "Çağrı: (Konu yok)");
+  EXPECT_NE(v.back().yerine, 0u);
+}
+
+TEST_F(MasaustuTesti, BaskaKlasordeykenGelenPostaDonuncaBildirilir) {
+  const std::size_t ilk = bildirimler().size();
+  klasor_tikla("Archive");
+  ASSERT_TRUE(liste_gelsin());
+  sunucu_->yeni_posta(DEMO, posta("a1", "Can <can@x.example>", "Arada", true, "21.12.2026 09:00"));
+  ASSERT_TRUE(posta::_otomatik(posta_sayfasi()));  // reloads the archive, not the inbox
+  ASSERT_TRUE(liste_gelsin());
+  dondur(300);
+  EXPECT_EQ(bildirimler().size(), ilk);
+  sunucu_->yeni_posta(DEMO, posta("a2", "Dila <dila@x.example>", "Arada iki", true, "21.12.2026 10:00"));
+  klasor_tikla("INBOX");
+  ASSERT_TRUE(liste_gelsin());
+  dondur(300);
+  const auto v = bildirimler();
+  ASSERT_EQ(v.size(), ilk + 1);
+  EXPECT_EQ(v.back().baslik, "2 yeni e-posta");
+  EXPECT_EQ(v.back().govde, "Dila: Arada iki");
+}
+
+TEST_F(MasaustuTesti, AramaAcikkenBildirimYok) {
+  const std::size_t ilk = bildirimler().size();
+  eylem("ara");
+  sunucu_->yeni_posta(DEMO, posta("s1", "Ece <ece@x.example>", "Aramada", true, "22.12.2026 09:00"));
+  const std::size_t kota = istekler("/mail/quota").size();
+  ASSERT_TRUE(posta::_otomatik(posta_sayfasi()));
+  ASSERT_TRUE(istek_gelsin("/mail/quota", kota));
+  dondur(300);
+  EXPECT_EQ(bildirimler().size(), ilk);
+}
+
+// --- The web-mail address ---------------------------------------------------------
+
+TEST_F(MasaustuTesti, WebPostasiTarayicidaAcilir) {
+  const std::filesystem::path ev = g_get_home_dir();
+  const std::filesystem::path kayit = ev / "acilan-adres";
+  const std::filesystem::path betik = ev / "kaydet.sh";
+  {
+    std::ofstream(betik) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << kayit.string() << ".yeni'\nmv '" << kayit.string()
+                         << ".yeni' '" << kayit.string() << "'\n";
+  }
+  std::filesystem::permissions(betik, std::filesystem::perms::owner_all);
+  const std::filesystem::path uygulamalar = std::filesystem::path(g_get_user_data_dir()) / "applications";
+  std::filesystem::create_directories(uygulamalar);
+  std::ofstream(uygulamalar / "vardelin-kaydedici.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Kaydedici\nExec=" << betik.string()
+      << " %u\nMimeType=x-scheme-handler/https;\nNoDisplay=true\n";
+  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list")
+      << "[Default Applications]\nx-scheme-handler/https=vardelin-kaydedici.desktop\n";
+
+  g_action_group_activate_action(G_ACTION_GROUP(uygulama()), "web", nullptr);
+  ASSERT_TRUE(bekle_ki([&] { return std::filesystem::exists(kayit); }, 15000));
+  gchar* icerik = nullptr;
+  ASSERT_TRUE(g_file_get_contents(kayit.c_str(), &icerik, nullptr, nullptr));
+  const std::string adres = icerik;
+  g_free(icerik);
+  EXPECT_EQ(adres, std::string(WEB_ADRESI) + "/app/");
+  // It does not follow the server the client talks to.
+  EXPECT_NE(adres.rfind(SUNUCU(), 0), 0u);
+}
+
+}  // namespace

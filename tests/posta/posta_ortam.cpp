@@ -1,0 +1,134 @@
+#include "tests/posta/posta_ortam.hpp"
+
+#include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/store/store.hpp"
+
+namespace vardelin::test {
+namespace {
+
+// GLib picks the notification backend when the application registers; the
+// test environment names the freedesktop one, which a desktop session
+// without a portal uses too.
+const bool ARKA_UC = g_setenv("GNOTIFICATION_BACKEND", "freedesktop", TRUE);
+
+GSubprocess* bildirim_sunucusu = nullptr;
+
+bool isim_sahipli(GDBusConnection* b) {
+  GVariant* v = g_dbus_connection_call_sync(b, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                            "NameHasOwner", g_variant_new("(s)", "org.freedesktop.Notifications"),
+                                            G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  gboolean var = FALSE;
+  if (v) {
+    g_variant_get(v, "(b)", &var);
+    g_variant_unref(v);
+  }
+  return var;
+}
+
+}  // namespace
+
+GDBusConnection* PostaTesti::bus() {
+  static GDBusConnection* b = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  return b;
+}
+
+void PostaTesti::SetUpTestSuite() {
+  ASSERT_TRUE(ARKA_UC);
+  if (bildirim_sunucusu) return;
+  GError* e = nullptr;
+  const char* argv[] = {"python3", "-m", "dbusmock", "--session", "--template", "notification_daemon", nullptr};
+  bildirim_sunucusu = g_subprocess_newv(argv, G_SUBPROCESS_FLAGS_STDOUT_SILENCE, &e);
+  ASSERT_NE(bildirim_sunucusu, nullptr) << (e ? e->message : "");
+  ASSERT_TRUE(bekle_ki([] { return isim_sahipli(bus()); }, 20000)) << "the notification server did not start";
+}
+
+void PostaTesti::TearDownTestSuite() {}
+
+void PostaTesti::SetUp() {
+  OturumTesti::SetUp();
+  if (HasFatalFailure()) return;
+  oturum_ac();
+}
+
+void PostaTesti::oturum_ac(const char* eposta) {
+  store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(eposta));
+  yeniden_ac();
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  ASSERT_TRUE(liste_gelsin());
+  // The counters, quota and settings of the first start have arrived too.
+  ASSERT_TRUE(bekle_ki([this] { return gtk_widget_get_visible(GTK_WIDGET(d().kota_yazi)); }, 15000));
+  ASSERT_TRUE(bekle_ki([this] { return !istekler("/settings").empty(); }, 15000));
+  dondur(50);
+}
+
+std::string PostaTesti::yigin() {
+  const char* ad = gtk_stack_get_visible_child_name(d().liste_yigin);
+  return ad ? ad : "";
+}
+
+bool PostaTesti::liste_gelsin(int ms) {
+  return bekle_ki(
+      [this] {
+        return posta_sayfasi() && gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)) && yigin() != "yukleniyor";
+      },
+      ms);
+}
+
+bool PostaTesti::istek_gelsin(const std::string& yol, std::size_t once, int ms) {
+  return bekle_ki([&] { return istekler(yol).size() > once; }, ms);
+}
+
+std::vector<PostaSatiri*> PostaTesti::satirlar() {
+  std::vector<PostaSatiri*> v;
+  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().liste)); c; c = gtk_widget_get_next_sibling(c))
+    if (VARDELIN_IS_POSTA_SATIRI(c)) v.push_back(VARDELIN_POSTA_SATIRI(c));
+  return v;
+}
+
+std::string PostaTesti::yazi(GtkWidget* kok, const char* sinif) {
+  if (GTK_IS_LABEL(kok) && gtk_widget_has_css_class(kok, sinif)) return gtk_label_get_text(GTK_LABEL(kok));
+  for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c)) {
+    std::string s = yazi(c, sinif);
+    if (!s.empty()) return s;
+  }
+  return "";
+}
+
+void PostaTesti::klasor_tikla(const char* kimlik) {
+  GtkListBox* l = d().klasor_listesi;
+  for (int i = 0; GtkListBoxRow* r = gtk_list_box_get_row_at_index(l, i); ++i) {
+    auto* k = static_cast<const char*>(g_object_get_data(G_OBJECT(r), "vardelin-kimlik"));
+    if (k && std::string(k) == kimlik) {
+      gtk_list_box_select_row(l, r);
+      g_signal_emit_by_name(l, "row-activated", r);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no folder row " << kimlik;
+}
+
+void PostaTesti::boyutla(int en, int boy) {
+  // The window's frame takes a few pixels around the page: size the window
+  // so that the page itself gets `en`.
+  GtkWidget* w = GTK_WIDGET(pencere());
+  int varsayilan = 0;
+  gtk_window_get_default_size(GTK_WINDOW(w), &varsayilan, nullptr);
+  const int cerceve = varsayilan - gtk_widget_get_width(GTK_WIDGET(posta_sayfasi()));
+  gtk_window_set_default_size(GTK_WINDOW(w), en + cerceve, boy + cerceve);
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(GTK_WIDGET(posta_sayfasi())) == en; }, 5000))
+      << gtk_widget_get_width(GTK_WIDGET(posta_sayfasi())) << " for " << en;
+  dondur(100);
+}
+
+bool PostaTesti::toast_var(const std::string& metin) { return yazi_var(GTK_WIDGET(app::toasts(pencere())), metin); }
+
+bool PostaTesti::eylem_etkin(const char* ad) {
+  GAction* e = g_action_map_lookup_action(G_ACTION_MAP(pencere()), ad);
+  return e && g_action_get_enabled(e);
+}
+
+void PostaTesti::eylem(const char* ad) {
+  gtk_widget_activate_action(GTK_WIDGET(pencere()), (std::string("win.") + ad).c_str(), nullptr);
+}
+
+}  // namespace vardelin::test

@@ -1,0 +1,54 @@
+// Fixture of the mailbox tests: the demo account signed in as a returning
+// user against the stand-in service, with the real window on Xvfb.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/ui/oturum_ortam.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/posta/posta_satiri.hpp"
+
+namespace vardelin::test {
+
+class PostaTesti : public OturumTesti {
+ protected:
+  // A notification server on the test's own bus (python3-dbusmock's
+  // notification daemon), so that new mail is announced for real.
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  static GDBusConnection* bus();
+
+  void SetUp() override;
+
+  // Resumes a stored session of `eposta` and waits for the first listing.
+  void oturum_ac(const char* eposta = DEMO);
+
+  posta::PostaDurum& d() { return posta::durum(posta_sayfasi()); }
+
+  // The page the list pane's stack shows: "yukleniyor", "liste" or "bos".
+  std::string yigin();
+  // Waits until no load is running and the stack shows a list or the empty page.
+  bool liste_gelsin(int ms = 15000);
+  // Waits until more than `once` requests whose target contains `yol` were
+  // recorded (`once` counted before the action that sends one).
+  bool istek_gelsin(const std::string& yol, std::size_t once, int ms = 15000);
+
+  std::vector<PostaSatiri*> satirlar();
+  // The texts of the row's labels with this style class ("kimden", "konu", ...).
+  static std::string yazi(GtkWidget* kok, const char* sinif);
+
+  // A click on the folder row of `kimlik`.
+  void klasor_tikla(const char* kimlik);
+  // Resizes the window and waits until the page has its new width.
+  void boyutla(int en, int boy);
+
+  // Whether a toast with this text is on screen.
+  bool toast_var(const std::string& metin);
+
+  // Tests of the page call the actions by name, as buttons and shortcuts do.
+  bool eylem_etkin(const char* ad);
+  void eylem(const char* ad);
+};
+
+}  // namespace vardelin::test

@@ -1,0 +1,277 @@
+// The mailbox page's frame: the adaptive layout and its folder overlay, the
+// window actions and their shortcuts, the refresh timer and the account row.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/store/store.hpp"
+
+using namespace vardelin;
+using namespace vardelin::test;
+
+namespace {
+
+const char* const OKUMA_EYLEMLERI[] = {"yanitla", "tumunu-yanitla", "ilet", "sil", "arsivle", "okunmadi", "yildiz"};
+
+// --- Layout -------------------------------------------------------------------
+
+TEST_F(PostaTesti, KirilmaNoktalari) {
+  const struct {
+    int en;
+    bool dis_katli, ic_katli;
+  } durumlar[] = {
+      {1280, false, false}, {1001, false, false}, {1000, true, false}, {746, true, false}, {745, true, false},
+      {700, true, false},   {641, true, false},   {640, true, true},   {360, true, true},
+  };
+  for (const auto& k : durumlar) {
+    boyutla(k.en, 820);
+    EXPECT_EQ(adw_overlay_split_view_get_collapsed(d().dis), k.dis_katli) << k.en;
+    EXPECT_EQ(adw_navigation_split_view_get_collapsed(d().ic), k.ic_katli) << k.en;
+    // The folder toggle shows exactly while the folder pane is an overlay.
+    EXPECT_EQ(gtk_widget_get_visible(GTK_WIDGET(d().klasor_dugme)), k.dis_katli) << k.en;
+    EXPECT_EQ(adw_overlay_split_view_get_show_sidebar(d().dis), !k.dis_katli) << k.en;
+    // Nothing is cut off: the page's content fits its width (libadwaita
+    // would also warn, which is fatal here).
+    int en_az = 0;
+    gtk_widget_measure(GTK_WIDGET(d().dis), GTK_ORIENTATION_HORIZONTAL, -1, &en_az, nullptr, nullptr, nullptr);
+    EXPECT_LE(en_az, k.en) << k.en;
+  }
+}
+
+TEST_F(PostaTesti, KlasorPaneliKaplamaOlarakAcilipKapanir) {
+  boyutla(900, 700);
+  ASSERT_TRUE(adw_overlay_split_view_get_collapsed(d().dis));
+  EXPECT_FALSE(adw_overlay_split_view_get_show_sidebar(d().dis));
+  gtk_toggle_button_set_active(d().klasor_dugme, TRUE);  // the user presses the toggle
+  EXPECT_TRUE(adw_overlay_split_view_get_show_sidebar(d().dis));
+  // Choosing a folder in the overlay hides it again.
+  klasor_tikla("Sent");
+  EXPECT_FALSE(adw_overlay_split_view_get_show_sidebar(d().dis));
+  EXPECT_FALSE(gtk_toggle_button_get_active(d().klasor_dugme));
+  ASSERT_TRUE(liste_gelsin());
+
+  // Widening shows the pane beside the list and hides the toggle.
+  boyutla(1280, 820);
+  EXPECT_TRUE(adw_overlay_split_view_get_show_sidebar(d().dis));
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(d().klasor_dugme)));
+  // In the three-pane layout choosing a folder leaves the pane where it is.
+  klasor_tikla("Archive");
+  EXPECT_TRUE(adw_overlay_split_view_get_show_sidebar(d().dis));
+}
+
+TEST_F(PostaTesti, KlasorSecimiBasliklariVeListeyiDegistirir) {
+  ASSERT_FALSE(satirlar().empty());
+  EXPECT_EQ(gtk_list_box_get_selected_row(d().klasor_listesi), gtk_list_box_get_row_at_index(d().klasor_listesi, 0));
+  EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Gelen kutusu");
+  klasor_tikla("Archive");
+  EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Arşiv");
+  EXPECT_STREQ(adw_navigation_page_get_title(d().liste_sayfasi), "Arşiv");
+  // The list is emptied at once and the loading page shows until the answer.
+  EXPECT_TRUE(d().mektuplar.empty());
+  EXPECT_EQ(yigin(), "yukleniyor");
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_EQ(satirlar().size(), sunucu_->kutu(DEMO)["Archive"].size());
+  const auto son = istekler("/mail/messages").back();
+  EXPECT_NE(son.hedef.find("folder=Archive"), std::string::npos) << son.hedef;
+
+  // The current folder's row again: emptied and loaded afresh.
+  const std::size_t once = istekler("/mail/messages").size();
+  klasor_tikla("Archive");
+  EXPECT_EQ(yigin(), "yukleniyor");
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_EQ(istekler("/mail/messages").size(), once + 1);
+}
+
+TEST_F(PostaTesti, KlasorSecimiAramayiKapatir) {
+  eylem("ara");
+  gtk_editable_set_text(GTK_EDITABLE(d().arama), "rapor");
+  klasor_tikla("Sent");
+  EXPECT_FALSE(gtk_search_bar_get_search_mode(d().arama_cubugu));
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(d().arama)), "");
+  ASSERT_TRUE(liste_gelsin());
+}
+
+// --- Actions and shortcuts ----------------------------------------------------
+
+TEST_F(PostaTesti, OkumaEylemleriIletiAcikDegilkenKapali) {
+  for (const char* ad : OKUMA_EYLEMLERI) EXPECT_FALSE(eylem_etkin(ad)) << ad;
+  for (const char* ad : {"yaz", "yenile", "ara"}) EXPECT_TRUE(eylem_etkin(ad)) << ad;
+  // Activating them does nothing.
+  GtkWidget* okuma = GTK_WIDGET(d().okuma);
+  sunucu_->istekleri_sil();
+  for (const char* ad : OKUMA_EYLEMLERI) eylem(ad);
+  dondur(200);
+  EXPECT_TRUE(sunucu_->istekler().empty());
+  EXPECT_TRUE(yazi_var(okuma, "Bir ileti seç"));
+}
+
+TEST_F(PostaTesti, OkumaAraCubugununDugmeleriEylemlereBagli) {
+  std::map<std::string, std::string> beklenen = {
+      {"win.yanitla", "Yanıtla (Ctrl+E)"},
+      {"win.tumunu-yanitla", "Tümünü yanıtla"},
+      {"win.ilet", "İlet"},
+      {"win.sil", "Sil (Delete)"},
+      {"win.arsivle", "Arşivle"},
+      {"win.okunmadi", "Okunmadı olarak işaretle"},
+      {"win.yildiz", "Yıldızla / yıldızı kaldır"},
+  };
+  std::map<std::string, std::string> bulunan;
+  std::function<void(GtkWidget*)> gez = [&](GtkWidget* w) {
+    const char* ad = GTK_IS_BUTTON(w) ? gtk_actionable_get_action_name(GTK_ACTIONABLE(w)) : nullptr;
+    // The header bar's own window buttons use "window." actions.
+    if (ad && g_str_has_prefix(ad, "win.")) {
+      const char* ipucu = gtk_widget_get_tooltip_text(w);
+      bulunan[ad] = ipucu ? ipucu : "";
+      EXPECT_FALSE(gtk_widget_is_sensitive(w)) << gtk_actionable_get_action_name(GTK_ACTIONABLE(w));
+    }
+    for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) gez(c);
+  };
+  gez(GTK_WIDGET(d().okuma));
+  EXPECT_EQ(bulunan, beklenen);
+}
+
+// Every shortcut of the application reaches a real action of the signed-in
+// window, and activating it has its effect (or none while it is disabled).
+TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
+  GtkApplication* uyg = GTK_APPLICATION(uygulama());
+  std::map<std::string, std::set<std::string>> tuslar;
+  char** eylemler = gtk_application_list_action_descriptions(uyg);
+  for (char** e = eylemler; *e; ++e) {
+    char** t = gtk_application_get_accels_for_action(uyg, *e);
+    for (char** k = t; *k; ++k) {
+      tuslar[*e].insert(*k);
+      // The key resolves back to this action.
+      char** geri = gtk_application_get_actions_for_accel(uyg, *k);
+      bool var = false;
+      for (char** g = geri; *g; ++g) var = var || std::string(*g) == *e;
+      g_strfreev(geri);
+      EXPECT_TRUE(var) << *k;
+    }
+    g_strfreev(t);
+  }
+  g_strfreev(eylemler);
+  const std::map<std::string, std::set<std::string>> beklenen = {
+      {"app.kapat", {"<Control>q"}}, {"win.yaz", {"<Control>n"}},     {"win.yenile", {"<Control>r", "F5"}},
+      {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}}, {"win.sil", {"Delete"}},
+  };
+  EXPECT_EQ(tuslar, beklenen);
+
+  // Each action resolves on the window, and acts.
+  GActionGroup* uyg_eylemleri = G_ACTION_GROUP(uyg);
+  EXPECT_TRUE(g_action_group_get_action_enabled(uyg_eylemleri, "kapat"));  // quitting would end this test
+  EXPECT_TRUE(g_action_group_get_action_enabled(uyg_eylemleri, "hakkinda"));
+  EXPECT_TRUE(eylem_etkin("yaz"));
+
+  const std::size_t once = istekler("/mail/messages").size();
+  eylem("yenile");
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_EQ(istekler("/mail/messages").size(), once + 1);
+
+  eylem("ara");
+  EXPECT_TRUE(gtk_search_bar_get_search_mode(d().arama_cubugu));
+  EXPECT_TRUE(gtk_toggle_button_get_active(d().arama_dugme));
+  GtkWidget* odak = gtk_root_get_focus(GTK_ROOT(pencere()));
+  EXPECT_TRUE(odak && (odak == GTK_WIDGET(d().arama) || gtk_widget_is_ancestor(odak, GTK_WIDGET(d().arama))));
+
+  sunucu_->istekleri_sil();
+  for (const char* ad : {"yanitla", "sil"}) {
+    EXPECT_FALSE(eylem_etkin(ad)) << ad;
+    eylem(ad);
+  }
+  dondur(200);
+  EXPECT_TRUE(sunucu_->istekler().empty());
+}
+
+// --- Timer, account row, replacement by a new page ------------------------------
+
+TEST_F(PostaTesti, ZamanlayiciSayfaPenceredenCikincaKalkar) {
+  gobj::Ref<PostaSayfasi> eski = gobj::Ref<PostaSayfasi>::paylas(posta_sayfasi());
+  const guint id = posta::durum(eski.get()).zamanlayici;
+  ASSERT_NE(id, 0u);
+  EXPECT_NE(g_main_context_find_source_by_id(nullptr, id), nullptr);
+
+  gtk_widget_activate_action(GTK_WIDGET(pencere()), "win.cikis", nullptr);
+  ASSERT_NE(giris_sayfasi(), nullptr);
+  EXPECT_EQ(posta::durum(eski.get()).zamanlayici, 0u);
+  EXPECT_EQ(g_main_context_find_source_by_id(nullptr, id), nullptr);
+  // The page's actions left with it: the sign-in page's shortcuts reach nothing.
+  for (const char* ad : {"yaz", "yenile", "ara", "sil"})
+    EXPECT_EQ(g_action_map_lookup_action(G_ACTION_MAP(pencere()), ad), nullptr) << ad;
+  EXPECT_EQ(g_action_map_lookup_action(G_ACTION_MAP(uygulama()), "web"), nullptr);
+  // A tick of a page outside any window stops the timer by itself.
+  EXPECT_FALSE(posta::_otomatik(eski.get()));
+
+  // A second sign-in builds a new page with its own timer and actions.
+  giris_yap(DEMO, DEMO_SIFRE);
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_NE(posta_sayfasi(), eski.get());
+  EXPECT_NE(d().zamanlayici, 0u);
+  EXPECT_TRUE(eylem_etkin("yenile"));
+  const std::size_t once = istekler("/mail/messages").size();
+  eylem("yenile");
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
+  EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(posta::durum(eski.get()).yenile_dugme)));
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_EQ(istekler("/mail/messages").size(), once + 1);
+}
+
+TEST_F(PostaTesti, YeniSayfaEskisininEylemleriniDegistirir) {
+  GAction* eski = g_action_map_lookup_action(G_ACTION_MAP(pencere()), "yenile");
+  ASSERT_NE(eski, nullptr);
+  app::posta_goster(pencere());  // a second sign-in in the same window builds a new page
+  ASSERT_TRUE(liste_gelsin());
+  GAction* yeni = g_action_map_lookup_action(G_ACTION_MAP(pencere()), "yenile");
+  EXPECT_NE(yeni, nullptr);
+  EXPECT_NE(yeni, eski);
+  EXPECT_NE(g_action_map_lookup_action(G_ACTION_MAP(uygulama()), "web"), nullptr);
+}
+
+TEST_F(PostaTesti, HesapSatiriVeMenusu) {
+  EXPECT_TRUE(yazi_var(GTK_WIDGET(posta_sayfasi()), DEMO));
+  GtkMenuButton* menu = nullptr;
+  std::function<void(GtkWidget*)> gez = [&](GtkWidget* w) {
+    if (GTK_IS_MENU_BUTTON(w)) menu = GTK_MENU_BUTTON(w);
+    for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) gez(c);
+  };
+  gez(GTK_WIDGET(posta_sayfasi()));
+  ASSERT_NE(menu, nullptr);
+  GMenuModel* m = gtk_menu_button_get_menu_model(menu);
+  ASSERT_EQ(g_menu_model_get_n_items(m), 3);
+  const char* beklenen[][2] = {
+      {"Web postasını aç", "app.web"}, {"Vardelin hakkında", "app.hakkinda"}, {"Çıkış yap", "win.cikis"}};
+  for (int i = 0; i < 3; ++i) {
+    char *etiket = nullptr, *eylem_adi = nullptr;
+    g_menu_model_get_item_attribute(m, i, G_MENU_ATTRIBUTE_LABEL, "s", &etiket);
+    g_menu_model_get_item_attribute(m, i, G_MENU_ATTRIBUTE_ACTION, "s", &eylem_adi);
+    EXPECT_STREQ(etiket, beklenen[i][0]);
+    EXPECT_STREQ(eylem_adi, beklenen[i][1]);
+    g_free(etiket);
+    g_free(eylem_adi);
+  }
+}
+
+TEST_F(PostaTesti, EpostasizHesapKaydiBosEtiketGosterir) {
+  store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+  sunucu_->gecikme(std::chrono::milliseconds(0));       // the refresh
+  sunucu_->cevap(200, R"({"display_name": "Adsız"})");  // "/me" without email
+  yeniden_ac();
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  ASSERT_TRUE(liste_gelsin());
+  std::string hesap;
+  std::function<void(GtkWidget*)> gez = [&](GtkWidget* w) {
+    if (GTK_IS_LABEL(w) && gtk_widget_has_css_class(w, "caption-heading"))
+      hesap = gtk_label_get_text(GTK_LABEL(w)) + std::string("|");
+    for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) gez(c);
+  };
+  gez(GTK_WIDGET(posta_sayfasi()));
+  EXPECT_EQ(hesap, "|");
+}
+
+}  // namespace

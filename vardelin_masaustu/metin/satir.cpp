@@ -1,0 +1,104 @@
+#include "vardelin_masaustu/metin/satir.hpp"
+
+#include "vardelin_masaustu/metin/bicim.hpp"
+#include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/paket.hpp"
+
+namespace vardelin::metin {
+
+std::size_t avatar_renk_sirasi(std::string_view kim) {
+  const std::string k = kucuk(adres(kim).adres);
+  std::size_t toplam = 0;
+  for (std::size_t i = 0; i < k.size();) toplam += utf8_oku(k, i);
+  return toplam % AVATAR_RENK.size();
+}
+
+std::string ozet_satiri(std::string_view onizleme) {
+  std::string s;
+  std::size_t adet = 0;
+  bool bosluk_bekliyor = false;
+  for (std::size_t i = 0; i < onizleme.size() && adet < OZET_SINIRI;) {
+    const std::size_t bas = i;
+    const char32_t c = utf8_oku(onizleme, i);
+    if (bosluk_mu(c)) {
+      bosluk_bekliyor = !s.empty();
+      continue;
+    }
+    if (bosluk_bekliyor) {
+      s += ' ';
+      bosluk_bekliyor = false;
+      if (++adet == OZET_SINIRI) break;
+    }
+    s.append(onizleme.substr(bas, i - bas));
+    ++adet;
+  }
+  return s;
+}
+
+// Written here rather than taken from a mail library: the pieces go on to the
+// strict one-mailbox reader, so only the top-level commas matter.
+std::vector<std::string> adres_listesi(std::string_view deger) {
+  std::vector<std::string> parcalar;
+  std::string parca;
+  bool tirnakta = false, acili = false;
+  int yorum = 0;
+  auto bitir = [&] {
+    if (!kirp_gorunum(parca).empty()) parcalar.push_back(kirp(parca));
+    parca.clear();
+  };
+  for (std::size_t i = 0; i < deger.size(); ++i) {
+    const char c = deger[i];
+    if (c == '\\' && (tirnakta || yorum > 0) && i + 1 < deger.size()) {
+      parca += c;
+      parca += deger[++i];
+      continue;
+    }
+    if (tirnakta) {
+      tirnakta = c != '"';
+    } else if (yorum > 0) {
+      if (c == '(') ++yorum;
+      if (c == ')') --yorum;
+    } else if (c == '"') {
+      tirnakta = true;
+    } else if (c == '(') {
+      yorum = 1;
+    } else if (c == '<') {
+      acili = true;
+    } else if (c == '>') {
+      acili = false;
+    } else if (c == ',' && !acili) {
+      bitir();
+      continue;
+    }
+    parca += c;
+  }
+  bitir();
+  return parcalar;
+}
+
+std::string kisiler(std::string_view deger) {
+  const auto parcalar = adres_listesi(deger);
+  if (parcalar.empty()) return adres(deger).ad;
+  if (parcalar.size() == 1) return adres(parcalar.front()).ad;
+  std::string s;
+  for (const auto& p : parcalar) {
+    if (!s.empty()) s += ", ";
+    s += adres(p).ad;
+  }
+  return s;
+}
+
+// Some senders' subjects reach the service still MIME-encoded; shown raw they
+// would read as "=?utf-8?q?...?=".
+std::string konu_yazisi(std::string_view konu) { return konu.empty() ? "(Konu yok)" : _coz(konu); }
+
+std::string yeni_posta_basligi(std::size_t adet) {
+  return adet == 1 ? "Yeni e-posta" : std::to_string(adet) + " yeni e-posta";
+}
+
+std::string pencere_basligi(long long okunmamis) {
+  const std::string ad(APP_NAME);
+  return okunmamis == 0 ? ad : "(" + std::to_string(okunmamis) + ") " + ad;
+}
+
+}  // namespace vardelin::metin

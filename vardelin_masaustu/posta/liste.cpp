@@ -1,0 +1,180 @@
+// The message list: drawing it, loading and searching a folder, and the
+// automatic refresh.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/metin/bicim.hpp"
+#include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/posta/posta_satiri.hpp"
+
+namespace vardelin::posta {
+namespace {
+
+bool giden_klasor(const std::string& klasor) { return klasor == "Sent" || klasor == "Drafts"; }
+
+// The rows already in the list that can stay: same summary in the same kind
+// of folder. Rows are matched by id, each used once.
+std::vector<PostaSatiri*> eslestir(GtkListBox* liste, const std::vector<Kayit>& mektuplar, bool giden) {
+  std::unordered_multimap<std::string, PostaSatiri*> havuz;
+  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(liste)); c; c = gtk_widget_get_next_sibling(c))
+    if (VARDELIN_IS_POSTA_SATIRI(c)) {
+      auto* r = VARDELIN_POSTA_SATIRI(c);
+      havuz.emplace(api::kimlik_anahtari(*posta_satiri_mail(r)), r);
+    }
+  std::vector<PostaSatiri*> hedef;
+  hedef.reserve(mektuplar.size());
+  for (const Kayit& k : mektuplar) {
+    PostaSatiri* bulunan = nullptr;
+    auto [bas, son] = havuz.equal_range(api::kimlik_anahtari(*k));
+    for (auto it = bas; it != son; ++it) {
+      PostaSatiri* r = it->second;
+      if (posta_satiri_ayni(r, *k, giden)) {
+        bulunan = r;
+        havuz.erase(it);
+        break;
+      }
+    }
+    hedef.push_back(bulunan);
+  }
+  for (auto& [_, r] : havuz) gtk_list_box_remove(liste, GTK_WIDGET(r));
+  return hedef;
+}
+
+}  // namespace
+
+std::vector<Kayit> kayitlar(const Json& liste) {
+  std::vector<Kayit> v;
+  if (!liste.is_array()) return v;
+  v.reserve(liste.size());
+  for (const Json& m : liste)
+    if (m.is_object()) v.push_back(std::make_shared<Json>(m));
+  return v;
+}
+
+// Shows exactly what removing every row and building the list again would
+// show, but keeps the rows whose summary did not change: a refresh that
+// brings nothing new costs no rebuild, keeps the scroll position and leaves
+// the keyboard focus where it was.
+void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std::optional<std::string> bos_baslik) {
+  PostaDurum& d = durum(s);
+  if (mektuplar) d.mektuplar = std::move(*mektuplar);
+  const bool giden = giden_klasor(d.klasor);
+  const std::vector<PostaSatiri*> hedef = eslestir(d.liste, d.mektuplar, giden);
+  for (std::size_t i = 0; i < hedef.size(); ++i) {
+    const int sira = static_cast<int>(i);
+    PostaSatiri* r = hedef[i];
+    if (!r) {
+      gtk_list_box_insert(d.liste, GTK_WIDGET(posta_satiri_yeni(d.mektuplar[i], giden)), sira);
+      continue;
+    }
+    posta_satiri_mail_ata(r, d.mektuplar[i]);
+    if (gtk_list_box_get_row_at_index(d.liste, sira) == GTK_LIST_BOX_ROW(r)) continue;
+    g_object_ref(r);
+    gtk_list_box_remove(d.liste, GTK_WIDGET(r));
+    gtk_list_box_insert(d.liste, GTK_WIDGET(r), sira);
+    g_object_unref(r);
+  }
+
+  // The open message's row is selected; selecting does not open it again.
+  GtkListBoxRow* secili = nullptr;
+  if (d.acik) {
+    const std::string acik = api::kimlik_anahtari(*d.acik->kayit);
+    for (std::size_t i = 0; i < d.mektuplar.size(); ++i)
+      if (api::kimlik_anahtari(*d.mektuplar[i]) == acik)
+        secili = gtk_list_box_get_row_at_index(d.liste, static_cast<int>(i));
+  }
+  if (secili) {
+    if (gtk_list_box_get_selected_row(d.liste) != secili) gtk_list_box_select_row(d.liste, secili);
+  } else if (gtk_list_box_get_selected_row(d.liste)) {
+    gtk_list_box_unselect_all(d.liste);
+  }
+
+  if (!d.mektuplar.empty()) {
+    gtk_stack_set_visible_child_name(d.liste_yigin, "liste");
+  } else {
+    adw_status_page_set_title(d.bos, bos_baslik ? bos_baslik->c_str() : "Bu klasör boş");
+    gtk_stack_set_visible_child_name(d.liste_yigin, "bos");
+  }
+}
+
+void yukle(PostaSayfasi* s, bool sessiz) {
+  PostaDurum& d = durum(s);
+  if (d.mektuplar.empty()) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
+  gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
+  const std::string klasor = d.klasor;
+  auto a = d.api;
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  api::run_async([a, klasor] { return a->mesajlar(klasor); },
+                 [zayif, klasor](Json liste) {
+                   auto p = canli(zayif);
+                   if (!p) return;
+                   PostaDurum& pd = durum(p.get());
+                   gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
+                   if (pd.klasor != klasor) return;
+                   std::vector<Kayit> yeni = kayitlar(liste);
+                   if (klasor == "INBOX") _yeni_bildir(p.get(), yeni);
+                   liste_ciz(p.get(), std::move(yeni));
+                 },
+                 [zayif, klasor, sessiz](const api::Hata& h) {
+                   auto p = canli(zayif);
+                   if (!p) return;
+                   PostaDurum& pd = durum(p.get());
+                   gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
+                   if (_oturum(p.get(), h)) return;
+                   // A failure of a folder the user has left says nothing of the one shown.
+                   if (pd.klasor != klasor) return;
+                   if (!sessiz) app::bildir(pd.win, h.mesaj);
+                   liste_ciz(p.get());
+                 });
+}
+
+void _ara(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  const std::string sorgu = metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama)));
+  if (sorgu.empty()) {
+    yukle(s);
+    return;
+  }
+  gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
+  // The starred folder is a view of the inbox's flags; the service searches real folders.
+  const std::string aranan = d.klasor == "STARRED" ? "INBOX" : d.klasor;
+  const std::string klasor = d.klasor;
+  auto a = d.api;
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  api::run_async([a, aranan, sorgu] { return a->ara(aranan, sorgu); },
+                 [zayif, klasor, sorgu](Json liste) {
+                   auto p = canli(zayif);
+                   if (!p || durum(p.get()).klasor != klasor) return;
+                   liste_ciz(p.get(), kayitlar(liste), "\u201c" + sorgu + "\u201d için sonuç yok");
+                 },
+                 [zayif, klasor](const api::Hata& h) {
+                   auto p = canli(zayif);
+                   if (!p || _oturum(p.get(), h)) return;
+                   if (durum(p.get()).klasor != klasor) return;
+                   app::bildir(durum(p.get()).win, h.mesaj);
+                   liste_ciz(p.get());
+                 });
+}
+
+bool liste_gorunuyor(PostaSayfasi* s) {
+  const char* ad = gtk_stack_get_visible_child_name(durum(s).liste_yigin);
+  return ad && std::string_view(ad) == "liste";
+}
+
+bool _otomatik(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  if (!gtk_widget_get_root(GTK_WIDGET(s))) {
+    d.zamanlayici = 0;
+    return false;
+  }
+  if (!gtk_search_bar_get_search_mode(d.arama_cubugu)) yukle(s, true);
+  yan_bilgi(s);
+  return true;
+}
+
+}  // namespace vardelin::posta

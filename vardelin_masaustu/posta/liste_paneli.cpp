@@ -1,0 +1,100 @@
+// The list pane's frame: header bar with the folder toggle, title, search and
+// refresh; the search bar; and the stack of loading, list and empty pages.
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/posta/posta_satiri.hpp"
+#include "vardelin_masaustu/widgets/spinner.hpp"
+
+namespace vardelin::posta {
+namespace {
+
+GtkWidget* baslik_cubugu(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  GtkWidget* baslik = adw_header_bar_new();
+
+  d.klasor_dugme = GTK_TOGGLE_BUTTON(gtk_toggle_button_new());
+  gtk_button_set_icon_name(GTK_BUTTON(d.klasor_dugme), "sidebar-show-symbolic");
+  gtk_widget_set_tooltip_text(GTK_WIDGET(d.klasor_dugme), "Klasörler");
+  g_object_bind_property(d.dis, "show-sidebar", d.klasor_dugme, "active",
+                         static_cast<GBindingFlags>(G_BINDING_BIDIRECTIONAL | G_BINDING_SYNC_CREATE));
+  g_object_bind_property(d.dis, "collapsed", d.klasor_dugme, "visible", G_BINDING_SYNC_CREATE);
+  // Folding hides the folder pane, unfolding shows it again.
+  gobj::baglan(d.dis, "notify::collapsed", [](AdwOverlaySplitView* v, GParamSpec*) {
+    adw_overlay_split_view_set_show_sidebar(v, !adw_overlay_split_view_get_collapsed(v));
+  });
+  adw_header_bar_pack_start(ADW_HEADER_BAR(baslik), GTK_WIDGET(d.klasor_dugme));
+
+  d.liste_baslik = ADW_WINDOW_TITLE(adw_window_title_new("Gelen kutusu", nullptr));
+  adw_header_bar_set_title_widget(ADW_HEADER_BAR(baslik), GTK_WIDGET(d.liste_baslik));
+
+  d.arama_dugme = GTK_TOGGLE_BUTTON(gtk_toggle_button_new());
+  gtk_button_set_icon_name(GTK_BUTTON(d.arama_dugme), "system-search-symbolic");
+  gtk_widget_set_tooltip_text(GTK_WIDGET(d.arama_dugme), "Ara (Ctrl+F)");
+  adw_header_bar_pack_end(ADW_HEADER_BAR(baslik), GTK_WIDGET(d.arama_dugme));
+
+  d.yenile_dugme = GTK_BUTTON(gtk_button_new_from_icon_name("view-refresh-symbolic"));
+  gtk_widget_set_tooltip_text(GTK_WIDGET(d.yenile_dugme), "Yenile (F5)");
+  gtk_actionable_set_action_name(GTK_ACTIONABLE(d.yenile_dugme), "win.yenile");
+  adw_header_bar_pack_end(ADW_HEADER_BAR(baslik), GTK_WIDGET(d.yenile_dugme));
+  return baslik;
+}
+
+GtkWidget* arama_cubugu(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  d.arama = GTK_SEARCH_ENTRY(gtk_search_entry_new());
+  gtk_search_entry_set_placeholder_text(d.arama, "Mektuplarda ara");
+  gtk_widget_set_hexpand(GTK_WIDGET(d.arama), TRUE);
+  GtkWidget* kiskac = adw_clamp_new();
+  adw_clamp_set_maximum_size(ADW_CLAMP(kiskac), 500);
+  adw_clamp_set_child(ADW_CLAMP(kiskac), GTK_WIDGET(d.arama));
+  d.arama_cubugu = GTK_SEARCH_BAR(gtk_search_bar_new());
+  gtk_search_bar_set_child(d.arama_cubugu, kiskac);
+  gtk_search_bar_connect_entry(d.arama_cubugu, GTK_EDITABLE(d.arama));
+  g_object_bind_property(d.arama_dugme, "active", d.arama_cubugu, "search-mode-enabled",
+                         static_cast<GBindingFlags>(G_BINDING_BIDIRECTIONAL | G_BINDING_SYNC_CREATE));
+  gobj::baglan(
+      d.arama, "activate", [s](GtkSearchEntry*) { _ara(s); }, s);
+  gobj::baglan(
+      d.arama, "stop-search", [s](GtkSearchEntry*) { yukle(s); }, s);
+  return GTK_WIDGET(d.arama_cubugu);
+}
+
+GtkWidget* yigin(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  d.liste_yigin = GTK_STACK(gtk_stack_new());
+  gtk_stack_add_named(d.liste_yigin, widgets::spinner(40), "yukleniyor");
+
+  d.liste = GTK_LIST_BOX(gtk_list_box_new());
+  gtk_widget_add_css_class(GTK_WIDGET(d.liste), "navigation-sidebar");
+  gtk_accessible_update_property(GTK_ACCESSIBLE(d.liste), GTK_ACCESSIBLE_PROPERTY_LABEL, "İletiler", -1);
+  gobj::baglan(
+      d.liste, "row-activated",
+      [s](GtkListBox*, GtkListBoxRow* satir) {
+        // Hold the record: opening may redraw the list and drop the row.
+        if (VARDELIN_IS_POSTA_SATIRI(satir)) ac(s, Kayit(posta_satiri_mail(VARDELIN_POSTA_SATIRI(satir))));
+      },
+      s);
+  GtkWidget* kaydirma = gtk_scrolled_window_new();
+  gtk_widget_set_vexpand(kaydirma, TRUE);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma), GTK_WIDGET(d.liste));
+  gtk_stack_add_named(d.liste_yigin, kaydirma, "liste");
+
+  d.bos = ADW_STATUS_PAGE(adw_status_page_new());
+  adw_status_page_set_icon_name(d.bos, "mail-unread-symbolic");
+  adw_status_page_set_title(d.bos, "Bu klasör boş");
+  gtk_widget_add_css_class(GTK_WIDGET(d.bos), "compact");
+  gtk_stack_add_named(d.liste_yigin, GTK_WIDGET(d.bos), "bos");
+  return GTK_WIDGET(d.liste_yigin);
+}
+
+}  // namespace
+
+GtkWidget* _liste_paneli(PostaSayfasi* s) {
+  GtkWidget* panel = adw_toolbar_view_new();
+  adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(panel), baslik_cubugu(s));
+  adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(panel), arama_cubugu(s));
+  adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(panel), yigin(s));
+  return panel;
+}
+
+}  // namespace vardelin::posta

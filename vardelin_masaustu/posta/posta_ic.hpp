@@ -1,0 +1,97 @@
+// The mailbox page's state and the operations its pane files share. Only the
+// posta module and its tests include this.
+#pragma once
+
+#include <adwaita.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/posta/posta_sayfasi.hpp"
+
+namespace vardelin::posta {
+
+// A summary as the list and the open message share it: edits made through
+// one (read mark, star) are seen by the other.
+using Kayit = std::shared_ptr<Json>;
+
+struct Acik {
+  std::string klasor;  // the folder current when the message was opened
+  Kayit kayit;
+};
+
+struct PostaDurum {
+  AnaPencere* win = nullptr;  // valid while `pencere` holds
+  gobj::ZayifRef<AnaPencere> pencere;
+  std::shared_ptr<api::Api> api;
+  std::string klasor = "INBOX";
+  std::vector<Kayit> mektuplar;
+  std::optional<Acik> acik;
+  std::optional<std::unordered_set<std::string>> bilinen;  // ids as kimlik_anahtari
+  std::string gonderen_adi;
+
+  AdwOverlaySplitView* dis = nullptr;
+  AdwNavigationSplitView* ic = nullptr;
+  AdwToolbarView* okuma = nullptr;
+  guint zamanlayici = 0;
+  GtkListBox* klasor_listesi = nullptr;
+  std::map<std::string, GtkLabel*> sayaclar;
+  GtkLevelBar* kota_cubuk = nullptr;
+  GtkLabel* kota_yazi = nullptr;
+  GtkToggleButton* klasor_dugme = nullptr;
+  AdwNavigationPage* liste_sayfasi = nullptr;
+  AdwWindowTitle* liste_baslik = nullptr;
+  GtkButton* yenile_dugme = nullptr;
+  GtkToggleButton* arama_dugme = nullptr;
+  GtkSearchBar* arama_cubugu = nullptr;
+  GtkSearchEntry* arama = nullptr;
+  GtkListBox* liste = nullptr;
+  GtkStack* liste_yigin = nullptr;
+  AdwStatusPage* bos = nullptr;
+
+  // The actions this page added, so that leaving the window removes only its own.
+  std::vector<gobj::Ref<GAction>> eylemler;
+  gobj::Ref<GAction> web;
+};
+
+PostaDurum& durum(PostaSayfasi* s);
+
+// The page behind a callback's weak reference while it is still the page its
+// window shows; empty once it was dropped or replaced, so that a late answer
+// never acts on (or ends) a newer session.
+gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif);
+
+// Panes, one file each.
+GtkWidget* _klasor_paneli(PostaSayfasi* s);
+GtkWidget* _liste_paneli(PostaSayfasi* s);
+GtkWidget* _okuma_bari(PostaSayfasi* s);
+
+void _bos_okuma(PostaSayfasi* s);
+void _eylemler(PostaSayfasi* s);
+void _okuma_eylemleri(PostaSayfasi* s, bool acik);
+void _klasor_sec(PostaSayfasi* s, const std::string& kimlik);
+void _arama_ac(PostaSayfasi* s);
+
+// The message list.
+void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar = std::nullopt,
+               std::optional<std::string> bos_baslik = std::nullopt);
+void _ara(PostaSayfasi* s);
+bool _otomatik(PostaSayfasi* s);
+void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar);
+
+// Opens a message of the list in the reading pane.
+void ac(PostaSayfasi* s, const Kayit& mail);
+
+// The summaries of a listing answer; anything but an array reads as empty.
+std::vector<Kayit> kayitlar(const Json& liste);
+
+// The web-mail address opened by app.web.
+std::string web_posta_adresi();
+
+}  // namespace vardelin::posta

@@ -1,0 +1,157 @@
+#include "vardelin_masaustu/posta/posta_satiri.hpp"
+
+#include <array>
+#include <string>
+
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/metin/bicim.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
+
+namespace {
+
+struct SatirDurum {
+  vardelin::posta::Kayit mail;
+  // What the row was drawn from: the record itself may be edited in place
+  // later (read mark, star), and the short date depends on the day.
+  vardelin::Json cizilen;
+  std::string zaman;
+  bool giden = false;
+};
+
+}  // namespace
+
+struct _PostaSatiri {
+  GtkListBoxRow parent_instance;
+  SatirDurum* d;
+};
+
+G_DEFINE_FINAL_TYPE(PostaSatiri, posta_satiri, GTK_TYPE_LIST_BOX_ROW)
+
+static void posta_satiri_finalize(GObject* o) {
+  delete VARDELIN_POSTA_SATIRI(o)->d;
+  G_OBJECT_CLASS(posta_satiri_parent_class)->finalize(o);
+}
+
+static void posta_satiri_class_init(PostaSatiriClass* k) { G_OBJECT_CLASS(k)->finalize = posta_satiri_finalize; }
+
+static void posta_satiri_init(PostaSatiri* r) { r->d = new SatirDurum; }
+
+namespace vardelin::posta {
+namespace {
+
+// One provider per colour, shared by every avatar of that colour: a list of
+// a hundred rows then parses eight small style sheets, not a hundred.
+GtkCssProvider* renk_saglayici(std::size_t sira) {
+  static std::array<GtkCssProvider*, metin::AVATAR_RENK.size()> saglayicilar{};
+  if (!saglayicilar[sira]) {
+    saglayicilar[sira] = gtk_css_provider_new();
+    const std::string css = std::string("label { background-color: ") + metin::AVATAR_RENK[sira] + "; }";
+    gtk_css_provider_load_from_string(saglayicilar[sira], css.c_str());
+  }
+  return saglayicilar[sira];
+}
+
+GtkWidget* etiket(const std::string& yazi, const char* sinif, PangoEllipsizeMode kisalt) {
+  GtkWidget* l = gtk_label_new(yazi.c_str());
+  gtk_widget_add_css_class(l, sinif);
+  gtk_label_set_xalign(GTK_LABEL(l), 0);
+  gtk_label_set_ellipsize(GTK_LABEL(l), kisalt);
+  return l;
+}
+
+}  // namespace
+
+GtkWidget* harf_avatar(std::string_view kim, int boyut) {
+  GtkWidget* l = gtk_label_new(metin::bas_harf(kim).c_str());
+  gtk_widget_add_css_class(l, "avatar-harf");
+  gtk_widget_set_valign(l, GTK_ALIGN_CENTER);
+  gtk_widget_set_size_request(l, boyut, boyut);
+  // Screen readers hear the name on the row or beside it; the letter alone
+  // says nothing.
+  gtk_accessible_update_state(GTK_ACCESSIBLE(l), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
+  gtk_widget_set_can_target(l, FALSE);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  // Application priority plus one: above the style sheet's own avatar rule.
+  gtk_style_context_add_provider(gtk_widget_get_style_context(l),
+                                 GTK_STYLE_PROVIDER(renk_saglayici(metin::avatar_renk_sirasi(kim))),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return l;
+}
+
+PostaSatiri* posta_satiri_yeni(Kayit mail, bool giden) {
+  auto* r = static_cast<PostaSatiri*>(g_object_new(VARDELIN_TYPE_POSTA_SATIRI, nullptr));
+  r->d->mail = std::move(mail);
+  r->d->giden = giden;
+  r->d->cizilen = *r->d->mail;
+  const Json& m = r->d->cizilen;
+  gtk_widget_add_css_class(GTK_WIDGET(r), "posta-satir");
+  const bool yeni = api::okunmamis(m);
+  if (yeni) gtk_widget_add_css_class(GTK_WIDGET(r), "okunmamis");
+
+  const std::string kim = api::yazi(m, giden ? "to" : "from");
+  // Several recipients of an outgoing message are all named; the avatar is
+  // the first one's.
+  std::string ad, avatar_kim = kim;
+  if (giden) {
+    ad = "Kime: " + metin::kisiler(kim);
+    const auto parcalar = metin::adres_listesi(kim);
+    if (parcalar.size() > 1) avatar_kim = parcalar.front();
+  } else {
+    ad = metin::adres(kim).ad;
+  }
+
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+  gtk_widget_set_margin_start(kutu, 4);
+  gtk_widget_set_margin_end(kutu, 4);
+  gtk_box_append(GTK_BOX(kutu), harf_avatar(avatar_kim, 40));
+
+  GtkWidget* dikey = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+  gtk_widget_set_hexpand(dikey, TRUE);
+  GtkWidget* ust = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  GtkWidget* isim = etiket(ad, "kimden", PANGO_ELLIPSIZE_END);
+  gtk_widget_set_hexpand(isim, TRUE);
+  gtk_box_append(GTK_BOX(ust), isim);
+  if (api::yildizli(m)) {
+    GtkWidget* yildiz = gtk_image_new_from_icon_name("starred-symbolic");
+    gtk_image_set_pixel_size(GTK_IMAGE(yildiz), 12);
+    gtk_widget_add_css_class(yildiz, "accent");
+    gtk_box_append(GTK_BOX(ust), yildiz);
+  }
+  if (yeni) {
+    GtkWidget* nokta = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_add_css_class(nokta, "okunmamis-nokta");
+    gtk_widget_set_valign(nokta, GTK_ALIGN_CENTER);
+    gtk_box_append(GTK_BOX(ust), nokta);
+  }
+  r->d->zaman = metin::tarih(api::yazi(m, "date"));
+  const std::string& zaman = r->d->zaman;
+  GtkWidget* tarih = gtk_label_new(zaman.c_str());
+  gtk_widget_add_css_class(tarih, "zaman");
+  gtk_box_append(GTK_BOX(ust), tarih);
+  gtk_box_append(GTK_BOX(dikey), ust);
+
+  const std::string konu = metin::konu_yazisi(api::yazi(m, "subject"));
+  gtk_box_append(GTK_BOX(dikey), etiket(konu, "konu", PANGO_ELLIPSIZE_END));
+  const std::string onizleme = api::yazi(m, "preview");
+  if (!onizleme.empty())
+    gtk_box_append(GTK_BOX(dikey), etiket(metin::ozet_satiri(onizleme), "ozet", PANGO_ELLIPSIZE_END));
+  gtk_box_append(GTK_BOX(kutu), dikey);
+  gtk_list_box_row_set_child(GTK_LIST_BOX_ROW(r), kutu);
+
+  // What a screen reader says for the row: sender, subject, date and state.
+  std::string soz = ad + ", " + konu + ", " + zaman;
+  if (yeni) soz += ", okunmadı";
+  if (api::yildizli(m)) soz += ", yıldızlı";
+  gtk_accessible_update_property(GTK_ACCESSIBLE(r), GTK_ACCESSIBLE_PROPERTY_LABEL, soz.c_str(), -1);
+  return r;
+}
+
+const Kayit& posta_satiri_mail(PostaSatiri* r) { return r->d->mail; }
+
+bool posta_satiri_ayni(PostaSatiri* r, const Json& mail, bool giden) {
+  return r->d->giden == giden && r->d->cizilen == mail && r->d->zaman == metin::tarih(api::yazi(mail, "date"));
+}
+void posta_satiri_mail_ata(PostaSatiri* r, Kayit mail) { r->d->mail = std::move(mail); }
+
+}  // namespace vardelin::posta

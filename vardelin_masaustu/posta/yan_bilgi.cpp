@@ -1,0 +1,83 @@
+// What the refresh keeps current beside the list: the new-mail notification,
+// the inbox and starred counters, the window title and the quota.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+
+namespace vardelin::posta {
+namespace {
+
+using YanBilgi = std::pair<Json, std::optional<Json>>;
+
+void sayac_yaz(PostaDurum& d, const char* klasor, long long n) {
+  auto it = d.sayaclar.find(klasor);
+  if (it != d.sayaclar.end()) gtk_label_set_text(it->second, n == 0 ? "" : std::to_string(n).c_str());
+}
+
+void goster(PostaSayfasi* s, const YanBilgi& b) {
+  PostaDurum& d = durum(s);
+  const long long okunmamis = api::sayi(b.first, "inbox_unread");
+  sayac_yaz(d, "INBOX", okunmamis);
+  sayac_yaz(d, "STARRED", api::sayi(b.first, "starred_count"));
+  gtk_window_set_title(GTK_WINDOW(d.win), metin::pencere_basligi(okunmamis).c_str());
+  const auto& kota = b.second;
+  if (kota && !kota->is_null() && !kota->empty()) {
+    gtk_level_bar_set_value(d.kota_cubuk, std::clamp(api::ondalik(*kota, "percent"), 0.0, 100.0));
+    gtk_label_set_text(d.kota_yazi, api::yazi(*kota, "display").c_str());
+    gtk_widget_set_visible(GTK_WIDGET(d.kota_cubuk), TRUE);
+    gtk_widget_set_visible(GTK_WIDGET(d.kota_yazi), TRUE);
+  }
+}
+
+}  // namespace
+
+void yan_bilgi(PostaSayfasi* s) {
+  auto a = durum(s).api;
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  api::run_async(
+      [a]() -> YanBilgi {
+        Json istatistik = a->istatistik();
+        std::optional<Json> kota;
+        try {
+          kota = a->kota();
+        } catch (const api::ApiError&) {
+          // No quota to show; the counters still are.
+        }
+        return {std::move(istatistik), std::move(kota)};
+      },
+      [zayif](YanBilgi b) {
+        if (auto p = canli(zayif)) goster(p.get(), b);
+      },
+      [](const api::Hata&) {});
+}
+
+void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
+  PostaDurum& d = durum(s);
+  std::unordered_set<std::string> kimlikler;
+  std::vector<const Json*> liste;
+  liste.reserve(mektuplar.size());
+  for (const Kayit& k : mektuplar) {
+    kimlikler.insert(api::kimlik_anahtari(*k));
+    liste.push_back(k.get());
+  }
+  if (d.bilinen) {
+    if (auto yeni = api::yeni_posta(liste, *d.bilinen)) {
+      GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(d.win)));
+      if (uyg) {
+        GNotification* n = g_notification_new(yeni->baslik.c_str());
+        g_notification_set_body(n, yeni->govde.c_str());
+        g_application_send_notification(uyg, "yeni-posta", n);
+        g_object_unref(n);
+      }
+    }
+  }
+  d.bilinen = std::move(kimlikler);
+}
+
+}  // namespace vardelin::posta
