@@ -69,7 +69,12 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
     const int sira = static_cast<int>(i);
     PostaSatiri* r = hedef[i];
     if (!r) {
-      gtk_list_box_insert(d.liste, GTK_WIDGET(posta_satiri_yeni(d.mektuplar[i], giden)), sira);
+      GtkWidget* yeni = GTK_WIDGET(posta_satiri_yeni(d.mektuplar[i], giden));
+      // Appending skips the search for the position.
+      if (gtk_list_box_get_row_at_index(d.liste, sira))
+        gtk_list_box_insert(d.liste, yeni, sira);
+      else
+        gtk_list_box_append(d.liste, yeni);
       continue;
     }
     posta_satiri_mail_ata(r, d.mektuplar[i]);

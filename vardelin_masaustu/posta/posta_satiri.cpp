@@ -39,16 +39,29 @@ static void posta_satiri_init(PostaSatiri* r) { r->d = new SatirDurum; }
 namespace vardelin::posta {
 namespace {
 
-// One provider per colour, shared by every avatar of that colour: a list of
-// a hundred rows then parses eight small style sheets, not a hundred.
-GtkCssProvider* renk_saglayici(std::size_t sira) {
-  static std::array<GtkCssProvider*, metin::AVATAR_RENK.size()> saglayicilar{};
-  if (!saglayicilar[sira]) {
-    saglayicilar[sira] = gtk_css_provider_new();
-    const std::string css = std::string("label { background-color: ") + metin::AVATAR_RENK[sira] + "; }";
-    gtk_css_provider_load_from_string(saglayicilar[sira], css.c_str());
+// The eight avatar colours as classes of one style sheet for the display,
+// at application priority plus one (above the style sheet's own avatar
+// rule). A provider attached to each label would give every avatar a style
+// cascade of its own, which made a hundred rows markedly slower to build
+// and to draw; the colours shown are the same.
+const char* renk_sinifi(GtkWidget* w, std::size_t sira) {
+  static const std::array<std::string, metin::AVATAR_RENK.size()> SINIFLAR = [] {
+    std::array<std::string, metin::AVATAR_RENK.size()> s;
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = "avatar-renk-" + std::to_string(i);
+    return s;
+  }();
+  GdkDisplay* ekran = gtk_widget_get_display(w);
+  if (!g_object_get_data(G_OBJECT(ekran), "vardelin-avatar-renkleri")) {
+    std::string css;
+    for (std::size_t i = 0; i < SINIFLAR.size(); ++i)
+      css += "label." + SINIFLAR[i] + " { background-color: " + metin::AVATAR_RENK[i] + "; }\n";
+    GtkCssProvider* p = gtk_css_provider_new();
+    gtk_css_provider_load_from_string(p, css.c_str());
+    gtk_style_context_add_provider_for_display(ekran, GTK_STYLE_PROVIDER(p),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    g_object_set_data_full(G_OBJECT(ekran), "vardelin-avatar-renkleri", p, g_object_unref);
   }
-  return saglayicilar[sira];
+  return SINIFLAR[sira].c_str();
 }
 
 GtkWidget* etiket(const std::string& yazi, const char* sinif, PangoEllipsizeMode kisalt) {
@@ -70,12 +83,7 @@ GtkWidget* harf_avatar(std::string_view kim, int boyut) {
   // says nothing.
   gtk_accessible_update_state(GTK_ACCESSIBLE(l), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
   gtk_widget_set_can_target(l, FALSE);
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  // Application priority plus one: above the style sheet's own avatar rule.
-  gtk_style_context_add_provider(gtk_widget_get_style_context(l),
-                                 GTK_STYLE_PROVIDER(renk_saglayici(metin::avatar_renk_sirasi(kim))),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  G_GNUC_END_IGNORE_DEPRECATIONS
+  gtk_widget_add_css_class(l, renk_sinifi(l, metin::avatar_renk_sirasi(kim)));
   return l;
 }
 

@@ -210,6 +210,9 @@ void _klasor_sec(PostaSayfasi* s, const std::string& kimlik) {
   gtk_editable_set_text(GTK_EDITABLE(d.arama), "");
   gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
   d.mektuplar.clear();
+  // The rows of the folder left can go now, behind the loading page: the
+  // new folder's rows then cost one main-loop turn less when they arrive.
+  gtk_list_box_remove_all(d.liste);
   _bos_okuma(s);
   if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
   yukle(s);
