@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/app/izci.hpp"
 #include "tests/ortak/dongu.hpp"
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/api/hata.hpp"
@@ -17,6 +19,8 @@ using vardelin::api::ApiError;
 using vardelin::api::Hata;
 using vardelin::api::run_async;
 using vardelin::test::bekle_ki;
+using vardelin::test::Izci;
+using vardelin::test::IzKaydi;
 
 namespace {
 
@@ -124,6 +128,65 @@ TEST(Arkaplan, BesinciIsBirIsciBosalanaKadarBekler) {
   ASSERT_TRUE(bekle_ki([&] { return besinci.load(); }));
   for (auto& k : kapilar) k.ac();
   EXPECT_TRUE(bekle_ki([&] { return biten == 5; }));
+}
+
+// Which callbacks a task has, whether its work fails and which callback runs:
+// in every case both are destroyed on this (the interface) thread, never on
+// the worker that ran the task.
+struct YokEtmeDurumu {
+  const char* ad;
+  bool basarili, ok_var, fail_var;
+  bool ok_calisir, fail_calisir;
+};
+
+const YokEtmeDurumu YOK_ETME_DURUMLARI[] = {
+    {"başarı, ikisi de var", true, true, true, true, false},   // fail is dropped unrun
+    {"hata, ikisi de var", false, true, true, false, true},    // ok is dropped unrun
+    {"başarı, yalnız ok", true, true, false, true, false},     // ok runs
+    {"hata, yalnız ok", false, true, false, false, false},     // the "async hata:" line; ok dropped
+    {"başarı, yalnız fail", true, false, true, false, false},  // fail dropped
+    {"hata, yalnız fail", false, false, true, false, true},    // fail runs
+};
+
+template <class Is, class Tamam>
+void yok_etme_dene(const YokEtmeDurumu& d, Is is_, Tamam ok_govdesi) {
+  auto ok_kaydi = std::make_shared<IzKaydi>();
+  auto fail_kaydi = std::make_shared<IzKaydi>();
+  {
+    Izci ok_izci(ok_kaydi), fail_izci(fail_kaydi);
+    typename vardelin::api::TamamTuru<std::invoke_result_t<Is&>>::type ok;
+    vardelin::api::HataFn fail;
+    if (d.ok_var) ok = ok_govdesi(ok_izci);
+    if (d.fail_var) fail = [fail_izci](const Hata&) { fail_izci.cagrildi(); };
+    run_async(std::move(is_), std::move(ok), std::move(fail));
+  }
+  ASSERT_TRUE(bekle_ki([&] { return ok_kaydi->hepsi_gitti() && fail_kaydi->hepsi_gitti(); })) << d.ad;
+  EXPECT_EQ(ok_kaydi->yabanci_sayisi(), 0u) << d.ad;
+  EXPECT_EQ(fail_kaydi->yabanci_sayisi(), 0u) << d.ad;
+  vardelin::test::dondur(20);
+  EXPECT_EQ(ok_kaydi->cagri.load(), d.ok_calisir ? 1 : 0) << d.ad;
+  EXPECT_EQ(fail_kaydi->cagri.load(), d.fail_calisir ? 1 : 0) << d.ad;
+}
+
+TEST(Arkaplan, GeriCagrilarArayuzIsParcacigindaYokEdilir) {
+  testing::internal::CaptureStdout();  // the "async hata:" lines of tasks without fail
+  for (const auto& d : YOK_ETME_DURUMLARI) {
+    const bool basarili = d.basarili;
+    yok_etme_dene(
+        d,
+        [basarili] {
+          if (!basarili) throw std::runtime_error("olmadı");
+          return 1;
+        },
+        [](const Izci& izci) { return [izci](int) { izci.cagrildi(); }; });
+    yok_etme_dene(
+        d,
+        [basarili] {
+          if (!basarili) throw std::runtime_error("olmadı");
+        },
+        [](const Izci& izci) { return [izci] { izci.cagrildi(); }; });
+  }
+  testing::internal::GetCapturedStdout();
 }
 
 TEST(Arkaplan, GeriCagridanKacanHataDigerleriniEtkilemez) {
