@@ -233,6 +233,19 @@ TEST(Arkaplan, GeriCagrilarArayuzIsParcacigindaYokEdilir) {
   testing::internal::GetCapturedStdout();
 }
 
+TEST(Arkaplan, IcIceDonguDeSonuclariAlir) {
+  bool ikinci = false;
+  bool ic_icede_geldi = false;
+  run_async([] { return 1; },
+            [&](int) {
+              run_async([] { return 2; }, [&](int) { ikinci = true; });
+              // A callback that spins a main loop of its own, as a modal wait would.
+              ic_icede_geldi = bekle_ki([&] { return ikinci; });
+            });
+  ASSERT_TRUE(bekle_ki([&] { return ikinci; }));
+  EXPECT_TRUE(ic_icede_geldi);
+}
+
 TEST(Arkaplan, GeriCagridanKacanHataDigerleriniEtkilemez) {
   testing::internal::CaptureStderr();
   bool patladi = false;

@@ -41,7 +41,8 @@ constexpr std::size_t ISCI_SAYISI = 4;
 
 // Finished tasks on their way to the main loop, first in first out. One idle
 // source hands them over one per main-loop iteration, so pending input still
-// goes between two callbacks. Its priority is above redrawing: at the default
+// goes between two callbacks (and a main loop nested in a callback gets the
+// next ones). Its priority is above redrawing: at the default
 // idle priority a spinner that animates (and so redraws every frame on a slow
 // renderer) starves delivery for good.
 class Teslim {
@@ -52,7 +53,14 @@ class Teslim {
   void ekle(GorevPtr g) {
     std::lock_guard kilit(mutex_);
     kuyruk_.push_back(std::move(g));
-    if (!kapali_ && kaynak_ == 0) kaynak_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &Teslim::dagit, this, nullptr);
+    if (kapali_ || kaynak_ != 0) return;
+    GSource* k = g_idle_source_new();
+    g_source_set_priority(k, G_PRIORITY_HIGH_IDLE);
+    g_source_set_callback(k, &Teslim::dagit, this, nullptr);
+    // A callback that runs a nested main loop still lets later outcomes in.
+    g_source_set_can_recurse(k, TRUE);
+    kaynak_ = g_source_attach(k, nullptr);
+    g_source_unref(k);
   }
 
   void kapat() {
@@ -77,13 +85,17 @@ class Teslim {
  private:
   static gboolean dagit(gpointer veri) {
     auto* t = static_cast<Teslim*>(veri);
+    // A nested run of this source may have removed it and a worker may have
+    // added the next one: only the source's own id is cleared.
+    const guint ben = g_source_get_id(g_main_current_source());
+    auto bitti = [t, ben] {
+      if (t->kaynak_ == ben) t->kaynak_ = 0;
+      return G_SOURCE_REMOVE;
+    };
     GorevPtr g;
     {
       std::lock_guard kilit(t->mutex_);
-      if (t->kapali_ || t->kuyruk_.empty()) {
-        t->kaynak_ = 0;
-        return G_SOURCE_REMOVE;
-      }
+      if (t->kapali_ || t->kuyruk_.empty()) return bitti();
       g = std::move(t->kuyruk_.front());
       t->kuyruk_.pop_front();
     }
@@ -94,9 +106,8 @@ class Teslim {
     }
     g.reset();
     std::lock_guard kilit(t->mutex_);
-    if (!t->kuyruk_.empty() && !t->kapali_) return G_SOURCE_CONTINUE;
-    t->kaynak_ = 0;
-    return G_SOURCE_REMOVE;
+    if (t->kapali_ || t->kuyruk_.empty()) return bitti();
+    return G_SOURCE_CONTINUE;
   }
 
   std::mutex mutex_;
