@@ -67,6 +67,12 @@ class ZayifRef {
   GWeakRef w_;
 };
 
+// Reports the exception being handled on standard error, as one line. Called
+// from a catch block where C++ hands control back to C: an exception must not
+// unwind through the toolkit's frames, and one faulty handler must not take
+// the program down.
+void kacan_hata() noexcept;
+
 namespace detail {
 
 template <class T>
@@ -74,9 +80,16 @@ struct Imza : Imza<decltype(&T::operator())> {};
 template <class C, class R, class... A>
 struct Imza<R (C::*)(A...) const> {
   using donus = R;
+  // A handler that throws is reported and, when the signal wants a value,
+  // answers with a default-constructed one (FALSE, 0, nullptr).
   template <class F>
-  static R cagir(A... a, gpointer veri) {
-    return (*static_cast<F*>(veri))(a...);
+  static R cagir(A... a, gpointer veri) noexcept {
+    try {
+      return (*static_cast<F*>(veri))(a...);
+    } catch (...) {
+      kacan_hata();
+    }
+    if constexpr (!std::is_void_v<R>) return R{};
   }
 };
 template <class C, class R, class... A>
@@ -92,7 +105,8 @@ void sil(gpointer veri, GClosure*) {
 // Connects a C++ lambda to a signal. The lambda takes the signal's own
 // arguments (emitter first, without user data) and is copied to the heap; the
 // copy is freed with the handler. With `alici` the handler is also removed when
-// that object is finalized, so it never runs for a dead receiver.
+// that object is finalized, so it never runs for a dead receiver. An exception
+// that escapes the lambda stops at the handler (see kacan_hata).
 template <class F>
 gulong baglan(gpointer nesne, const char* sinyal, F&& fn, gpointer alici = nullptr, bool sonra = false) {
   using L = std::decay_t<F>;
@@ -112,7 +126,8 @@ GSimpleAction* eylem_ekle(GActionMap* harita, const char* ad, F&& fn, gpointer a
   return e;  // owned by the map
 }
 
-// Runs `fn` once after `ms` milliseconds on the main loop.
+// Runs `fn` once after `ms` milliseconds on the main loop; an exception that
+// escapes it is reported like one from a signal handler.
 guint bir_kez_sonra(guint ms, std::function<void()> fn);
 
 }  // namespace vardelin::gobj

@@ -2,16 +2,15 @@
 
 #include <glib.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
-#include <iostream>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "vardelin_masaustu/api/hata.hpp"
+#include "vardelin_masaustu/gobj.hpp"
 
 namespace vardelin::api {
 
@@ -35,25 +34,106 @@ Hata Hata::yakala(std::exception_ptr e) {
 
 namespace {
 
+using detail::Gorev;
+using GorevPtr = std::unique_ptr<Gorev>;
+
 constexpr std::size_t ISCI_SAYISI = 4;
 
-// Set when the run has ended: late outcomes are dropped.
-std::atomic<bool> teslim_kapali{false};
+// Finished tasks on their way to the main loop, first in first out. One idle
+// source hands them over one per main-loop iteration, so pending input still
+// goes between two callbacks (and a main loop nested in a callback gets the
+// next ones). Its priority is above redrawing: at the default
+// idle priority a spinner that animates (and so redraws every frame on a slow
+// renderer) starves delivery for good.
+class Teslim {
+ public:
+  ~Teslim() { bosalt(); }
+
+  // From a worker. After `kapat` the task is kept for `bosalt` instead.
+  void ekle(GorevPtr g) {
+    std::lock_guard kilit(mutex_);
+    kuyruk_.push_back(std::move(g));
+    if (kapali_ || kaynak_ != 0) return;
+    GSource* k = g_idle_source_new();
+    g_source_set_priority(k, G_PRIORITY_HIGH_IDLE);
+    g_source_set_callback(k, &Teslim::dagit, this, nullptr);
+    // A callback that runs a nested main loop still lets later outcomes in.
+    g_source_set_can_recurse(k, TRUE);
+    kaynak_ = g_source_attach(k, nullptr);
+    g_source_unref(k);
+  }
+
+  void kapat() {
+    std::lock_guard kilit(mutex_);
+    kapali_ = true;
+  }
+
+  // On the interface thread once the workers are done: what was never
+  // delivered is destroyed here, unrun, because the main loop may not run
+  // again. Destroyed outside the lock: a destructor may start a task.
+  void bosalt() {
+    std::deque<GorevPtr> kalan;
+    {
+      std::lock_guard kilit(mutex_);
+      kalan.swap(kuyruk_);
+      if (kaynak_ != 0) g_source_remove(kaynak_);
+      kaynak_ = 0;
+    }
+    kalan.clear();
+  }
+
+ private:
+  static gboolean dagit(gpointer veri) {
+    auto* t = static_cast<Teslim*>(veri);
+    // A nested run of this source may have removed it and a worker may have
+    // added the next one: only the source's own id is cleared.
+    const guint ben = g_source_get_id(g_main_current_source());
+    auto bitti = [t, ben] {
+      if (t->kaynak_ == ben) t->kaynak_ = 0;
+      return G_SOURCE_REMOVE;
+    };
+    GorevPtr g;
+    {
+      std::lock_guard kilit(t->mutex_);
+      if (t->kapali_ || t->kuyruk_.empty()) return bitti();
+      g = std::move(t->kuyruk_.front());
+      t->kuyruk_.pop_front();
+    }
+    try {
+      g->teslim_et();
+    } catch (...) {
+      gobj::kacan_hata();
+    }
+    g.reset();
+    std::lock_guard kilit(t->mutex_);
+    if (t->kapali_ || t->kuyruk_.empty()) return bitti();
+    return G_SOURCE_CONTINUE;
+  }
+
+  std::mutex mutex_;
+  std::deque<GorevPtr> kuyruk_;
+  guint kaynak_ = 0;
+  bool kapali_ = false;
+};
 
 // One pool per process. Workers start as tasks arrive, up to four; further
 // tasks wait in one first-in first-out queue.
 class Havuz {
  public:
+  explicit Havuz(Teslim& teslim) : teslim_(teslim) {}
   ~Havuz() { bitir(); }
 
-  void at(std::function<std::function<void()>()> is_) {
+  // Gives the task back when the pool is closed.
+  GorevPtr at(GorevPtr g) {
     std::lock_guard kilit(mutex_);
-    kuyruk_.push_back(std::move(is_));
+    if (kapandi_) return g;
+    kuyruk_.push_back(std::move(g));
     if (kuyruk_.size() > bos_isci_ && isciler_.size() < ISCI_SAYISI) {
       isciler_.emplace_back([this] { calis(); });
     } else {
       kosul_.notify_one();
     }
+    return nullptr;
   }
 
   void bitir() {
@@ -75,56 +155,46 @@ class Havuz {
       kosul_.wait(kilit, [this] { return kapandi_ || !kuyruk_.empty(); });
       --bos_isci_;
       if (kuyruk_.empty()) return;  // closing and nothing left to run
-      auto is_ = std::move(kuyruk_.front());
+      GorevPtr g = std::move(kuyruk_.front());
       kuyruk_.pop_front();
       kilit.unlock();
-      teslim_et(is_());
+      g->calis();
+      // Without callbacks only the work's outcome is left, made here.
+      if (g->geri_var()) teslim_.ekle(std::move(g));
+      g.reset();
       kilit.lock();
     }
   }
 
-  static void teslim_et(std::function<void()> geri) {
-    if (!geri || teslim_kapali.load()) return;
-    auto* kutu = new std::function<void()>(std::move(geri));
-    // Runs once on the main loop and removes itself. The priority is above
-    // redrawing: at the default idle priority a spinner that animates (and so
-    // redraws every frame on a slow renderer) starves delivery for good.
-    // Pending input still goes first.
-    g_idle_add_full(
-        G_PRIORITY_HIGH_IDLE,
-        [](gpointer veri) -> gboolean {
-          auto* fn = static_cast<std::function<void()>*>(veri);
-          if (teslim_kapali.load()) return G_SOURCE_REMOVE;
-          try {
-            (*fn)();
-          } catch (const std::exception& e) {
-            std::cerr << "Vardelin: geri çağrıda hata: " << e.what() << std::endl;
-          } catch (...) {
-            std::cerr << "Vardelin: geri çağrıda bilinmeyen hata" << std::endl;
-          }
-          return G_SOURCE_REMOVE;
-        },
-        kutu, [](gpointer veri) { delete static_cast<std::function<void()>*>(veri); });
-  }
-
+  Teslim& teslim_;
   std::mutex mutex_;
   std::condition_variable kosul_;
-  std::deque<std::function<std::function<void()>()>> kuyruk_;
+  std::deque<GorevPtr> kuyruk_;
   std::vector<std::thread> isciler_;
   std::size_t bos_isci_ = 0;
   bool kapandi_ = false;
 };
 
-Havuz& havuz() {
-  static Havuz h;
-  return h;
+// The delivery outlives the pool: the pool is destroyed, and its workers
+// joined, first.
+struct Arkaplan {
+  Teslim teslim;
+  Havuz havuz{teslim};
+};
+
+Arkaplan& arkaplan() {
+  static Arkaplan a;
+  return a;
 }
 
 }  // namespace
 
 namespace detail {
 
-void havuza_at(std::function<std::function<void()>()> is_) { havuz().at(std::move(is_)); }
+void havuza_at(std::unique_ptr<Gorev> gorev) {
+  // A refused task is destroyed here, on the caller's thread.
+  arkaplan().havuz.at(std::move(gorev));
+}
 
 void hata_satiri(const Hata& h) {
   // One write so that lines of concurrent tasks do not interleave.
@@ -136,8 +206,10 @@ void hata_satiri(const Hata& h) {
 }  // namespace detail
 
 void arkaplan_bitir() {
-  teslim_kapali = true;
-  havuz().bitir();
+  Arkaplan& a = arkaplan();
+  a.teslim.kapat();
+  a.havuz.bitir();
+  a.teslim.bosalt();
 }
 
 }  // namespace vardelin::api

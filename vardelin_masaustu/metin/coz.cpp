@@ -54,6 +54,7 @@ std::optional<KodluSozcuk> kodlu_sozcuk(std::string_view s, std::size_t i) {
     ++m;
   }
   if (m + 1 >= s.size() || s[m] != '?' || s[m + 1] != '=') return std::nullopt;
+  if (m == metin_bas) return std::nullopt;  // RFC 2047 wants at least one character
   return KodluSozcuk{takim, k, s.substr(metin_bas, m - metin_bas), m + 2 - i};
 }
 
@@ -149,18 +150,10 @@ std::optional<std::string> cevir(std::string_view bayt, std::string_view takim) 
   return sonuc;
 }
 
-// Unfolds the header: each line's leading white space goes, and two lines
-// that meet in plain text are joined by one blank.
+// Unfolds the header: each line's leading white space goes, the first line's
+// too, and two lines that meet in plain text are joined by one blank (the
+// first one's trailing white space goes). Lines left empty add nothing.
 std::string katla(std::string_view s) {
-  std::vector<std::string_view> satirlar;
-  std::size_t bas = 0;
-  for (std::size_t i = 0; i <= s.size(); ++i) {
-    if (i == s.size() || s[i] == '\n' || s[i] == '\r') {
-      satirlar.push_back(s.substr(bas, i - bas));
-      if (i + 1 < s.size() && s[i] == '\r' && s[i + 1] == '\n') ++i;
-      bas = i + 1;
-    }
-  }
   auto kodlu_biter = [](std::string_view satir) {
     std::string_view k = kirp_gorunum(satir);
     if (k.size() < 2 || k.substr(k.size() - 2) != "?=") return false;
@@ -171,10 +164,9 @@ std::string katla(std::string_view s) {
     }
     return false;
   };
-  std::string sonuc(satirlar[0]);
-  bool onceki_kodlu = kodlu_biter(satirlar[0]);
-  for (std::size_t n = 1; n < satirlar.size(); ++n) {
-    std::string_view satir = satirlar[n];
+  std::string sonuc;
+  std::string_view onceki;  // the last line that added something
+  auto ekle = [&](std::string_view satir) {
     std::size_t i = 0;
     while (i < satir.size()) {
       std::size_t j = i;
@@ -182,9 +174,21 @@ std::string katla(std::string_view s) {
       i = j;
     }
     satir.remove_prefix(i);
-    if (!onceki_kodlu && !kodlu_sozcuk(satir, 0)) sonuc += ' ';
+    if (satir.empty()) return;
+    if (!onceki.empty() && !kodlu_biter(onceki) && !kodlu_sozcuk(satir, 0)) {
+      sonuc.resize(sonuc.size() - (onceki.size() - kirp_gorunum(onceki).size()));
+      sonuc += ' ';
+    }
     sonuc += satir;
-    onceki_kodlu = kodlu_biter(satir);
+    onceki = satir;
+  };
+  std::size_t bas = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i) {
+    if (i == s.size() || s[i] == '\n' || s[i] == '\r') {
+      ekle(s.substr(bas, i - bas));
+      if (i + 1 < s.size() && s[i] == '\r' && s[i + 1] == '\n') ++i;
+      bas = i + 1;
+    }
   }
   return sonuc;
 }

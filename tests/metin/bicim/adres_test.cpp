@@ -40,6 +40,15 @@ TEST(Coz, KodluSozcukler) {
       {"=?utf-8?q?a?= <a@b.c>", "a <a@b.c>"},
       // Folded plain lines meet with one blank.
       {"=?utf-8?q?a?= x\r\n\ty", "a x y"},
+      {"=?utf-8?q?a?= x \r\n y", "a x y"},                    // one blank, not two
+      // Each line's leading white space goes, the first line's too; empty
+      // lines add nothing, not even a blank.
+      {"  =?utf-8?q?a?=", "a"},
+      {"=?utf-8?q?a?= x\r\n", "a x"},
+      {"\r\n =?utf-8?q?a?=\r\n \r\n x", "a x"},
+      // An encoded word needs at least one character of text (RFC 2047).
+      {"=?utf-8?q?\?=", "=?utf-8?q?\?="},  // "?\?" so that GCC sees no trigraph
+      {"=?utf-8?b?\?= =?utf-8?q?a?=", "=?utf-8?b?\?= a"},
       // Any failure: the value as it came.
       {"=?bilinmeyen-takim?q?a?= x", "=?bilinmeyen-takim?q?a?= x"},
       {"=?utf-8?q?=C5?=", "=?utf-8?q?=C5?="},                  // not valid UTF-8
