@@ -17,7 +17,11 @@ static void ana_pencere_class_init(AnaPencereClass* k) {
   G_OBJECT_CLASS(k)->finalize = ana_pencere_finalize;
   gtk_widget_class_install_action(GTK_WIDGET_CLASS(k), "win.cikis", nullptr,
                                   [](GtkWidget* w, const char*, GVariant*) {
-                                    vardelin::app::cikis(VARDELIN_ANA_PENCERE(w));
+                                    try {
+                                      vardelin::app::cikis(VARDELIN_ANA_PENCERE(w));
+                                    } catch (...) {
+                                      vardelin::gobj::kacan_hata();
+                                    }
                                   });
 }
 

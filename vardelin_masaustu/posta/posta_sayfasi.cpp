@@ -61,8 +61,13 @@ void zamanlayici_kur(PostaSayfasi* s) {
   durum(s).zamanlayici = g_timeout_add_seconds_full(
       G_PRIORITY_DEFAULT, YENILEME_SN,
       [](gpointer veri) -> gboolean {
-        auto p = static_cast<gobj::ZayifRef<PostaSayfasi>*>(veri)->al();
-        return p && _otomatik(p.get()) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+        try {
+          auto p = static_cast<gobj::ZayifRef<PostaSayfasi>*>(veri)->al();
+          return p && _otomatik(p.get()) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+        } catch (...) {
+          gobj::kacan_hata();
+          return G_SOURCE_CONTINUE;
+        }
       },
       zayif, [](gpointer veri) { delete static_cast<gobj::ZayifRef<PostaSayfasi>*>(veri); });
 }
