@@ -152,28 +152,9 @@ TEST_F(MasaustuTesti, AramaAcikkenBildirimYok) {
 // --- The web-mail address ---------------------------------------------------------
 
 TEST_F(MasaustuTesti, WebPostasiTarayicidaAcilir) {
-  const std::filesystem::path ev = g_get_home_dir();
-  const std::filesystem::path kayit = ev / "acilan-adres";
-  const std::filesystem::path betik = ev / "kaydet.sh";
-  {
-    std::ofstream(betik) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << kayit.string() << ".yeni'\nmv '" << kayit.string()
-                         << ".yeni' '" << kayit.string() << "'\n";
-  }
-  std::filesystem::permissions(betik, std::filesystem::perms::owner_all);
-  const std::filesystem::path uygulamalar = std::filesystem::path(g_get_user_data_dir()) / "applications";
-  std::filesystem::create_directories(uygulamalar);
-  std::ofstream(uygulamalar / "vardelin-kaydedici.desktop")
-      << "[Desktop Entry]\nType=Application\nName=Kaydedici\nExec=" << betik.string()
-      << " %u\nMimeType=x-scheme-handler/https;\nNoDisplay=true\n";
-  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list")
-      << "[Default Applications]\nx-scheme-handler/https=vardelin-kaydedici.desktop\n";
-
+  const std::filesystem::path kayit = https_kaydedici();
   g_action_group_activate_action(G_ACTION_GROUP(uygulama()), "web", nullptr);
-  ASSERT_TRUE(bekle_ki([&] { return std::filesystem::exists(kayit); }, 15000));
-  gchar* icerik = nullptr;
-  ASSERT_TRUE(g_file_get_contents(kayit.c_str(), &icerik, nullptr, nullptr));
-  const std::string adres = icerik;
-  g_free(icerik);
+  const std::string adres = acilan_adres(kayit);
   EXPECT_EQ(adres, std::string(WEB_ADRESI) + "/app/");
   // It does not follow the server the client talks to.
   EXPECT_NE(adres.rfind(SUNUCU(), 0), 0u);

@@ -1,5 +1,7 @@
 #include "tests/posta/posta_ortam.hpp"
 
+#include <fstream>
+
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 
@@ -118,6 +120,34 @@ void PostaTesti::boyutla(int en, int boy) {
   ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(GTK_WIDGET(posta_sayfasi())) == en; }, 5000))
       << gtk_widget_get_width(GTK_WIDGET(posta_sayfasi())) << " for " << en;
   dondur(100);
+}
+
+std::filesystem::path PostaTesti::https_kaydedici() {
+  const std::filesystem::path ev = g_get_home_dir();
+  const std::filesystem::path kayit = ev / "acilan-adres";
+  const std::filesystem::path betik = ev / "kaydet.sh";
+  std::filesystem::remove(kayit);
+  std::ofstream(betik) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << kayit.string() << ".yeni'\nmv '" << kayit.string()
+                       << ".yeni' '" << kayit.string() << "'\n";
+  std::filesystem::permissions(betik, std::filesystem::perms::owner_all);
+  const std::filesystem::path uygulamalar = std::filesystem::path(g_get_user_data_dir()) / "applications";
+  std::filesystem::create_directories(uygulamalar);
+  std::ofstream(uygulamalar / "vardelin-kaydedici.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Kaydedici\nExec=" << betik.string()
+      << " %u\nMimeType=x-scheme-handler/https;x-scheme-handler/mailto;\nNoDisplay=true\n";
+  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list")
+      << "[Default Applications]\nx-scheme-handler/https=vardelin-kaydedici.desktop\n"
+      << "x-scheme-handler/mailto=vardelin-kaydedici.desktop\n";
+  return kayit;
+}
+
+std::string PostaTesti::acilan_adres(const std::filesystem::path& kayit) {
+  if (!bekle_ki([&] { return std::filesystem::exists(kayit); }, 15000)) return "";
+  gchar* icerik = nullptr;
+  if (!g_file_get_contents(kayit.c_str(), &icerik, nullptr, nullptr)) return "";
+  std::string adres = icerik;
+  g_free(icerik);
+  return adres;
 }
 
 bool PostaTesti::toast_var(const std::string& metin) { return yazi_var(GTK_WIDGET(app::toasts(pencere())), metin); }

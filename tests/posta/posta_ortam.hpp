@@ -2,6 +2,7 @@
 // user against the stand-in service, with the real window on Xvfb.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ class PostaTesti : public OturumTesti {
   void klasor_tikla(const char* kimlik);
   // Resizes the window and waits until the page has its new width.
   void boyutla(int en, int boy);
+
+  // Registers, in this test's own data folder, the default handler for https
+  // and mailto addresses: a script that writes the address it gets into the
+  // returned file.
+  static std::filesystem::path https_kaydedici();
+  // Waits for that file and returns the address in it ("" when none came).
+  static std::string acilan_adres(const std::filesystem::path& kayit);
 
   // Whether a toast with this text is on screen.
   bool toast_var(const std::string& metin);

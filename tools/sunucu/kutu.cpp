@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -115,6 +116,27 @@ std::string Ek::baytlar() const {
   return r;
 }
 
+namespace {
+
+// One attachment of the data file or of delivered mail: `content` in Base64,
+// or only `size` (the bytes are then generated from the name). Nothing when
+// the content is not Base64.
+std::optional<Ek> ek_oku(const Json& ej) {
+  Ek e;
+  e.filename = metin(ej, "filename");
+  e.mime_type = ej.contains("mime_type") ? metin(ej, "mime_type") : mime_turu(e.filename);
+  if (ej.contains("content")) {
+    e.icerik = base64_coz(metin(ej, "content"));
+    if (!e.icerik) return std::nullopt;
+    e.size = e.icerik->size();
+  } else {
+    e.size = ej.value("size", std::uint64_t{0});
+  }
+  return e;
+}
+
+}  // namespace
+
 void Kutu::yukle(const std::string& dosya) {
   std::ifstream in(dosya, std::ios::binary);
   if (!in) throw std::runtime_error("demo verisi okunamadi: " + dosya);
@@ -148,17 +170,9 @@ void Kutu::yukle(const std::string& dosya) {
       m.klasor = mj.value("folder", std::string("INBOX"));
       if (!klasor_gecerli(m.klasor) || m.klasor == "STARRED") throw bozuk(mj["id"].dump() + ": klasor " + m.klasor);
       for (const auto& ej : mj.value("attachments", Json::array())) {
-        Ek e;
-        e.filename = metin(ej, "filename");
-        e.mime_type = ej.contains("mime_type") ? metin(ej, "mime_type") : mime_turu(e.filename);
-        if (ej.contains("content")) {
-          e.icerik = base64_coz(metin(ej, "content"));
-          if (!e.icerik) throw bozuk(mj["id"].dump() + ": " + e.filename + " Base64 degil");
-          e.size = e.icerik->size();
-        } else {
-          e.size = ej.value("size", std::uint64_t{0});
-        }
-        m.ekler.push_back(std::move(e));
+        auto e = ek_oku(ej);
+        if (!e) throw bozuk(mj["id"].dump() + ": " + metin(ej, "filename") + " Base64 degil");
+        m.ekler.push_back(std::move(*e));
       }
       mj.erase("folder");
       mj.erase("attachments");
@@ -377,6 +391,12 @@ Json Kutu::gelen(Hesap& h, Json kayit) {
   if (!kayit.contains("has_html")) kayit["has_html"] = !metin(kayit, "body_html").empty();
   Json kimlik = kayit["id"];
   Mesaj m;
+  for (const auto& ej : kayit.value("attachments", Json::array())) {
+    auto e = ek_oku(ej);
+    if (!e) throw std::invalid_argument("ek Base64 degil: " + metin(ej, "filename"));
+    m.ekler.push_back(std::move(*e));
+  }
+  kayit.erase("attachments");
   m.kayit = std::move(kayit);
   m.klasor = "INBOX";
   _ekle(h, std::move(m));

@@ -284,6 +284,10 @@ void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
         t_akibet = {YanitAkibeti::sifirla, req.local_port, req.remote_port};
         return;
       case Ariza::cevap:
+        if (ariza->sure.count() > 0) {
+          std::unique_lock<std::mutex> l(durma_kilidi);
+          durma.wait_for(l, ariza->sure, [&] { return duruyor; });
+        }
         res.status = ariza->status;
         res.set_content(ariza->govde, ariza->icerik_turu);
         return;
@@ -525,8 +529,8 @@ void Sunucu::gecikme(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::gec
 void Sunucu::gec_gonder(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::sonra_gonder, ms}); }
 void Sunucu::takil() { sira_ekle(*ic_, {Ariza::takil}); }
 void Sunucu::sifirla() { sira_ekle(*ic_, {Ariza::sifirla}); }
-void Sunucu::cevap(int status, std::string govde, std::string tur) {
-  sira_ekle(*ic_, {Ariza::cevap, {}, status, std::move(govde), std::move(tur)});
+void Sunucu::cevap(int status, std::string govde, std::string tur, std::chrono::milliseconds gecikme) {
+  sira_ekle(*ic_, {Ariza::cevap, gecikme, status, std::move(govde), std::move(tur)});
 }
 void Sunucu::json_olmayan() { sira_ekle(*ic_, {Ariza::json_olmayan}); }
 

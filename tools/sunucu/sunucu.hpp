@@ -61,7 +61,9 @@ class Sunucu {
   void gec_gonder(std::chrono::milliseconds ms);  // answer at once, but send it after a delay
   void takil();    // read the request, send nothing, keep the connection open (until durdur)
   void sifirla();  // read the request, then reset the connection without an answer
-  void cevap(int status, std::string govde, std::string tur = "application/json");  // this exact answer
+  // This exact answer, after `gecikme` when one is given.
+  void cevap(int status, std::string govde, std::string tur = "application/json",
+             std::chrono::milliseconds gecikme = std::chrono::milliseconds(0));
   void json_olmayan();  // status 200 with a body that is not JSON
   // The next n requests that carry a bearer to an endpoint that takes an
   // access token get 401, as an expired access token would. "/auth/refresh"

@@ -101,4 +101,18 @@ std::string pencere_basligi(long long okunmamis) {
   return okunmamis == 0 ? ad : "(" + std::to_string(okunmamis) + ") " + ad;
 }
 
+std::string gonderen_satiri(std::string_view kimden) {
+  const Adres a = adres(kimden);
+  const std::string yerel = a.adres.substr(0, a.adres.find('@'));
+  if (a.ad.empty() || a.ad == yerel) return a.adres;
+  return a.ad + "  <" + a.adres + ">";
+}
+
+// Both separators count whatever the system: a name from a mail may come
+// from any of them, and "..\\x" must not climb out of the chosen folder.
+std::string dosya_adi(std::string_view ad) {
+  const std::size_t son = ad.find_last_of("/\\");
+  return std::string(son == std::string_view::npos ? ad : ad.substr(son + 1));
+}
+
 }  // namespace vardelin::metin

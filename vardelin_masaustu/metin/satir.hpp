@@ -1,5 +1,6 @@
-// Texts of the message list: the letter avatar's colour, the preview line,
-// the people a row names, and the texts of the new-mail notification and the
+// Texts of the message list and the reading pane: the letter avatar's
+// colour, the preview line, the people a row names, the sender line, the
+// attachment names, and the texts of the new-mail notification and the
 // window title.
 #pragma once
 
@@ -40,5 +41,12 @@ std::string yeni_posta_basligi(std::size_t adet);
 
 // "(N) Vardelin", or "Vardelin" when nothing is unread.
 std::string pencere_basligi(long long okunmamis);
+
+// The reading pane's sender line: "{name}  <{address}>", or the address
+// alone when the name is empty or only repeats the address before its "@".
+std::string gonderen_satiri(std::string_view kimden);
+
+// The last component of a file name: directory parts before "/" or "\" go.
+std::string dosya_adi(std::string_view ad);
 
 }  // namespace vardelin::metin

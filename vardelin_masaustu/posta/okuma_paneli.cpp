@@ -33,11 +33,24 @@ GtkWidget* dugme(const Dugme& d) {
 
 }  // namespace
 
-GtkWidget* _okuma_bari(PostaSayfasi*) {
+GtkWidget* _okuma_bari(PostaSayfasi* s) {
   GtkWidget* bar = adw_header_bar_new();
   adw_header_bar_set_show_title(ADW_HEADER_BAR(bar), FALSE);
   for (const Dugme& d : BASTAKILER) adw_header_bar_pack_start(ADW_HEADER_BAR(bar), dugme(d));
-  for (const Dugme& d : SONDAKILER) adw_header_bar_pack_end(ADW_HEADER_BAR(bar), dugme(d));
+  for (const Dugme& d : SONDAKILER) {
+    GtkWidget* b = dugme(d);
+    durum(s).okuma_son_dugmeleri.push_back(b);
+    adw_header_bar_pack_end(ADW_HEADER_BAR(bar), b);
+  }
+  return bar;
+}
+
+// In one column the reading page's header also carries the back button, and
+// seven buttons beside it no longer fit 360 px: the four message actions
+// move to a bar at the bottom there (the narrow breakpoint swaps them).
+GtkWidget* _okuma_alt_bari(PostaSayfasi*) {
+  GtkWidget* bar = gtk_action_bar_new();
+  for (const Dugme& d : SONDAKILER) gtk_action_bar_pack_end(GTK_ACTION_BAR(bar), dugme(d));
   return bar;
 }
 
@@ -51,9 +64,5 @@ void _bos_okuma(PostaSayfasi* s) {
   adw_status_page_set_description(ADW_STATUS_PAGE(bos), "Okumak için listeden bir iletiye tıkla.");
   adw_toolbar_view_set_content(d.okuma, bos);
 }
-
-// Opening a message fills the reading pane; until the pane can render one,
-// activating a row only selects it.
-void ac(PostaSayfasi*, const Kayit&) {}
 
 }  // namespace vardelin::posta

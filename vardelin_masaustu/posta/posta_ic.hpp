@@ -4,6 +4,7 @@
 
 #include <adwaita.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ struct PostaDurum {
   GtkListBox* liste = nullptr;
   GtkStack* liste_yigin = nullptr;
   AdwStatusPage* bos = nullptr;
+  std::vector<GtkWidget*> okuma_son_dugmeleri;  // the header's four message actions
 
   // The actions this page added, so that leaving the window removes only its own.
   std::vector<gobj::Ref<GAction>> eylemler;
@@ -71,6 +73,7 @@ gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif);
 GtkWidget* _klasor_paneli(PostaSayfasi* s);
 GtkWidget* _liste_paneli(PostaSayfasi* s);
 GtkWidget* _okuma_bari(PostaSayfasi* s);
+GtkWidget* _okuma_alt_bari(PostaSayfasi* s);
 
 void _bos_okuma(PostaSayfasi* s);
 void _eylemler(PostaSayfasi* s);
@@ -85,8 +88,18 @@ void _ara(PostaSayfasi* s);
 bool _otomatik(PostaSayfasi* s);
 void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar);
 
-// Opens a message of the list in the reading pane.
-void ac(PostaSayfasi* s, const Kayit& mail);
+// The reading pane: opening a message of the current folder, the widget
+// showing a full message opened from `klasor`, saving attachment `sira` of
+// message `kimlik`, and the actions "sil", "arsivle", "okunmadi" and "yildiz"
+// on the open message.
+void ac(PostaSayfasi* s, const Kayit& ozet);
+GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor);
+void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
+                const std::string& ad);
+void _islem(PostaSayfasi* s, const std::string& tur);
+// The save itself, once a file was chosen: downloads the attachment on a
+// worker and puts it at `dosya`.
+void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya);
 
 // The summaries of a listing answer; anything but an array reads as empty.
 std::vector<Kayit> kayitlar(const Json& liste);

@@ -127,6 +127,8 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
 
   d.okuma = ADW_TOOLBAR_VIEW(adw_toolbar_view_new());
   adw_toolbar_view_add_top_bar(d.okuma, _okuma_bari(s));
+  adw_toolbar_view_add_bottom_bar(d.okuma, _okuma_alt_bari(s));
+  adw_toolbar_view_set_reveal_bottom_bars(d.okuma, FALSE);
   _bos_okuma(s);
 
   adw_navigation_split_view_set_content(d.ic, adw_navigation_page_new(GTK_WIDGET(d.okuma), "Mektup"));
@@ -156,6 +158,11 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
   AdwBreakpoint* dar = adw_breakpoint_new(adw_breakpoint_condition_parse("max-width: 640sp"));
   adw_breakpoint_add_setter(dar, G_OBJECT(d.dis), "collapsed", &dogru);
   adw_breakpoint_add_setter(dar, G_OBJECT(d.ic), "collapsed", &dogru);
+  adw_breakpoint_add_setter(dar, G_OBJECT(d.okuma), "reveal-bottom-bars", &dogru);
+  GValue yanlis = G_VALUE_INIT;
+  g_value_init(&yanlis, G_TYPE_BOOLEAN);
+  for (GtkWidget* b : d.okuma_son_dugmeleri) adw_breakpoint_add_setter(dar, G_OBJECT(b), "visible", &yanlis);
+  g_value_unset(&yanlis);
   adw_breakpoint_bin_add_breakpoint(ADW_BREAKPOINT_BIN(s), dar);
   g_value_unset(&dogru);
   g_value_unset(&en_az);
@@ -184,10 +191,10 @@ void _eylemler(PostaSayfasi* s) {
       {"yanitla", [](PostaSayfasi*) {}},
       {"tumunu-yanitla", [](PostaSayfasi*) {}},
       {"ilet", [](PostaSayfasi*) {}},
-      {"sil", [](PostaSayfasi*) {}},
-      {"arsivle", [](PostaSayfasi*) {}},
-      {"okunmadi", [](PostaSayfasi*) {}},
-      {"yildiz", [](PostaSayfasi*) {}},
+      {"sil", [](PostaSayfasi* p) { _islem(p, "sil"); }},
+      {"arsivle", [](PostaSayfasi* p) { _islem(p, "arsivle"); }},
+      {"okunmadi", [](PostaSayfasi* p) { _islem(p, "okunmadi"); }},
+      {"yildiz", [](PostaSayfasi* p) { _islem(p, "yildiz"); }},
   };
   d.eylemler.clear();
   for (const Tanim& t : TANIMLAR) {

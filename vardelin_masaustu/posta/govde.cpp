@@ -1,0 +1,281 @@
+#include "vardelin_masaustu/posta/govde.hpp"
+
+#include <adwaita.h>
+
+#include <algorithm>
+
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/metin/isaret.hpp"
+
+namespace {
+
+struct GovdeDurum {
+  std::vector<vardelin::posta::Baglanti> baglantilar;
+  bool imlec_elde = false;  // the pointer shows the hand
+};
+
+}  // namespace
+
+struct _MektupGovdesi {
+  GtkTextView parent_instance;
+  GovdeDurum* d;
+};
+
+G_DEFINE_FINAL_TYPE(MektupGovdesi, mektup_govdesi, GTK_TYPE_TEXT_VIEW)
+
+static void mektup_govdesi_finalize(GObject* o) {
+  delete VARDELIN_MEKTUP_GOVDESI(o)->d;
+  G_OBJECT_CLASS(mektup_govdesi_parent_class)->finalize(o);
+}
+
+static void mektup_govdesi_class_init(MektupGovdesiClass* k) { G_OBJECT_CLASS(k)->finalize = mektup_govdesi_finalize; }
+
+static void mektup_govdesi_init(MektupGovdesi* g) { g->d = new GovdeDurum; }
+
+namespace vardelin::posta {
+namespace {
+
+bool kelime_harfi(char c) { return g_ascii_isalnum(c) || c == '_'; }
+
+// The links of the markup by character offsets of its text: GMarkup reads
+// the whole markup (the Pango check has passed for it without the links);
+// the text Pango makes of it is the concatenation of the text nodes.
+std::vector<Baglanti> baglantilari_bul(const std::string& isaret) {
+  struct Okuyucu {
+    std::vector<Baglanti> v;
+    std::vector<std::size_t> acik;  // indices into v of open links
+    int konum = 0;
+  } o;
+  GMarkupParser p{};
+  p.start_element = [](GMarkupParseContext*, const char* ad, const char** adlar, const char** degerler, gpointer veri,
+                       GError**) {
+    auto* ok = static_cast<Okuyucu*>(veri);
+    if (std::string_view(ad) != "a") return;
+    Baglanti b;
+    b.bas = ok->konum;
+    for (int i = 0; adlar[i]; ++i)
+      if (std::string_view(adlar[i]) == "href") b.hedef = degerler[i];
+    ok->acik.push_back(ok->v.size());
+    ok->v.push_back(std::move(b));
+  };
+  p.end_element = [](GMarkupParseContext*, const char* ad, gpointer veri, GError**) {
+    auto* ok = static_cast<Okuyucu*>(veri);
+    if (std::string_view(ad) != "a" || ok->acik.empty()) return;
+    ok->v[ok->acik.back()].son = ok->konum;
+    ok->acik.pop_back();
+  };
+  p.text = [](GMarkupParseContext*, const char* metin, gsize uzunluk, gpointer veri, GError**) {
+    static_cast<Okuyucu*>(veri)->konum += static_cast<int>(g_utf8_strlen(metin, static_cast<gssize>(uzunluk)));
+  };
+  const std::string sarili = "<isaret>" + isaret + "</isaret>";
+  GMarkupParseContext* bg = g_markup_parse_context_new(&p, GMarkupParseFlags(0), &o, nullptr);
+  const bool iyi = g_markup_parse_context_parse(bg, sarili.data(), static_cast<gssize>(sarili.size()), nullptr) &&
+                   g_markup_parse_context_end_parse(bg, nullptr);
+  g_markup_parse_context_free(bg);
+  if (!iyi) return {};
+  std::erase_if(o.v, [](const Baglanti& b) { return b.hedef.empty() || b.son <= b.bas; });
+  return o.v;
+}
+
+void ac(GtkWidget* w, const std::string& hedef) {
+  GtkUriLauncher* l = gtk_uri_launcher_new(hedef.c_str());
+  gtk_uri_launcher_launch(l, GTK_WINDOW(gtk_widget_get_root(w)), nullptr, nullptr, nullptr);
+  g_object_unref(l);
+}
+
+const Baglanti* noktadaki(MektupGovdesi* g, double x, double y) {
+  int bx = 0, by = 0;
+  gtk_text_view_window_to_buffer_coords(GTK_TEXT_VIEW(g), GTK_TEXT_WINDOW_WIDGET, static_cast<int>(x),
+                                        static_cast<int>(y), &bx, &by);
+  GtkTextIter it;
+  int sonra = 0;
+  if (!gtk_text_view_get_iter_at_position(GTK_TEXT_VIEW(g), &it, &sonra, bx, by)) return nullptr;
+  return baglanti_bul(g->d->baglantilar, gtk_text_iter_get_offset(&it));
+}
+
+int imlec_konumu(MektupGovdesi* g) {
+  GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
+  GtkTextIter it;
+  gtk_text_buffer_get_iter_at_mark(b, &it, gtk_text_buffer_get_insert(b));
+  return gtk_text_iter_get_offset(&it);
+}
+
+void sec(MektupGovdesi* g, const Baglanti& b) {
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
+  GtkTextIter bas, son;
+  gtk_text_buffer_get_iter_at_offset(tampon, &bas, b.bas);
+  gtk_text_buffer_get_iter_at_offset(tampon, &son, b.son);
+  gtk_text_buffer_select_range(tampon, &bas, &son);
+  gtk_widget_set_tooltip_text(GTK_WIDGET(g), b.hedef.c_str());
+}
+
+void denetleyiciler(MektupGovdesi* g) {
+  GtkEventController* hareket = gtk_event_controller_motion_new();
+  gobj::baglan(hareket, "motion", [g](GtkEventControllerMotion*, double x, double y) {
+    const bool uzerinde = noktadaki(g, x, y) != nullptr;
+    if (uzerinde == g->d->imlec_elde) return;
+    g->d->imlec_elde = uzerinde;
+    gtk_widget_set_cursor_from_name(GTK_WIDGET(g), uzerinde ? "pointer" : "text");
+  });
+  gtk_widget_add_controller(GTK_WIDGET(g), hareket);
+
+  // The target shows before the link is opened.
+  gtk_widget_set_has_tooltip(GTK_WIDGET(g), TRUE);
+  gobj::baglan(g, "query-tooltip", [](MektupGovdesi* gv, int x, int y, gboolean klavye, GtkTooltip* ipucu) -> gboolean {
+    const Baglanti* b = klavye ? baglanti_bul(gv->d->baglantilar, imlec_konumu(gv)) : noktadaki(gv, x, y);
+    if (!b) return FALSE;
+    gtk_tooltip_set_text(ipucu, b->hedef.c_str());
+    return TRUE;
+  });
+
+  // A click on a link opens it, unless the press started a selection.
+  GtkGesture* tik = gtk_gesture_click_new();
+  gtk_event_controller_set_name(GTK_EVENT_CONTROLLER(tik), "baglanti-tik");
+  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(tik), GDK_BUTTON_PRIMARY);
+  gobj::baglan(tik, "released", [g](GtkGestureClick*, int, double x, double y) {
+    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
+    if (gtk_text_buffer_get_has_selection(b)) return;
+    if (const Baglanti* l = noktadaki(g, x, y)) ac(GTK_WIDGET(g), l->hedef);
+  });
+  gtk_widget_add_controller(GTK_WIDGET(g), GTK_EVENT_CONTROLLER(tik));
+
+  // Tab and Shift+Tab move between the links (then on out of the text);
+  // Enter opens the one reached.
+  GtkEventController* tus = gtk_event_controller_key_new();
+  gtk_event_controller_set_name(tus, "baglanti-tus");
+  gobj::baglan(
+      tus, "key-pressed", [g](GtkEventControllerKey*, guint tus_degeri, guint, GdkModifierType durum) -> gboolean {
+        const auto& v = g->d->baglantilar;
+        if (v.empty()) return FALSE;
+        GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
+        GtkTextIter sb, ss;
+        const bool secili = gtk_text_buffer_get_selection_bounds(b, &sb, &ss);
+        const int konum = imlec_konumu(g);
+        if (tus_degeri == GDK_KEY_Return || tus_degeri == GDK_KEY_KP_Enter) {
+          const Baglanti* l = secili ? baglanti_bul(v, gtk_text_iter_get_offset(&sb)) : baglanti_bul(v, konum);
+          if (!l) return FALSE;
+          ac(GTK_WIDGET(g), l->hedef);
+          return TRUE;
+        }
+        const bool ileri = tus_degeri == GDK_KEY_Tab && !(durum & GDK_SHIFT_MASK);
+        const bool geri = tus_degeri == GDK_KEY_ISO_Left_Tab || (tus_degeri == GDK_KEY_Tab && (durum & GDK_SHIFT_MASK));
+        if ((!ileri && !geri) || (durum & GDK_CONTROL_MASK)) return FALSE;
+        const int bas = secili ? gtk_text_iter_get_offset(&sb) : konum;
+        if (ileri) {
+          for (const Baglanti& l : v)
+            if (l.bas > bas || (!secili && l.bas == bas)) return sec(g, l), TRUE;
+        } else {
+          for (auto it = v.rbegin(); it != v.rend(); ++it)
+            if (it->bas < bas) return sec(g, *it), TRUE;
+        }
+        return FALSE;
+      });
+  gtk_widget_add_controller(GTK_WIDGET(g), tus);
+}
+
+// Valid UTF-8 without the control characters markup may not hold (line
+// ends and tabs stay).
+std::string gosterilebilir(const std::string& metin) {
+  gchar* gecerli = g_utf8_make_valid(metin.data(), static_cast<gssize>(metin.size()));
+  std::string h;
+  for (const char* p = gecerli; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+    if (c == 0x7F) continue;
+    h += *p;
+  }
+  g_free(gecerli);
+  return h;
+}
+
+}  // namespace
+
+std::string linkleri_cikar(std::string_view s) {
+  std::string h;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t p = s.find('<', i);
+    if (p == std::string_view::npos) break;
+    std::size_t a = p + 1;
+    if (a < s.size() && s[a] == '/') ++a;
+    std::size_t kapanis = std::string_view::npos;
+    if (a < s.size() && s[a] == 'a' && !(a + 1 < s.size() && kelime_harfi(s[a + 1]))) kapanis = s.find('>', a);
+    if (kapanis != std::string_view::npos) {
+      h.append(s.substr(i, p - i));
+      i = kapanis + 1;
+    } else {
+      h.append(s.substr(i, p + 1 - i));
+      i = p + 1;
+    }
+  }
+  h.append(s.substr(i));
+  return h;
+}
+
+bool pango_kabul(std::string_view isaret) {
+  const std::string linksiz = linkleri_cikar(isaret);
+  return pango_parse_markup(linksiz.c_str(), static_cast<int>(linksiz.size()), 0, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::string govde_isareti(const Json& mesaj) {
+  std::string isaret;
+  const std::string html = api::yazi(mesaj, "body_html");
+  const auto has_html = mesaj.is_object() ? mesaj.find("has_html") : mesaj.end();
+  if (mesaj.is_object() && has_html != mesaj.end() && *has_html == true && !html.empty()) {
+    isaret = metin::html_isaretle(html);
+    if (!pango_kabul(isaret)) isaret = metin::isaretle(api::yazi(mesaj, "body"));
+  } else {
+    isaret = metin::isaretle(metin::kirp(api::yazi(mesaj, "body")));
+  }
+  // Plain text that Pango still refuses (invalid UTF-8, a NUL or another
+  // control character) would show nothing at all: show what can be shown.
+  if (!isaret.empty() && !pango_kabul(isaret))
+    isaret = metin::isaretle(metin::kirp(gosterilebilir(api::yazi(mesaj, "body"))));
+  if (isaret.empty() || !pango_kabul(isaret)) return "<i>(Boş ileti)</i>";
+  return isaret;
+}
+
+const Baglanti* baglanti_bul(const std::vector<Baglanti>& v, int konum) {
+  for (const Baglanti& b : v)
+    if (konum >= b.bas && konum < b.son) return &b;
+  return nullptr;
+}
+
+MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
+  auto* g = static_cast<MektupGovdesi*>(g_object_new(VARDELIN_TYPE_MEKTUP_GOVDESI, nullptr));
+  GtkTextView* tv = GTK_TEXT_VIEW(g);
+  gtk_text_view_set_editable(tv, FALSE);
+  gtk_text_view_set_cursor_visible(tv, FALSE);
+  gtk_text_view_set_wrap_mode(tv, GTK_WRAP_WORD_CHAR);
+  gtk_widget_add_css_class(GTK_WIDGET(g), "mektup-govde");
+  gtk_widget_set_halign(GTK_WIDGET(g), GTK_ALIGN_FILL);
+  gtk_widget_set_valign(GTK_WIDGET(g), GTK_ALIGN_START);
+  gtk_accessible_update_property(GTK_ACCESSIBLE(g), GTK_ACCESSIBLE_PROPERTY_LABEL, "İleti metni", -1);
+
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(tv);
+  GtkTextIter son;
+  gtk_text_buffer_get_end_iter(tampon, &son);
+  gtk_text_buffer_insert_markup(tampon, &son, linkleri_cikar(isaret).c_str(), -1);
+  g->d->baglantilar = baglantilari_bul(isaret);
+  if (!g->d->baglantilar.empty()) {
+    GtkTextTag* etiket = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE,
+                                                    "foreground", "#2563eb", nullptr);
+    for (const Baglanti& b : g->d->baglantilar) {
+      GtkTextIter bas, bit;
+      gtk_text_buffer_get_iter_at_offset(tampon, &bas, b.bas);
+      gtk_text_buffer_get_iter_at_offset(tampon, &bit, b.son);
+      gtk_text_buffer_apply_tag(tampon, etiket, &bas, &bit);
+    }
+  }
+  GtkTextIter bas;
+  gtk_text_buffer_get_start_iter(tampon, &bas);
+  gtk_text_buffer_place_cursor(tampon, &bas);
+  denetleyiciler(g);
+  return g;
+}
+
+const std::vector<Baglanti>& mektup_govdesi_baglantilar(MektupGovdesi* g) { return g->d->baglantilar; }
+
+}  // namespace vardelin::posta

@@ -1,0 +1,52 @@
+// The message body as the reading pane shows it: which markup to use, and a
+// read-only text view that shows it with working links. One wrapping label
+// froze the window for seconds on everyday newsletters (its layout cost grows
+// much faster than the text); a text view lays the same markup out in a
+// fraction of that.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vardelin_masaustu/api/json.hpp"
+
+G_BEGIN_DECLS
+#define VARDELIN_TYPE_MEKTUP_GOVDESI (mektup_govdesi_get_type())
+G_DECLARE_FINAL_TYPE(MektupGovdesi, mektup_govdesi, VARDELIN, MEKTUP_GOVDESI, GtkTextView)
+G_END_DECLS
+
+namespace vardelin::posta {
+
+// The markup without its link elements: every "<a" or "</a" not followed by
+// a letter, digit or underscore, up to the next ">".
+std::string linkleri_cikar(std::string_view isaret);
+
+// Whether the markup without its links parses as Pango markup.
+bool pango_kabul(std::string_view isaret);
+
+// The body's markup for a full message record: the HTML body converted when
+// it is there and the result passes the Pango check, else the plain body
+// (trimmed unless the HTML was rejected); "<i>(Boş ileti)</i>" when empty.
+std::string govde_isareti(const Json& mesaj);
+
+// A link of the shown text: its characters [bas, son) and its target.
+struct Baglanti {
+  int bas = 0, son = 0;
+  std::string hedef;
+};
+
+// The text view showing `isaret`: selectable, wrapping by words then
+// characters, links underlined, with the hand cursor and their target as
+// tooltip, opened by a click or by Enter after Tab moved to them.
+MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret);
+
+// The links found in the markup, in order (for tests).
+const std::vector<Baglanti>& mektup_govdesi_baglantilar(MektupGovdesi* g);
+
+// The link at a character offset of the text, or null.
+const Baglanti* baglanti_bul(const std::vector<Baglanti>& v, int konum);
+
+}  // namespace vardelin::posta

@@ -1,0 +1,101 @@
+// The widget that shows one full message: subject, sender, recipients, date,
+// the body and the attachment buttons.
+#include <string>
+
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/metin/bicim.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/posta/posta_satiri.hpp"
+
+namespace vardelin::posta {
+namespace {
+
+GtkWidget* satir(const std::string& yazi, std::initializer_list<const char*> siniflar) {
+  GtkWidget* l = gtk_label_new(yazi.c_str());
+  for (const char* s : siniflar) gtk_widget_add_css_class(l, s);
+  gtk_label_set_xalign(GTK_LABEL(l), 0);
+  gtk_label_set_wrap(GTK_LABEL(l), TRUE);
+  gtk_label_set_wrap_mode(GTK_LABEL(l), PANGO_WRAP_WORD_CHAR);
+  gtk_label_set_selectable(GTK_LABEL(l), TRUE);
+  return l;
+}
+
+GtkWidget* baslik_satiri(const Json& m) {
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+  const std::string kimden = api::yazi(m, "from");
+  gtk_box_append(GTK_BOX(kutu), harf_avatar(kimden, 44));
+  GtkWidget* bilgi = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+  gtk_widget_set_hexpand(bilgi, TRUE);
+  gtk_box_append(GTK_BOX(bilgi), satir(metin::gonderen_satiri(kimden), {"heading"}));
+  if (const std::string kime = api::yazi(m, "to"); !kime.empty())
+    gtk_box_append(GTK_BOX(bilgi), satir("Kime: " + kime, {"caption", "dim-label"}));
+  if (const std::string bilgi_ = api::yazi(m, "cc"); !bilgi_.empty())
+    gtk_box_append(GTK_BOX(bilgi), satir("Bilgi: " + bilgi_, {"caption", "dim-label"}));
+  gtk_box_append(GTK_BOX(kutu), bilgi);
+  GtkWidget* tarih = gtk_label_new(metin::tarih(api::yazi(m, "date"), true).c_str());
+  gtk_widget_add_css_class(tarih, "caption");
+  gtk_widget_add_css_class(tarih, "dim-label");
+  gtk_widget_set_valign(tarih, GTK_ALIGN_START);
+  gtk_box_append(GTK_BOX(kutu), tarih);
+  return kutu;
+}
+
+GtkWidget* ek_dugmesi(PostaSayfasi* s, const Json& ek, const std::string& klasor, const Json& kimlik,
+                      std::int64_t sira) {
+  std::string ad = api::yazi(ek, "filename");
+  if (ad.empty()) ad = "ek";
+  const double boyut = api::ondalik(ek, "size");
+  GtkWidget* icerik = adw_button_content_new();
+  adw_button_content_set_icon_name(ADW_BUTTON_CONTENT(icerik), "mail-attachment-symbolic");
+  adw_button_content_set_label(ADW_BUTTON_CONTENT(icerik), (ad + " \u00b7 " + metin::boyut(boyut)).c_str());
+  GtkWidget* b = gtk_button_new();
+  gtk_widget_add_css_class(b, "ek-dugme");
+  gtk_button_set_child(GTK_BUTTON(b), icerik);
+  gobj::baglan(
+      b, "clicked", [s, klasor, kimlik, sira, ad](GtkButton*) { _ek_kaydet(s, klasor, kimlik, sira, ad); }, s);
+  return b;
+}
+
+}  // namespace
+
+GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor) {
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 16);
+  gtk_widget_set_margin_top(kutu, 20);
+  gtk_widget_set_margin_bottom(kutu, 36);
+  gtk_widget_set_margin_start(kutu, 24);
+  gtk_widget_set_margin_end(kutu, 24);
+
+  gtk_box_append(GTK_BOX(kutu), satir(metin::konu_yazisi(api::yazi(m, "subject")), {"mektup-konu"}));
+  gtk_box_append(GTK_BOX(kutu), baslik_satiri(m));
+  gtk_box_append(GTK_BOX(kutu), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
+  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(mektup_govdesi_yeni(govde_isareti(m))));
+
+  const auto ekler = m.is_object() ? m.find("attachments") : m.end();
+  if (ekler != m.end() && ekler->is_array() && !ekler->empty()) {
+    GtkWidget* baslik = gtk_label_new((std::to_string(ekler->size()) + " ek").c_str());
+    gtk_widget_add_css_class(baslik, "heading");
+    gtk_label_set_xalign(GTK_LABEL(baslik), 0);
+    gtk_box_append(GTK_BOX(kutu), baslik);
+    GtkWidget* akis = gtk_flow_box_new();
+    gtk_flow_box_set_selection_mode(GTK_FLOW_BOX(akis), GTK_SELECTION_NONE);
+    gtk_flow_box_set_max_children_per_line(GTK_FLOW_BOX(akis), 4);
+    gtk_flow_box_set_column_spacing(GTK_FLOW_BOX(akis), 8);
+    gtk_flow_box_set_row_spacing(GTK_FLOW_BOX(akis), 8);
+    const Json kimlik = m.value("id", Json());
+    std::int64_t sira = 0;
+    for (const Json& ek : *ekler) gtk_flow_box_append(GTK_FLOW_BOX(akis), ek_dugmesi(s, ek, klasor, kimlik, sira++));
+    gtk_box_append(GTK_BOX(kutu), akis);
+  }
+
+  GtkWidget* kiskac = adw_clamp_new();
+  adw_clamp_set_maximum_size(ADW_CLAMP(kiskac), 860);
+  adw_clamp_set_child(ADW_CLAMP(kiskac), kutu);
+  GtkWidget* kaydirma = gtk_scrolled_window_new();
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma), kiskac);
+  return kaydirma;
+}
+
+}  // namespace vardelin::posta

@@ -1,0 +1,201 @@
+// The reading pane's operations: opening a message, saving an attachment and
+// the four actions on the open message.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/widgets/spinner.hpp"
+
+namespace vardelin::posta {
+namespace {
+
+// Whether `ozet` is still the open message (its id, as received).
+bool hala_acik(PostaDurum& d, const std::string& kimlik) {
+  return d.acik && api::kimlik_anahtari(*d.acik->kayit) == kimlik;
+}
+
+void hata_sayfasi(PostaDurum& d, const std::string& mesaj) {
+  GtkWidget* sayfa = adw_status_page_new();
+  adw_status_page_set_icon_name(ADW_STATUS_PAGE(sayfa), "dialog-error-symbolic");
+  adw_status_page_set_title(ADW_STATUS_PAGE(sayfa), "İleti açılamadı");
+  adw_status_page_set_description(ADW_STATUS_PAGE(sayfa), mesaj.c_str());
+  adw_toolbar_view_set_content(d.okuma, sayfa);
+}
+
+// The summary with all keys of the full message laid over it.
+Json birlestir(const Json& ozet, const Json& tam) {
+  Json m = ozet.is_object() ? ozet : Json::object();
+  if (tam.is_object())
+    for (auto it = tam.begin(); it != tam.end(); ++it) m[it.key()] = it.value();
+  return m;
+}
+
+}  // namespace
+
+void ac(PostaSayfasi* s, const Kayit& ozet) {
+  PostaDurum& d = durum(s);
+  const std::string klasor = d.klasor;
+  d.acik = Acik{klasor, ozet};
+  _okuma_eylemleri(s, true);
+  adw_navigation_split_view_set_show_content(d.ic, TRUE);
+  adw_toolbar_view_set_content(d.okuma, widgets::spinner(40));
+  if (api::okunmamis(*ozet)) {
+    (*ozet)["seen"] = true;
+    liste_ciz(s);
+  }
+  const Json kimlik = ozet->is_object() && ozet->contains("id") ? (*ozet)["id"] : Json();
+  const std::string anahtar = api::kimlik_anahtari(*ozet);
+  auto a = d.api;
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  api::run_async([a, klasor, kimlik] { return a->mesaj(klasor, kimlik); },
+                 [zayif, klasor, anahtar](Json tam) {
+                   auto p = canli(zayif);
+                   if (!p) return;
+                   PostaDurum& pd = durum(p.get());
+                   if (!hala_acik(pd, anahtar)) return;
+                   auto birlesik = std::make_shared<Json>(birlestir(*pd.acik->kayit, tam));
+                   pd.acik = Acik{klasor, birlesik};
+                   adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor));
+                   yan_bilgi(p.get());
+                 },
+                 [zayif, anahtar](const api::Hata& h) {
+                   auto p = canli(zayif);
+                   if (!p || _oturum(p.get(), h)) return;
+                   PostaDurum& pd = durum(p.get());
+                   if (!hala_acik(pd, anahtar)) return;
+                   hata_sayfasi(pd, h.mesaj);
+                 });
+}
+
+void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya) {
+  auto a = durum(s).api;
+  auto hedef = gobj::Ref<GFile>::paylas(dosya);
+  gobj::ZayifRef<PostaSayfasi> sayfa(s);
+  api::run_async(
+      [a, klasor, kimlik, sira, hedef]() {
+        const std::string baytlar = a->ek(klasor, kimlik, sira);
+        // Written beside the target and moved over it: a failed write never
+        // leaves a half-written or emptied file where a good one stood. Any
+        // location GIO can write to works, not only local paths.
+        GError* hata = nullptr;
+        if (!g_file_replace_contents(hedef.get(), baytlar.data(), baytlar.size(), nullptr, FALSE,
+                                     G_FILE_CREATE_REPLACE_DESTINATION, nullptr, nullptr, &hata)) {
+          std::string m = hata->message;
+          g_error_free(hata);
+          throw std::runtime_error(m);
+        }
+        char* temel = g_file_get_basename(hedef.get());
+        std::string isim = temel ? temel : "";
+        g_free(temel);
+        return isim;
+      },
+      [sayfa](std::string isim) {
+        if (auto ps = canli(sayfa)) app::bildir(durum(ps.get()).win, "Kaydedildi: " + isim);
+      },
+      [sayfa](const api::Hata& h) {
+        auto ps = canli(sayfa);
+        if (!ps || _oturum(ps.get(), h)) return;
+        app::bildir(durum(ps.get()).win, h.mesaj);
+      });
+}
+
+void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
+                const std::string& ad) {
+  PostaDurum& d = durum(s);
+  GtkFileDialog* pencere = gtk_file_dialog_new();
+  gtk_file_dialog_set_title(pencere, "Eki kaydet");
+  gtk_file_dialog_set_initial_name(pencere, metin::dosya_adi(ad).c_str());
+  struct Istek {
+    gobj::ZayifRef<PostaSayfasi> sayfa;
+    std::string klasor;
+    Json kimlik;
+    std::int64_t sira;
+  };
+  auto* istek = new Istek{gobj::ZayifRef<PostaSayfasi>(s), klasor, kimlik, sira};
+  gtk_file_dialog_save(
+      pencere, GTK_WINDOW(d.win), nullptr,
+      [](GObject* kaynak, GAsyncResult* sonuc, gpointer veri) {
+        std::unique_ptr<Istek> is(static_cast<Istek*>(veri));
+        GFile* dosya = gtk_file_dialog_save_finish(GTK_FILE_DIALOG(kaynak), sonuc, nullptr);
+        if (!dosya) return;  // cancelled, dismissed or failed: nothing to do
+        auto hedef = gobj::Ref<GFile>::al(dosya);
+        auto p = canli(is->sayfa);
+        if (!p) return;
+        try {
+          ek_yaz(p.get(), is->klasor, is->kimlik, is->sira, hedef.get());
+        } catch (...) {
+          gobj::kacan_hata();
+        }
+      },
+      istek);
+  g_object_unref(pencere);
+}
+
+void _islem(PostaSayfasi* s, const std::string& tur) {
+  PostaDurum& d = durum(s);
+  if (!d.acik) return;
+  const std::string klasor = d.acik->klasor;
+  Kayit kayit = d.acik->kayit;
+  const Json kimlik = kayit->is_object() && kayit->contains("id") ? (*kayit)["id"] : Json();
+  bool yeni_bayrak = false;
+  if (tur == "yildiz") {
+    // Flipped at once and kept even if the request fails: the next press
+    // sends the opposite of what is shown.
+    yeni_bayrak = !api::yildizli(*kayit);
+    (*kayit)["flagged"] = yeni_bayrak;
+  }
+  auto a = d.api;
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  api::run_async(
+      [a, tur, klasor, kimlik, yeni_bayrak] {
+        if (tur == "sil")
+          a->sil(klasor, {kimlik});
+        else if (tur == "arsivle")
+          a->arsivle(klasor, {kimlik});
+        else if (tur == "okunmadi")
+          a->okundu(klasor, {kimlik}, false);
+        else
+          a->yildiz(klasor, kimlik, yeni_bayrak);
+      },
+      [zayif, tur, kimlik, yeni_bayrak, kayit] {
+        auto p = canli(zayif);
+        if (!p) return;
+        PostaDurum& pd = durum(p.get());
+        const std::string anahtar = Json(kimlik).dump();
+        auto ayni = [&](const Kayit& k) { return api::kimlik_anahtari(*k) == anahtar; };
+        std::string yazi;
+        if (tur == "sil" || tur == "arsivle") {
+          yazi = tur == "sil" ? "İleti çöp kutusuna taşındı." : "İleti arşivlendi.";
+          std::erase_if(pd.mektuplar, ayni);
+        } else if (tur == "okunmadi") {
+          yazi = "Okunmadı olarak işaretlendi.";
+          for (auto& k : pd.mektuplar)
+            if (ayni(k)) (*k)["seen"] = false;
+        } else {
+          yazi = yeni_bayrak ? "Yıldızlandı." : "Yıldız kaldırıldı.";
+          const bool bayrak = api::yildizli(*kayit);
+          for (auto& k : pd.mektuplar)
+            if (ayni(k)) (*k)["flagged"] = bayrak;
+        }
+        app::bildir(pd.win, yazi);
+        // The pane closes only if it still shows that message: another one
+        // opened meanwhile stays open.
+        if ((tur == "sil" || tur == "arsivle") && pd.acik && ayni(pd.acik->kayit)) {
+          _bos_okuma(p.get());
+          adw_navigation_split_view_set_show_content(pd.ic, FALSE);
+        }
+        liste_ciz(p.get());
+        yan_bilgi(p.get());
+      },
+      [zayif](const api::Hata& h) {
+        auto p = canli(zayif);
+        if (!p || _oturum(p.get(), h)) return;
+        app::bildir(durum(p.get()).win, h.mesaj);
+      });
+}
+
+}  // namespace vardelin::posta
