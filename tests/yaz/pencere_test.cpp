@@ -131,7 +131,7 @@ TEST_F(YazTesti, AlanlarTasliktanDolar) {
   EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(p.bcc)));
   EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(p.bilgi_gizli)));
   // With a recipient the text has the focus, its cursor at the very start.
-  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_has_focus(GTK_WIDGET(p.govde)); }));
+  ASSERT_TRUE(bekle_ki([&] { return gtk_root_get_focus(GTK_ROOT(pencere())) == GTK_WIDGET(p.govde); }));
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(p.govde);
   GtkTextIter imlec;
   gtk_text_buffer_get_iter_at_mark(tampon, &imlec, gtk_text_buffer_get_insert(tampon));
