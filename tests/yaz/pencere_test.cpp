@@ -337,13 +337,32 @@ TEST_F(YazTesti, AyniDosyaIkiKez) {
   EXPECT_TRUE(yaz::_ek_ekle(p, dosya("bir.bin", 1)));
 }
 
+TEST_F(YazTesti, SecilenDosyalarSirayla) {
+  YazPenceresi* p = ac();
+  const auto bir = dosya("bir.bin", 10);
+  const auto fazla = dosya("fazla.bin", api::EK_SINIRI);
+  const auto uc = dosya("uc.bin", 20);
+  auto secilen = gobj::Ref<GListStore>::al(g_list_store_new(G_TYPE_FILE));
+  for (const auto& y : {bir, fazla})
+    g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_path(y.c_str())).get());
+  // A file of no local path is skipped without a word.
+  g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_uri("yok://ornek/ek.txt")).get());
+  g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_path(uc.c_str())).get());
+  yaz::_secilenleri_ekle(p, G_LIST_MODEL(secilen.get()));
+  // The second is refused; the third fits and hides the message again.
+  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{bir, uc}));
+  EXPECT_EQ(kart_sayisi(), 2);
+  EXPECT_EQ(afis(), "");
+}
+
 TEST_F(YazTesti, OkunamayanDosyaEklenmez) {
   YazPenceresi* p = ac();
   EXPECT_FALSE(yaz::_ek_ekle(p, klasor_ / "yok.txt"));
   EXPECT_NE(afis().find("yok.txt"), std::string::npos) << afis();
   EXPECT_TRUE(yaz::ekler(p).empty());
   EXPECT_EQ(kart_sayisi(), 0);
-  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("var.txt", 2)));
+  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("var.txt", 1572864)));
+  EXPECT_TRUE(yazi_var(GTK_WIDGET(parca().ek_kutu), "var.txt · 1,5 MB"));
 }
 
 }  // namespace

@@ -113,16 +113,7 @@ void secildi(GObject* kaynak, GAsyncResult* sonuc, gpointer veri) noexcept {
     GListModel* dosyalar = gtk_file_dialog_open_multiple_finish(GTK_FILE_DIALOG(kaynak), sonuc, nullptr);
     if (!dosyalar) return;  // cancelled or failed: nothing to say
     auto liste = gobj::Ref<GListModel>::al(dosyalar);
-    auto p = zayif->al();
-    if (!p) return;
-    for (guint i = 0; i < g_list_model_get_n_items(dosyalar); ++i) {
-      auto dosya = gobj::Ref<GFile>::al(static_cast<GFile*>(g_list_model_get_item(dosyalar, i)));
-      char* yol = g_file_get_path(dosya.get());
-      if (!yol) continue;  // no local path: skipped silently
-      std::filesystem::path y(yol);
-      g_free(yol);
-      _ek_ekle(p.get(), y);
-    }
+    if (auto p = zayif->al()) _secilenleri_ekle(p.get(), liste.get());
   } catch (...) {
     gobj::kacan_hata();
   }
@@ -258,6 +249,17 @@ void _ek_sec(YazPenceresi* p) {
   GtkRoot* kok = gtk_widget_get_root(GTK_WIDGET(p));
   gtk_file_dialog_open_multiple(secici.get(), GTK_IS_WINDOW(kok) ? GTK_WINDOW(kok) : nullptr, nullptr, secildi,
                                 new gobj::ZayifRef<YazPenceresi>(p));
+}
+
+void _secilenleri_ekle(YazPenceresi* p, GListModel* dosyalar) {
+  for (guint i = 0; i < g_list_model_get_n_items(dosyalar); ++i) {
+    auto dosya = gobj::Ref<GFile>::al(static_cast<GFile*>(g_list_model_get_item(dosyalar, i)));
+    char* yol = g_file_get_path(dosya.get());
+    if (!yol) continue;  // no local path: skipped silently
+    const std::filesystem::path y(yol);
+    g_free(yol);
+    _ek_ekle(p, y);
+  }
 }
 
 bool _ek_ekle(YazPenceresi* p, const std::filesystem::path& yol) {

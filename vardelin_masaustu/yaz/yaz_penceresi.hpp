@@ -50,6 +50,10 @@ std::string _metin(YazPenceresi* p);
 // Lets the user choose files to attach.
 void _ek_sec(YazPenceresi* p);
 
+// Attaches the chosen files in order, each tested against the running total;
+// files without a local path are skipped.
+void _secilenleri_ekle(YazPenceresi* p, GListModel* dosyalar);
+
 // Attaches one file when the attachments stay within EK_SINIRI; otherwise
 // (or when its size cannot be read) says so in the banner. Whether it was
 // attached.
