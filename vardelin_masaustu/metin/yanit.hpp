@@ -1,6 +1,7 @@
 // Drafting a reply, a reply to all or a forward from an open message, and the
-// compose dialog's check of an address field. Pure text work: no display, no
-// clock unless the message's date needs the local zone.
+// compose dialog's check of an address field. Pure text work without a
+// display; only the long date depends on the machine (its local zone, unless
+// one is given).
 #pragma once
 
 #include <glib.h>
