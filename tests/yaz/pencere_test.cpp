@@ -1,0 +1,369 @@
+// The compose dialog on Xvfb, sending to the stand-in service: the checks of
+// the fields, what goes out, the attachment limit, closing, and results that
+// arrive after the dialog has closed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/ui/oturum_ortam.hpp"
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/api/klasorler.hpp"
+#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
+
+namespace vardelin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class YazTesti : public OturumTesti {
+ protected:
+  void SetUp() override {
+    OturumTesti::SetUp();
+    api_ = std::make_shared<api::Api>(sunucu_->adres(), sunucu_->yenileme_tokeni(DEMO));
+    // The access token is fetched now, so that a scripted answer meets the send.
+    api_->yenile();
+    klasor_ = fs::path(g_get_home_dir()) / "ekler";
+    fs::create_directories(klasor_);
+  }
+
+  void TearDown() override {
+    if (p_ && !yaz::kapali(p_.get())) adw_dialog_force_close(ADW_DIALOG(p_.get()));
+    p_ = {};
+    OturumTesti::TearDown();
+  }
+
+  // Opens the dialog over the window; sends and session checks are counted.
+  YazPenceresi* ac(const metin::Taslak& t = {}, const std::string& gonderen_adi = "") {
+    if (p_ && !yaz::kapali(p_.get())) adw_dialog_force_close(ADW_DIALOG(p_.get()));
+    gonderildi_ = 0;
+    oturum_sorulan_.clear();
+    p_ = gobj::Ref<YazPenceresi>::paylas(yaz::yaz_penceresi_ac(
+        pencere(), api_, t, gonderen_adi, [this] { ++gonderildi_; },
+        [this](const api::Hata& h) {
+          oturum_sorulan_.push_back(h.status);
+          return h.oturum_bitti();
+        }));
+    return p_.get();
+  }
+
+  yaz::Parcalar parca() { return yaz::parcalar(p_.get()); }
+
+  std::string afis() {
+    AdwBanner* b = parca().banner;
+    return adw_banner_get_revealed(b) ? adw_banner_get_title(b) : "";
+  }
+
+  void govde_yaz(const char* metin) { gtk_text_buffer_set_text(gtk_text_view_get_buffer(parca().govde), metin, -1); }
+
+  // The body of the n-th send request (from 0) once it has arrived.
+  Json gonderi(std::size_t n = 0) {
+    if (!bekle_ki([&] { return istekler("/mail/send").size() > n; }, 15000)) return nullptr;
+    return Json::parse(istekler("/mail/send")[n].govde);
+  }
+
+  fs::path dosya(const char* ad, std::uintmax_t boyut) {
+    const fs::path yol = klasor_ / ad;
+    std::ofstream(yol).close();
+    fs::resize_file(yol, boyut);  // sparse: nothing is written
+    return yol;
+  }
+
+  // The remove button of the n-th attachment card.
+  GtkWidget* kaldir_dugmesi(std::size_t n) {
+    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(parca().ek_kutu));
+    for (; c && n; c = gtk_widget_get_next_sibling(c)) --n;
+    return c ? bul(gtk_widget_get_last_child(gtk_flow_box_child_get_child(GTK_FLOW_BOX_CHILD(c))), GTK_TYPE_BUTTON)
+             : nullptr;
+  }
+
+  int kart_sayisi() {
+    int n = 0;
+    for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(parca().ek_kutu)); c; c = gtk_widget_get_next_sibling(c))
+      ++n;
+    return n;
+  }
+
+  // The question before closing, once the dialog has asked it.
+  AdwAlertDialog* soru() {
+    AdwDialog* d = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
+    return d && ADW_IS_ALERT_DIALOG(d) ? ADW_ALERT_DIALOG(d) : nullptr;
+  }
+
+  // Clicks the response button with this label, as the user does.
+  static bool yanitla(AdwAlertDialog* s, const char* etiket) {
+    GtkWidget* d = dugme(GTK_WIDGET(s), etiket);
+    if (!d) return false;
+    g_signal_emit_by_name(d, "clicked");
+    return true;
+  }
+
+  static GtkWidget* dugme(GtkWidget* kok, std::string_view etiket) {
+    if (GTK_IS_BUTTON(kok) && gtk_button_get_label(GTK_BUTTON(kok)) && etiket == gtk_button_get_label(GTK_BUTTON(kok)))
+      return kok;
+    for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c))
+      if (GtkWidget* b = dugme(c, etiket)) return b;
+    return nullptr;
+  }
+
+  std::shared_ptr<api::Api> api_;
+  gobj::Ref<YazPenceresi> p_;
+  fs::path klasor_;
+  int gonderildi_ = 0;
+  std::vector<int> oturum_sorulan_;
+};
+
+TEST_F(YazTesti, AlanlarTasliktanDolar) {
+  ac({"ayse@ornek.com", "ali@ornek.com", "Ynt: Toplantı", "\n\nalıntı", "<abc@ornek.com>"});
+  auto p = parca();
+  EXPECT_STREQ(adw_dialog_get_title(ADW_DIALOG(p_.get())), "Yeni ileti");
+  EXPECT_EQ(yaz::_metin(p_.get()), "\n\nalıntı");
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(p.konu)), "Ynt: Toplantı");
+  // Prefilled copies show their row; the button still reveals the blind copies.
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(p.cc)));
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(p.bcc)));
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(p.bilgi_gizli)));
+  g_signal_emit_by_name(p.bilgi_gizli, "clicked");
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(p.bcc)));
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(p.bilgi_gizli)));
+  // With a recipient the text has the focus, its cursor at the very start.
+  ASSERT_TRUE(bekle_ki([&] { return gtk_root_get_focus(GTK_ROOT(pencere())) == GTK_WIDGET(p.govde); }));
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(p.govde);
+  GtkTextIter imlec;
+  gtk_text_buffer_get_iter_at_mark(tampon, &imlec, gtk_text_buffer_get_insert(tampon));
+  EXPECT_EQ(gtk_text_iter_get_offset(&imlec), 0);
+
+  ac();
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(parca().cc)));
+  ASSERT_TRUE(bekle_ki([&] { return odakta(parca().kime); }));
+}
+
+struct GonderiDurumu {
+  const char* ad;
+  const char* kime;
+  const char* cc;
+  const char* bcc;
+  const char* konu;
+  const char* govde;
+  const char* afis;  // the refusal; nullptr: sent with the members below
+  const char* giden_kime;
+  const char* giden_cc;
+  const char* giden_konu;
+};
+
+void PrintTo(const GonderiDurumu& d, std::ostream* os) { *os << d.ad; }
+
+const GonderiDurumu GONDERI_DURUMLARI[] = {
+    {"bos_kime", "", "", "", "Konu", "", "“Kime” alanındaki e-posta adreslerini kontrol et."},
+    {"yalniz_ayiricilar", ", ;", "", "", "Konu", "", "“Kime” alanındaki e-posta adreslerini kontrol et."},
+    {"kotu_kime", "a@b", "", "", "Konu", "", "“Kime” alanındaki e-posta adreslerini kontrol et."},
+    {"virgullu_ad", "\"Demir, Can\" <can@ornek.com>", "", "", "Konu", "",
+     "“Kime” alanındaki e-posta adreslerini kontrol et."},
+    {"kotu_cc", "a@b.c", "x@y", "", "Konu", "", "“Bilgi” alanındaki e-posta adreslerini kontrol et."},
+    {"kotu_bcc", "a@b.c", "", "x y@z.w", "Konu", "", "“Gizli bilgi” alanındaki e-posta adreslerini kontrol et."},
+    {"kime_once", "a@b", "x@y", "", "", "", "“Kime” alanındaki e-posta adreslerini kontrol et."},
+    {"bos_ileti", "a@b.c", "", "", "  ", " \n\n\t", "Konu ya da ileti metni yaz."},
+    // Sent as typed: names and separators stay, only the ends are trimmed.
+    {"yazildigi_gibi", "  Ali <a@b.c>; d@e.f ", ", ;", "", " Selam ", "", nullptr, "Ali <a@b.c>; d@e.f", ", ;",
+     "Selam"},
+    {"bosluk_konu", "a@b.c", "", "", "   ", "\n\nmetin\n", nullptr, "a@b.c", "", ""},
+};
+
+class Gonderi : public YazTesti, public ::testing::WithParamInterface<GonderiDurumu> {};
+
+TEST_P(Gonderi, DenetimVeGidenAlanlar) {
+  const auto& d = GetParam();
+  YazPenceresi* p = ac({}, "Ayşe");
+  auto s = parca();
+  yaz(s.kime, d.kime);
+  yaz(s.cc, d.cc);
+  yaz(s.bcc, d.bcc);  // hidden rows are checked too
+  yaz(s.konu, d.konu);
+  govde_yaz(d.govde);
+  yaz::gonder_(p);
+  if (d.afis) {
+    EXPECT_EQ(afis(), d.afis);
+    EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(s.gonder)));
+    dondur(50);
+    EXPECT_TRUE(istekler("/mail/send").empty());
+    return;
+  }
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(s.gonder)));
+  EXPECT_STREQ(gtk_button_get_label(s.gonder), "Gönderiliyor…");
+  const Json g = gonderi();
+  EXPECT_EQ(g.value("to", ""), d.giden_kime);
+  EXPECT_EQ(g.value("cc", ""), d.giden_cc);
+  EXPECT_EQ(g.value("subject", "?"), d.giden_konu);
+  EXPECT_EQ(g.value("body", "?"), d.govde);  // not trimmed
+  EXPECT_EQ(g.value("from_name", ""), "Ayşe");
+  ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }));
+  EXPECT_TRUE(yaz::kapali(p));
+}
+
+INSTANTIATE_TEST_SUITE_P(Durumlar, Gonderi, ::testing::ValuesIn(GONDERI_DURUMLARI),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+TEST_F(YazTesti, YanitKimligiVeEklerGider) {
+  YazPenceresi* p = ac({"a@b.c", "", "Ynt: x", "\n\n> y", "<abc@ornek.com>"});
+  ASSERT_TRUE(yaz::_ek_ekle(p, dosya("bir.txt", 3)));
+  yaz::gonder_(p);
+  // Attached while the send runs: not part of it.
+  ASSERT_TRUE(yaz::_ek_ekle(p, dosya("iki.txt", 4)));
+  const Json g = gonderi();
+  EXPECT_EQ(g.value("in_reply_to", ""), "<abc@ornek.com>");
+  ASSERT_EQ(g["attachments"].size(), 1u);
+  EXPECT_EQ(g["attachments"][0].value("filename", ""), "bir.txt");
+  ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }));
+}
+
+TEST_F(YazTesti, BasarisizGonderimAlanlariKorur) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "metin", ""});
+  sunucu_->cevap(500, R"({"detail": "Sunucu yorgun"})");
+  yaz::gonder_(p);
+  ASSERT_TRUE(bekle_ki([&] { return !oturum_sorulan_.empty(); }));
+  EXPECT_EQ(oturum_sorulan_, std::vector<int>{500});
+  EXPECT_FALSE(afis().empty());
+  EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(parca().gonder)));
+  EXPECT_STREQ(gtk_button_get_label(parca().gonder), "Gönder");
+  EXPECT_FALSE(yaz::kapali(p));
+  EXPECT_EQ(gonderildi_, 0);
+  EXPECT_EQ(yaz::_metin(p), "metin");
+
+  // An attachment that vanished before the send fails it on the worker,
+  // with a text of its own, and nothing is sent.
+  const fs::path yol = dosya("gidecek.txt", 5);
+  ASSERT_TRUE(yaz::_ek_ekle(p, yol));
+  fs::remove(yol);
+  const std::size_t once = istekler("/mail/send").size();
+  yaz::gonder_(p);
+  ASSERT_TRUE(bekle_ki([&] { return oturum_sorulan_.size() == 2; }));
+  EXPECT_NE(afis().find("gidecek.txt"), std::string::npos) << afis();
+  EXPECT_EQ(istekler("/mail/send").size(), once);
+  EXPECT_FALSE(yaz::kapali(p));
+}
+
+TEST_F(YazTesti, OturumBitinceSormadanKapanir) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "metin", ""});
+  sunucu_->yetkisiz(2);  // the send and its resend after a refresh
+  yaz::gonder_(p);
+  ASSERT_TRUE(bekle_ki([&] { return yaz::kapali(p); }));
+  EXPECT_EQ(oturum_sorulan_, std::vector<int>{401});
+  EXPECT_EQ(soru(), nullptr);
+  EXPECT_EQ(gonderildi_, 0);
+}
+
+TEST_F(YazTesti, KapandiktanSonraGelenSonuc) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "metin", ""});
+  yaz::gonder_(p);
+  // Closed while sending: the question, then "Sil ve kapat".
+  adw_dialog_close(ADW_DIALOG(p));
+  ASSERT_NE(soru(), nullptr);
+  ASSERT_TRUE(yanitla(soru(), "Sil ve kapat"));
+  EXPECT_TRUE(yaz::kapali(p));
+  p_ = {};  // only the send holds the dialog now
+  ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }));
+  EXPECT_EQ(istekler("/mail/send").size(), 1u);
+}
+
+TEST_F(YazTesti, KapatmadanOnceSorar) {
+  // Recipients alone do not count: it closes at once.
+  YazPenceresi* p = ac({"a@b.c", "c@d.e", "", "", ""});
+  adw_dialog_close(ADW_DIALOG(p));
+  EXPECT_TRUE(yaz::kapali(p));
+  EXPECT_EQ(soru(), nullptr);
+
+  // A reply left untouched has a body: it asks; "Yazmaya devam et" keeps it.
+  p = ac({"a@b.c", "", "", "\n\n> alıntı", ""});
+  adw_dialog_close(ADW_DIALOG(p));
+  AdwAlertDialog* s = soru();
+  ASSERT_NE(s, nullptr);
+  EXPECT_STREQ(adw_alert_dialog_get_heading(s), "İleti silinsin mi?");
+  EXPECT_STREQ(adw_alert_dialog_get_close_response(s), "hayir");
+  ASSERT_TRUE(yanitla(s, "Yazmaya devam et"));
+  EXPECT_FALSE(yaz::kapali(p));
+  EXPECT_EQ(yaz::_metin(p), "\n\n> alıntı");
+  ASSERT_TRUE(bekle_ki([&] { return soru() == nullptr; }));
+
+  // An attachment alone counts too.
+  p = ac();
+  ASSERT_TRUE(yaz::_ek_ekle(p, dosya("ek.txt", 1)));
+  adw_dialog_close(ADW_DIALOG(p));
+  ASSERT_NE(soru(), nullptr);
+  ASSERT_TRUE(yanitla(soru(), "Sil ve kapat"));
+  EXPECT_TRUE(yaz::kapali(p));
+}
+
+TEST_F(YazTesti, EkSiniri) {
+  YazPenceresi* p = ac();
+  const auto buyuk = dosya("buyuk.bin", api::EK_SINIRI - 10);
+  const auto on = dosya("on.bin", 10);
+  const auto bir = dosya("bir.bin", 1);
+  const std::string sinir = "Eklerin toplamı en çok 20 MB olabilir.";
+
+  ASSERT_TRUE(yaz::_ek_ekle(p, buyuk));
+  EXPECT_TRUE(yaz::_ek_ekle(p, on));    // exactly the limit
+  EXPECT_FALSE(yaz::_ek_ekle(p, bir));  // one byte more
+  EXPECT_EQ(afis(), sinir);
+  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{buyuk, on}));
+  EXPECT_EQ(kart_sayisi(), 2);
+
+  // Removing a card frees its share and leaves the banner alone; the next
+  // file that fits hides the message.
+  g_signal_emit_by_name(kaldir_dugmesi(1), "clicked");
+  EXPECT_EQ(yaz::ekler(p), std::vector<fs::path>{buyuk});
+  EXPECT_EQ(kart_sayisi(), 1);
+  EXPECT_EQ(afis(), sinir);
+  EXPECT_TRUE(yaz::_ek_ekle(p, bir));
+  EXPECT_EQ(afis(), "");
+
+  // The sizes are read again at each attach: a file that grew counts as it is now.
+  fs::resize_file(bir, 11);
+  EXPECT_FALSE(yaz::_ek_ekle(p, dosya("bos.bin", 0)));
+}
+
+TEST_F(YazTesti, AyniDosyaIkiKez) {
+  YazPenceresi* p = ac();
+  const auto yarim = dosya("yarim.bin", api::EK_SINIRI / 2);
+  ASSERT_TRUE(yaz::_ek_ekle(p, yarim));
+  ASSERT_TRUE(yaz::_ek_ekle(p, yarim));
+  EXPECT_FALSE(yaz::_ek_ekle(p, dosya("bir.bin", 1)));  // both count
+  g_signal_emit_by_name(kaldir_dugmesi(0), "clicked");
+  EXPECT_EQ(yaz::ekler(p), std::vector<fs::path>{yarim});
+  EXPECT_EQ(kart_sayisi(), 1);
+  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("bir.bin", 1)));
+}
+
+TEST_F(YazTesti, SecilenDosyalarSirayla) {
+  YazPenceresi* p = ac();
+  const auto bir = dosya("bir.bin", 10);
+  const auto fazla = dosya("fazla.bin", api::EK_SINIRI);
+  const auto uc = dosya("uc.bin", 20);
+  auto secilen = gobj::Ref<GListStore>::al(g_list_store_new(G_TYPE_FILE));
+  for (const auto& y : {bir, fazla})
+    g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_path(y.c_str())).get());
+  // A file of no local path is skipped without a word.
+  g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_uri("yok://ornek/ek.txt")).get());
+  g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_path(uc.c_str())).get());
+  yaz::_secilenleri_ekle(p, G_LIST_MODEL(secilen.get()));
+  // The second is refused; the third fits and hides the message again.
+  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{bir, uc}));
+  EXPECT_EQ(kart_sayisi(), 2);
+  EXPECT_EQ(afis(), "");
+}
+
+TEST_F(YazTesti, OkunamayanDosyaEklenmez) {
+  YazPenceresi* p = ac();
+  EXPECT_FALSE(yaz::_ek_ekle(p, klasor_ / "yok.txt"));
+  EXPECT_NE(afis().find("yok.txt"), std::string::npos) << afis();
+  EXPECT_TRUE(yaz::ekler(p).empty());
+  EXPECT_EQ(kart_sayisi(), 0);
+  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("var.txt", 1572864)));
+  EXPECT_TRUE(yazi_var(GTK_WIDGET(parca().ek_kutu), "var.txt · 1,5 MB"));
+}
+
+}  // namespace
+}  // namespace vardelin::test

@@ -1,0 +1,373 @@
+#include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "vardelin_masaustu/api/klasorler.hpp"
+#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/metin/bicim.hpp"
+#include "vardelin_masaustu/metin/harf.hpp"
+
+namespace {
+
+struct Durum {
+  std::shared_ptr<vardelin::api::Api> api;
+  std::string yanit_kimligi;
+  std::string gonderen_adi;
+  vardelin::yaz::GonderildiFn on_sent;
+  vardelin::yaz::OturumFn oturum_mu;
+  std::vector<std::filesystem::path> ekler;
+  bool kapali = false;
+
+  AdwEntryRow* kime = nullptr;
+  AdwEntryRow* cc = nullptr;
+  AdwEntryRow* bcc = nullptr;
+  AdwEntryRow* konu = nullptr;
+  GtkButton* bilgi_gizli = nullptr;
+  GtkTextView* govde = nullptr;
+  GtkFlowBox* ek_kutu = nullptr;
+  GtkButton* gonder = nullptr;
+  AdwBanner* banner = nullptr;
+};
+
+}  // namespace
+
+struct _YazPenceresi {
+  AdwDialog parent_instance;
+  Durum* d;
+};
+
+G_DEFINE_FINAL_TYPE(YazPenceresi, yaz_penceresi, ADW_TYPE_DIALOG)
+
+static void yaz_penceresi_finalize(GObject* o) {
+  delete VARDELIN_YAZ_PENCERESI(o)->d;
+  G_OBJECT_CLASS(yaz_penceresi_parent_class)->finalize(o);
+}
+
+static void yaz_penceresi_class_init(YazPenceresiClass* k) { G_OBJECT_CLASS(k)->finalize = yaz_penceresi_finalize; }
+
+static void yaz_penceresi_init(YazPenceresi* p) { p->d = new Durum; }
+
+namespace vardelin::yaz {
+namespace {
+
+constexpr const char* EK_SIMGESI = "mail-attachment-symbolic";
+
+AdwEntryRow* satir(GtkWidget* liste, const char* baslik, const std::string& metin) {
+  auto* s = ADW_ENTRY_ROW(adw_entry_row_new());
+  adw_preferences_row_set_title(ADW_PREFERENCES_ROW(s), baslik);
+  gtk_editable_set_text(GTK_EDITABLE(s), metin.c_str());
+  gtk_list_box_append(GTK_LIST_BOX(liste), GTK_WIDGET(s));
+  return s;
+}
+
+std::string yazi(AdwEntryRow* s) { return gtk_editable_get_text(GTK_EDITABLE(s)); }
+
+void kapat(YazPenceresi* p) {
+  if (p->d->kapali) return;
+  p->d->kapali = true;
+  adw_dialog_force_close(ADW_DIALOG(p));
+}
+
+void hazir(Durum& d) {
+  gtk_widget_set_sensitive(GTK_WIDGET(d.gonder), TRUE);
+  gtk_button_set_label(d.gonder, std::string(DUGME_HAZIR).c_str());
+}
+
+GtkWidget* ek_karti(YazPenceresi* p, const std::filesystem::path& yol, std::uintmax_t boyut) {
+  GtkWidget* kart = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  gtk_widget_add_css_class(kart, "card");
+  gtk_widget_set_margin_top(kart, 2);
+  gtk_widget_set_margin_bottom(kart, 2);
+  GtkWidget* simge = gtk_image_new_from_icon_name(EK_SIMGESI);
+  gtk_widget_set_margin_start(simge, 8);
+  gtk_box_append(GTK_BOX(kart), simge);
+  const std::string etiket = yol.filename().string() + " · " + metin::boyut(static_cast<double>(boyut));
+  GtkWidget* l = gtk_label_new(etiket.c_str());
+  gtk_label_set_ellipsize(GTK_LABEL(l), PANGO_ELLIPSIZE_MIDDLE);
+  gtk_label_set_max_width_chars(GTK_LABEL(l), 28);
+  gtk_box_append(GTK_BOX(kart), l);
+  GtkWidget* kaldir = gtk_button_new_from_icon_name("window-close-symbolic");
+  gtk_widget_add_css_class(kaldir, "flat");
+  gtk_widget_add_css_class(kaldir, "circular");
+  gtk_widget_set_tooltip_text(kaldir, "Kaldır");
+  gtk_box_append(GTK_BOX(kart), kaldir);
+  gobj::baglan(
+      kaldir, "clicked",
+      [p, yol, kart](GtkButton*) {
+        auto& ekler = p->d->ekler;
+        if (auto it = std::find(ekler.begin(), ekler.end(), yol); it != ekler.end()) ekler.erase(it);
+        gtk_flow_box_remove(p->d->ek_kutu, kart);
+      },
+      p);
+  return kart;
+}
+
+// Called by GTK when the file chooser ends; `veri` is a heap weak reference.
+void secildi(GObject* kaynak, GAsyncResult* sonuc, gpointer veri) noexcept {
+  std::unique_ptr<gobj::ZayifRef<YazPenceresi>> zayif(static_cast<gobj::ZayifRef<YazPenceresi>*>(veri));
+  try {
+    GListModel* dosyalar = gtk_file_dialog_open_multiple_finish(GTK_FILE_DIALOG(kaynak), sonuc, nullptr);
+    if (!dosyalar) return;  // cancelled or failed: nothing to say
+    auto liste = gobj::Ref<GListModel>::al(dosyalar);
+    if (auto p = zayif->al()) _secilenleri_ekle(p.get(), liste.get());
+  } catch (...) {
+    gobj::kacan_hata();
+  }
+}
+
+}  // namespace
+
+YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Taslak& taslak, std::string gonderen_adi,
+                                 GonderildiFn on_sent, OturumFn oturum_mu) {
+  auto* p = static_cast<YazPenceresi*>(g_object_new(VARDELIN_TYPE_YAZ_PENCERESI, nullptr));
+  Durum& d = *p->d;
+  d.api = std::move(api);
+  d.yanit_kimligi = taslak.yanit_kimligi;
+  d.gonderen_adi = std::move(gonderen_adi);
+  d.on_sent = std::move(on_sent);
+  d.oturum_mu = std::move(oturum_mu);
+
+  adw_dialog_set_title(ADW_DIALOG(p), "Yeni ileti");
+  adw_dialog_set_content_width(ADW_DIALOG(p), 720);
+  adw_dialog_set_content_height(ADW_DIALOG(p), 680);
+  adw_dialog_set_can_close(ADW_DIALOG(p), FALSE);
+  gobj::baglan(p, "close-attempt", [p](AdwDialog*) { _kapat_sor(p); });
+  gobj::baglan(p, "closed", [p](AdwDialog*) { p->d->kapali = true; });
+
+  GtkWidget* ust = adw_header_bar_new();
+  GtkWidget* ekle = gtk_button_new_from_icon_name(EK_SIMGESI);
+  gtk_widget_set_tooltip_text(ekle, "Dosya ekle");
+  gobj::baglan(ekle, "clicked", [p](GtkButton*) { _ek_sec(p); });
+  adw_header_bar_pack_start(ADW_HEADER_BAR(ust), ekle);
+  d.gonder = GTK_BUTTON(gtk_button_new_with_label(std::string(DUGME_HAZIR).c_str()));
+  gtk_widget_add_css_class(GTK_WIDGET(d.gonder), "suggested-action");
+  gobj::baglan(d.gonder, "clicked", [p](GtkButton*) { gonder_(p); });
+  adw_header_bar_pack_end(ADW_HEADER_BAR(ust), GTK_WIDGET(d.gonder));
+
+  d.banner = ADW_BANNER(adw_banner_new(""));
+  adw_banner_set_revealed(d.banner, FALSE);
+
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
+  gtk_widget_set_margin_top(kutu, 12);
+  gtk_widget_set_margin_bottom(kutu, 16);
+  gtk_widget_set_margin_start(kutu, 16);
+  gtk_widget_set_margin_end(kutu, 16);
+
+  GtkWidget* liste = gtk_list_box_new();
+  gtk_widget_add_css_class(liste, "boxed-list");
+  gtk_list_box_set_selection_mode(GTK_LIST_BOX(liste), GTK_SELECTION_NONE);
+  d.kime = satir(liste, "Kime", taslak.kime);
+  adw_entry_row_set_input_purpose(d.kime, GTK_INPUT_PURPOSE_EMAIL);
+  d.bilgi_gizli = GTK_BUTTON(gtk_button_new_with_label("Bilgi/Gizli"));
+  gtk_widget_add_css_class(GTK_WIDGET(d.bilgi_gizli), "flat");
+  gtk_widget_set_valign(GTK_WIDGET(d.bilgi_gizli), GTK_ALIGN_CENTER);
+  adw_entry_row_add_suffix(d.kime, GTK_WIDGET(d.bilgi_gizli));
+  d.cc = satir(liste, "Bilgi (Cc)", taslak.cc);
+  gtk_widget_set_visible(GTK_WIDGET(d.cc), !taslak.cc.empty());
+  d.bcc = satir(liste, "Gizli bilgi (Bcc)", "");
+  gtk_widget_set_visible(GTK_WIDGET(d.bcc), FALSE);
+  d.konu = satir(liste, "Konu", taslak.konu);
+  gobj::baglan(d.bilgi_gizli, "clicked", [p](GtkButton* b) {
+    gtk_widget_set_visible(GTK_WIDGET(p->d->cc), TRUE);
+    gtk_widget_set_visible(GTK_WIDGET(p->d->bcc), TRUE);
+    gtk_widget_set_visible(GTK_WIDGET(b), FALSE);
+  });
+  gtk_box_append(GTK_BOX(kutu), liste);
+
+  d.govde = GTK_TEXT_VIEW(gtk_text_view_new());
+  gtk_text_view_set_wrap_mode(d.govde, GTK_WRAP_WORD_CHAR);
+  gtk_text_view_set_top_margin(d.govde, 12);
+  gtk_text_view_set_bottom_margin(d.govde, 12);
+  gtk_text_view_set_left_margin(d.govde, 12);
+  gtk_text_view_set_right_margin(d.govde, 12);
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(d.govde);
+  gtk_text_buffer_set_text(tampon, taslak.govde.data(), static_cast<int>(taslak.govde.size()));
+  // A reply's text starts with blank lines for the answer: the cursor goes
+  // before them, not after the quotation.
+  GtkTextIter bas;
+  gtk_text_buffer_get_start_iter(tampon, &bas);
+  gtk_text_buffer_place_cursor(tampon, &bas);
+  GtkWidget* govde_kaydirma = gtk_scrolled_window_new();
+  gtk_widget_add_css_class(govde_kaydirma, "card");
+  gtk_widget_set_vexpand(govde_kaydirma, TRUE);
+  gtk_widget_set_size_request(govde_kaydirma, -1, 280);
+  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(govde_kaydirma), GTK_WIDGET(d.govde));
+  gtk_box_append(GTK_BOX(kutu), govde_kaydirma);
+
+  d.ek_kutu = GTK_FLOW_BOX(gtk_flow_box_new());
+  gtk_flow_box_set_selection_mode(d.ek_kutu, GTK_SELECTION_NONE);
+  gtk_flow_box_set_max_children_per_line(d.ek_kutu, 3);
+  gtk_flow_box_set_column_spacing(d.ek_kutu, 6);
+  gtk_flow_box_set_row_spacing(d.ek_kutu, 6);
+  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.ek_kutu));
+
+  GtkWidget* kaydirma = gtk_scrolled_window_new();
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma), kutu);
+
+  GtkWidget* gorunum = adw_toolbar_view_new();
+  adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(gorunum), ust);
+  adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(gorunum), GTK_WIDGET(d.banner));
+  adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(gorunum), kaydirma);
+  adw_dialog_set_child(ADW_DIALOG(p), gorunum);
+
+  adw_dialog_set_focus(ADW_DIALOG(p), taslak.kime.empty() ? GTK_WIDGET(d.kime) : GTK_WIDGET(d.govde));
+  return p;
+}
+
+YazPenceresi* yaz_penceresi_ac(AnaPencere* win, std::shared_ptr<api::Api> api, const metin::Taslak& taslak,
+                               std::string gonderen_adi, GonderildiFn on_sent, OturumFn oturum_mu) {
+  YazPenceresi* p =
+      yaz_penceresi_yeni(std::move(api), taslak, std::move(gonderen_adi), std::move(on_sent), std::move(oturum_mu));
+  adw_dialog_present(ADW_DIALOG(p), GTK_WIDGET(win));
+  return p;
+}
+
+void _hata(YazPenceresi* p, std::string_view metin) {
+  const std::string m(metin);
+  adw_banner_set_title(p->d->banner, m.c_str());
+  adw_banner_set_revealed(p->d->banner, !m.empty());
+}
+
+std::string _metin(YazPenceresi* p) {
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(p->d->govde);
+  GtkTextIter bas, son;
+  gtk_text_buffer_get_bounds(tampon, &bas, &son);
+  char* s = gtk_text_buffer_get_text(tampon, &bas, &son, TRUE);
+  std::string metin(s);
+  g_free(s);
+  return metin;
+}
+
+void _ek_sec(YazPenceresi* p) {
+  auto secici = gobj::Ref<GtkFileDialog>::al(gtk_file_dialog_new());
+  gtk_file_dialog_set_title(secici.get(), "Eklenecek dosyaları seç");
+  GtkRoot* kok = gtk_widget_get_root(GTK_WIDGET(p));
+  gtk_file_dialog_open_multiple(secici.get(), GTK_IS_WINDOW(kok) ? GTK_WINDOW(kok) : nullptr, nullptr, secildi,
+                                new gobj::ZayifRef<YazPenceresi>(p));
+}
+
+void _secilenleri_ekle(YazPenceresi* p, GListModel* dosyalar) {
+  for (guint i = 0; i < g_list_model_get_n_items(dosyalar); ++i) {
+    auto dosya = gobj::Ref<GFile>::al(static_cast<GFile*>(g_list_model_get_item(dosyalar, i)));
+    char* yol = g_file_get_path(dosya.get());
+    if (!yol) continue;  // no local path: skipped silently
+    const std::filesystem::path y(yol);
+    g_free(yol);
+    _ek_ekle(p, y);
+  }
+}
+
+bool _ek_ekle(YazPenceresi* p, const std::filesystem::path& yol) {
+  Durum& d = *p->d;
+  // Sizes are read again now: a file may have grown since it was attached.
+  std::error_code hata;
+  const std::uintmax_t yeni = std::filesystem::file_size(yol, hata);
+  if (hata) {
+    _hata(p, "“" + yol.filename().string() + "” dosyasının boyutu okunamadı.");
+    return false;
+  }
+  std::uintmax_t toplam = yeni;
+  for (const auto& ek : d.ekler) {
+    const std::uintmax_t b = std::filesystem::file_size(ek, hata);
+    // An attachment that can no longer be read fails the send itself; here
+    // it counts for nothing.
+    if (!hata) toplam += b;
+  }
+  if (toplam > api::EK_SINIRI) {
+    _hata(p, "Eklerin toplamı en çok " + std::to_string(api::EK_SINIRI / 1048576) + " MB olabilir.");
+    return false;
+  }
+  _hata(p, "");
+  d.ekler.push_back(yol);
+  gtk_flow_box_append(d.ek_kutu, ek_karti(p, yol, yeni));
+  return true;
+}
+
+void gonder_(YazPenceresi* p) {
+  Durum& d = *p->d;
+  std::string kime = metin::kirp(yazi(d.kime));
+  std::string konu = metin::kirp(yazi(d.konu));
+  std::string govde = _metin(p);
+  std::string cc = metin::kirp(yazi(d.cc));
+  std::string bcc = metin::kirp(yazi(d.bcc));
+
+  const auto kime_denetimi = metin::adresler_gecerli(kime);
+  if (kime_denetimi.parcalar.empty() || !kime_denetimi.gecerli) {
+    _hata(p, "“Kime” alanındaki e-posta adreslerini kontrol et.");
+    return;
+  }
+  if (!metin::adresler_gecerli(cc).gecerli) {
+    _hata(p, "“Bilgi” alanındaki e-posta adreslerini kontrol et.");
+    return;
+  }
+  if (!metin::adresler_gecerli(bcc).gecerli) {
+    _hata(p, "“Gizli bilgi” alanındaki e-posta adreslerini kontrol et.");
+    return;
+  }
+  if (konu.empty() && metin::kirp_gorunum(govde).empty()) {
+    _hata(p, "Konu ya da ileti metni yaz.");
+    return;
+  }
+
+  gtk_widget_set_sensitive(GTK_WIDGET(d.gonder), FALSE);
+  gtk_button_set_label(d.gonder, std::string(DUGME_GONDERILIYOR).c_str());
+
+  // The callbacks hold the dialog itself: a send that is still running keeps
+  // its state alive after the dialog has closed, and still reports.
+  auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
+  api::run_async(
+      [a = d.api, kime = std::move(kime), konu = std::move(konu), govde = std::move(govde), cc = std::move(cc),
+       bcc = std::move(bcc), ekler = d.ekler, yanit_kimligi = d.yanit_kimligi, gonderen_adi = d.gonderen_adi] {
+        return a->gonder(kime, konu, govde, cc, bcc, ekler, yanit_kimligi, gonderen_adi);
+      },
+      [guclu](Json) {
+        Durum& gd = *guclu->d;
+        hazir(gd);
+        kapat(guclu.get());
+        if (gd.on_sent) gd.on_sent();
+      },
+      [guclu](const api::Hata& h) {
+        Durum& gd = *guclu->d;
+        hazir(gd);
+        if (gd.oturum_mu && gd.oturum_mu(h)) {
+          kapat(guclu.get());
+          return;
+        }
+        _hata(guclu.get(), h.mesaj);
+      });
+}
+
+void _kapat_sor(YazPenceresi* p) {
+  Durum& d = *p->d;
+  if (metin::kirp(yazi(d.konu)).empty() && metin::kirp_gorunum(_metin(p)).empty() && d.ekler.empty()) {
+    kapat(p);
+    return;
+  }
+  AdwDialog* soru = adw_alert_dialog_new("İleti silinsin mi?", "Yazdığın ileti gönderilmeden kapanacak.");
+  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(soru), "hayir", "Yazmaya devam et", "evet", "Sil ve kapat", nullptr);
+  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(soru), "evet", ADW_RESPONSE_DESTRUCTIVE);
+  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(soru), "hayir");
+  gobj::baglan(
+      soru, "response",
+      [p](AdwAlertDialog*, const char* yanit) {
+        if (std::string_view(yanit) == "evet") kapat(p);
+      },
+      p);
+  adw_dialog_present(soru, GTK_WIDGET(p));
+}
+
+Parcalar parcalar(YazPenceresi* p) {
+  const Durum& d = *p->d;
+  return {d.kime, d.cc, d.bcc, d.konu, d.bilgi_gizli, d.govde, d.ek_kutu, d.gonder, d.banner};
+}
+
+const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return p->d->ekler; }
+
+bool kapali(YazPenceresi* p) { return p->d->kapali; }
+
+}  // namespace vardelin::yaz

@@ -1,0 +1,85 @@
+// YazPenceresi: the dialog in which the user writes a message (recipients,
+// copies, blind copies, subject, text, attachments), checks it, and sends it
+// in the background. It asks before throwing a written message away. The
+// same dialog serves a new message, a reply, a reply to all and a forward.
+#pragma once
+
+#include <adwaita.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/metin/yanit.hpp"
+
+G_BEGIN_DECLS
+#define VARDELIN_TYPE_YAZ_PENCERESI (yaz_penceresi_get_type())
+G_DECLARE_FINAL_TYPE(YazPenceresi, yaz_penceresi, VARDELIN, YAZ_PENCERESI, AdwDialog)
+G_END_DECLS
+
+namespace vardelin::yaz {
+
+// Called once after a successful send, after the dialog has closed.
+using GonderildiFn = std::function<void()>;
+// Told every failure of sending; answers whether it ended the session.
+using OturumFn = std::function<bool(const api::Hata&)>;
+
+inline constexpr std::string_view DUGME_HAZIR = "Gönder";
+inline constexpr std::string_view DUGME_GONDERILIYOR = "Gönderiliyor…";
+
+// A new dialog with the fields of `taslak`; the caller presents it.
+YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Taslak& taslak, std::string gonderen_adi,
+                                 GonderildiFn on_sent, OturumFn oturum_mu);
+
+// Builds the dialog and presents it over `win`.
+YazPenceresi* yaz_penceresi_ac(AnaPencere* win, std::shared_ptr<api::Api> api, const metin::Taslak& taslak,
+                               std::string gonderen_adi, GonderildiFn on_sent, OturumFn oturum_mu);
+
+// Shows `metin` in the banner; the empty text hides it.
+void _hata(YazPenceresi* p, std::string_view metin);
+
+// The whole text of the body.
+std::string _metin(YazPenceresi* p);
+
+// Lets the user choose files to attach.
+void _ek_sec(YazPenceresi* p);
+
+// Attaches the chosen files in order, each tested against the running total;
+// files without a local path are skipped.
+void _secilenleri_ekle(YazPenceresi* p, GListModel* dosyalar);
+
+// Attaches one file when the attachments stay within EK_SINIRI; otherwise
+// (or when its size cannot be read) says so in the banner. Whether it was
+// attached.
+bool _ek_ekle(YazPenceresi* p, const std::filesystem::path& yol);
+
+// Checks the fields and starts the send.
+void gonder_(YazPenceresi* p);
+
+// Answers a close attempt: closes an empty message, asks about a written one.
+void _kapat_sor(YazPenceresi* p);
+
+// The dialog's widgets and attachments, for tests.
+struct Parcalar {
+  AdwEntryRow* kime;
+  AdwEntryRow* cc;
+  AdwEntryRow* bcc;
+  AdwEntryRow* konu;
+  GtkButton* bilgi_gizli;
+  GtkTextView* govde;
+  GtkFlowBox* ek_kutu;
+  GtkButton* gonder;
+  AdwBanner* banner;
+};
+Parcalar parcalar(YazPenceresi* p);
+const std::vector<std::filesystem::path>& ekler(YazPenceresi* p);
+// Whether the dialog has closed.
+bool kapali(YazPenceresi* p);
+
+}  // namespace vardelin::yaz
