@@ -10,6 +10,7 @@
 #include "tests/posta/posta_ortam.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -166,6 +167,10 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   EXPECT_TRUE(g_action_group_get_action_enabled(uyg_eylemleri, "kapat"));  // quitting would end this test
   EXPECT_TRUE(g_action_group_get_action_enabled(uyg_eylemleri, "hakkinda"));
   EXPECT_TRUE(eylem_etkin("yaz"));
+  eylem("yaz");  // the compose dialog
+  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(pencere()), VARDELIN_TYPE_YAZ_PENCERESI) != nullptr; }));
+  yaz::_kapat_sor(VARDELIN_YAZ_PENCERESI(bul(GTK_WIDGET(pencere()), VARDELIN_TYPE_YAZ_PENCERESI)));
+  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(pencere()), VARDELIN_TYPE_YAZ_PENCERESI) == nullptr; }));
 
   const std::size_t once = istekler("/mail/messages").size();
   eylem("yenile");

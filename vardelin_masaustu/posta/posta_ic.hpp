@@ -14,6 +14,7 @@
 
 #include "vardelin_masaustu/api/json.hpp"
 #include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 
 namespace vardelin::posta {
@@ -103,6 +104,12 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
 
 // The summaries of a listing answer; anything but an array reads as empty.
 std::vector<Kayit> kayitlar(const Json& liste);
+
+// The compose dialog: a new message with the fields of `taslak`, or the
+// reply ("yanitla"), reply to all ("tumu") or forward ("ilet") of the open
+// message.
+void yaz(PostaSayfasi* s, const metin::Taslak& taslak = {});
+void _yanit(PostaSayfasi* s, const std::string& tur);
 
 // The web-mail address opened by app.web.
 std::string web_posta_adresi();

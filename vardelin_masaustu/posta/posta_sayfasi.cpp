@@ -185,12 +185,12 @@ void _eylemler(PostaSayfasi* s) {
     void (*calistir)(PostaSayfasi*);
   };
   static constexpr Tanim TANIMLAR[] = {
-      {"yaz", [](PostaSayfasi*) {}},
+      {"yaz", [](PostaSayfasi* p) { yaz(p); }},
       {"yenile", [](PostaSayfasi* p) { yukle(p); }},
       {"ara", [](PostaSayfasi* p) { _arama_ac(p); }},
-      {"yanitla", [](PostaSayfasi*) {}},
-      {"tumunu-yanitla", [](PostaSayfasi*) {}},
-      {"ilet", [](PostaSayfasi*) {}},
+      {"yanitla", [](PostaSayfasi* p) { _yanit(p, "yanitla"); }},
+      {"tumunu-yanitla", [](PostaSayfasi* p) { _yanit(p, "tumu"); }},
+      {"ilet", [](PostaSayfasi* p) { _yanit(p, "ilet"); }},
       {"sil", [](PostaSayfasi* p) { _islem(p, "sil"); }},
       {"arsivle", [](PostaSayfasi* p) { _islem(p, "arsivle"); }},
       {"okunmadi", [](PostaSayfasi* p) { _islem(p, "okunmadi"); }},
