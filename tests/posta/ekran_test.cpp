@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/posta/govde.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -59,6 +60,35 @@ TEST_F(PostaEkranTesti, BosKlasorVeSonucsuzArama) {
   g_signal_emit_by_name(d().arama, "activate");
   ASSERT_TRUE(liste_gelsin());
   cek("posta-sonucsuz-arama");
+}
+
+TEST_F(PostaEkranTesti, OkumaBolmesi) {
+  auto ac = [&](const Json& kimlik) {
+    for (PostaSatiri* r : satirlar())
+      if ((*posta::posta_satiri_mail(r))["id"] == kimlik) g_signal_emit_by_name(d().liste, "row-activated", r);
+    ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  };
+  ac("a9f3-77");
+  cek("okuma-bulten-1280x820");
+  // A plain message with attachments of several kinds.
+  Json ekler = Json::array();
+  for (const char* ad : {"rapor.pdf", "tablo.xlsx", "foto.jpg"}) ekler.push_back({{"filename", ad}, {"size", 734003}});
+  sunucu_->yeni_posta(DEMO, {{"id", "ekli"},
+                             {"from", "Ozan Kurt <ozan@kod.example>"},
+                             {"to", "Deniz <demo@vardelin.example>"},
+                             {"cc", "Selin Koç <selin.koc@tasarim.example>"},
+                             {"subject", "Proje raporu ve ekleri"},
+                             {"seen", false},
+                             {"body",
+                              "Merhaba Deniz,\n\nRaporu ve tabloları ekte bulabilirsin. "
+                              "Ayrıntılar https://kod.example/proje adresinde.\n\nOzan"},
+                             {"attachments", ekler}});
+  eylem("yenile");
+  ASSERT_TRUE(liste_gelsin());
+  ac("ekli");
+  cek("okuma-ekler-1280x820");
+  boyutla(360, 640);
+  cek("okuma-360x640");
 }
 
 }  // namespace

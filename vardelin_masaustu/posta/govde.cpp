@@ -190,6 +190,17 @@ std::string gosterilebilir(const std::string& metin) {
   return h;
 }
 
+// A text view paints the view background; the body reads as part of the
+// page, as text on it, so its background is cleared once per display.
+void saydam_zemin(GtkWidget* w) {
+  GdkDisplay* ekran = gtk_widget_get_display(w);
+  if (g_object_get_data(G_OBJECT(ekran), "vardelin-govde-zemini")) return;
+  GtkCssProvider* p = gtk_css_provider_new();
+  gtk_css_provider_load_from_string(p, "textview.mektup-govde, textview.mektup-govde > text { background: none; }");
+  gtk_style_context_add_provider_for_display(ekran, GTK_STYLE_PROVIDER(p), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_set_data_full(G_OBJECT(ekran), "vardelin-govde-zemini", p, g_object_unref);
+}
+
 }  // namespace
 
 std::string linkleri_cikar(std::string_view s) {
@@ -250,6 +261,7 @@ MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
   gtk_text_view_set_cursor_visible(tv, FALSE);
   gtk_text_view_set_wrap_mode(tv, GTK_WRAP_WORD_CHAR);
   gtk_widget_add_css_class(GTK_WIDGET(g), "mektup-govde");
+  saydam_zemin(GTK_WIDGET(g));
   gtk_widget_set_halign(GTK_WIDGET(g), GTK_ALIGN_FILL);
   gtk_widget_set_valign(GTK_WIDGET(g), GTK_ALIGN_START);
   gtk_accessible_update_property(GTK_ACCESSIBLE(g), GTK_ACCESSIBLE_PROPERTY_LABEL, "İleti metni", -1);
