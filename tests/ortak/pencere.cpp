@@ -1,5 +1,9 @@
 #include "tests/ortak/pencere.hpp"
 
+#include <filesystem>
+#include <set>
+#include <vector>
+
 #include "tests/ortak/dongu.hpp"
 #include "vardelin_masaustu/app/uygulama.hpp"
 #include "vardelin_masaustu/gobj.hpp"
@@ -10,9 +14,12 @@ namespace {
 
 std::string_view gosterilen(GtkWidget* w) {
   const char* s = nullptr;
-  if (GTK_IS_LABEL(w)) s = gtk_label_get_text(GTK_LABEL(w));
-  else if (GTK_IS_BUTTON(w)) s = gtk_button_get_label(GTK_BUTTON(w));
-  else if (GTK_IS_EDITABLE(w)) s = gtk_editable_get_text(GTK_EDITABLE(w));
+  if (GTK_IS_LABEL(w))
+    s = gtk_label_get_text(GTK_LABEL(w));
+  else if (GTK_IS_BUTTON(w))
+    s = gtk_button_get_label(GTK_BUTTON(w));
+  else if (GTK_IS_EDITABLE(w))
+    s = gtk_editable_get_text(GTK_EDITABLE(w));
   return s ? std::string_view(s) : std::string_view();
 }
 
@@ -48,6 +55,20 @@ GdkTexture* ciz(GtkWidget* w) {
   GdkTexture* t = gsk_renderer_render_texture(r, dugum, &alan);
   gsk_render_node_unref(dugum);
   return t;
+}
+
+std::size_t ekran_kaydet(GtkWidget* w, const std::string& yol) {
+  auto t = gobj::Ref<GdkTexture>::al(ciz(w));
+  if (!t) return 0;
+  std::filesystem::create_directories(std::filesystem::path(yol).parent_path());
+  gdk_texture_save_to_png(t.get(), yol.c_str());
+  const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
+  std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
+  gdk_texture_download(t.get(), v.data(), static_cast<gsize>(en) * 4);
+  std::set<std::uint32_t> renkler;
+  for (std::size_t i = 0; i + 3 < v.size(); i += 4)
+    renkler.insert((std::uint32_t{v[i]} << 16) | (std::uint32_t{v[i + 1]} << 8) | v[i + 2]);
+  return renkler.size();
 }
 
 std::optional<std::uint32_t> orta_piksel(GtkWidget* w) {

@@ -22,6 +22,11 @@ GtkWidget* bul(GtkWidget* kok, GType tur);
 // The widget as drawn once it is on screen, or nothing when it never drew.
 GdkTexture* ciz(GtkWidget* w);
 
+// Draws the widget into a PNG at `yol` (its folder is created) and returns
+// how many distinct colours the picture has (0 when nothing was drawn): a
+// blank page has one or two.
+std::size_t ekran_kaydet(GtkWidget* w, const std::string& yol);
+
 // Colour of the widget's centre pixel as 0xRRGGBB.
 std::optional<std::uint32_t> orta_piksel(GtkWidget* w);
 

@@ -3,8 +3,7 @@
 // look at; the test fails when a picture is blank.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <set>
+#include <string>
 
 #include "tests/posta/posta_ortam.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
@@ -14,26 +13,12 @@ using namespace vardelin::test;
 
 namespace {
 
-std::size_t renk_sayisi(GdkTexture* t) {
-  const int en = gdk_texture_get_width(t), boy = gdk_texture_get_height(t);
-  std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
-  gdk_texture_download(t, v.data(), static_cast<gsize>(en) * 4);
-  std::set<std::uint32_t> renkler;
-  for (std::size_t i = 0; i + 3 < v.size(); i += 4)
-    renkler.insert((std::uint32_t{v[i]} << 16) | (std::uint32_t{v[i + 1]} << 8) | v[i + 2]);
-  return renkler.size();
-}
-
 class PostaEkranTesti : public PostaTesti {
  protected:
   void cek(const std::string& ad) {
-    dondur(700);  // let transitions and the overlay's animation finish
-    auto t = gobj::Ref<GdkTexture>::al(ciz(GTK_WIDGET(pencere())));
-    ASSERT_TRUE(t) << ad;
-    std::filesystem::create_directories(VARDELIN_EKRAN_KLASORU);
-    const std::string yol = std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png";
-    gdk_texture_save_to_png(t.get(), yol.c_str());
-    EXPECT_GT(renk_sayisi(t.get()), 50u) << ad << " looks blank";
+    dondur(700);  // let animations and transitions finish
+    EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
+        << ad << " looks blank";
   }
 };
 

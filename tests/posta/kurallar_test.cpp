@@ -135,8 +135,8 @@ TEST(Satir, BasliklarVeKonu) {
   EXPECT_EQ(m::yeni_posta_basligi(1), "Yeni e-posta");
   EXPECT_EQ(m::yeni_posta_basligi(2), "2 yeni e-posta");
   EXPECT_EQ(m::yeni_posta_basligi(12), "12 yeni e-posta");
-  EXPECT_EQ(m::pencere_basligi(0), "Vardelin");
-  EXPECT_EQ(m::pencere_basligi(5), "(5) Vardelin");
+  EXPECT_EQ(m::pencere_basligi(0, "Vardelin"), "Vardelin");
+  EXPECT_EQ(m::pencere_basligi(5, "Vardelin"), "(5) Vardelin");
 }
 
 // --- New-mail notification ----------------------------------------------------

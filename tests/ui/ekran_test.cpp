@@ -3,8 +3,7 @@
 // renders blank.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <set>
+#include <string>
 
 #include "tests/ui/oturum_ortam.hpp"
 #include "vardelin_masaustu/gobj.hpp"
@@ -13,17 +12,6 @@ using namespace vardelin;
 using namespace vardelin::test;
 
 namespace {
-
-// Distinct colours in the picture: a blank page has one or two.
-std::size_t renk_sayisi(GdkTexture* t) {
-  const int en = gdk_texture_get_width(t), boy = gdk_texture_get_height(t);
-  std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
-  gdk_texture_download(t, v.data(), static_cast<gsize>(en) * 4);
-  std::set<std::uint32_t> renkler;
-  for (std::size_t i = 0; i + 3 < v.size(); i += 4)
-    renkler.insert((std::uint32_t{v[i]} << 16) | (std::uint32_t{v[i + 1]} << 8) | v[i + 2]);
-  return renkler.size();
-}
 
 class EkranTesti : public OturumTesti {
  protected:
@@ -34,13 +22,9 @@ class EkranTesti : public OturumTesti {
   }
 
   void cek(const std::string& ad) {
-    dondur(700);  // let the banner and row animations finish
-    auto t = gobj::Ref<GdkTexture>::al(ciz(GTK_WIDGET(pencere())));
-    ASSERT_TRUE(t) << ad;
-    std::filesystem::create_directories(VARDELIN_EKRAN_KLASORU);
-    const std::string yol = std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png";
-    gdk_texture_save_to_png(t.get(), yol.c_str());
-    EXPECT_GT(renk_sayisi(t.get()), 50u) << ad << " looks blank";
+    dondur(700);  // let animations and transitions finish
+    EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
+        << ad << " looks blank";
   }
 };
 
@@ -55,7 +39,8 @@ TEST_F(EkranTesti, BannerDurumlari) {
   ASSERT_TRUE(bekle_ki([&] { return !banner().empty(); }, 15000));
   cek("giris-hata");
   giris_yap(IKI, IKI_SIFRE);
-  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_visible(GTK_WIDGET(giris::parcalar(giris_sayfasi()).kod)); }, 15000));
+  ASSERT_TRUE(
+      bekle_ki([&] { return gtk_widget_get_visible(GTK_WIDGET(giris::parcalar(giris_sayfasi()).kod)); }, 15000));
   dondur(300);
   cek("giris-iki-adim");
   boyutla(360, 640);

@@ -3,13 +3,13 @@
 // between calls.
 #include "vardelin_masaustu/metin/isaret.hpp"
 
-#include "vardelin_masaustu/metin/harf.hpp"
-#include "vardelin_masaustu/metin/html_ayristirici.hpp"
-
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
+
+#include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/metin/html_ayristirici.hpp"
 
 namespace vardelin::metin {
 
@@ -23,18 +23,17 @@ constexpr std::string_view BLOK[] = {"p", "br", "hr", "ol", "tr", "ul", "div", "
 struct EtiketKarsiligi {
   std::string_view html, isaret;
 };
-constexpr EtiketKarsiligi ETIKET[] = {
-    {"b", "b"},         {"strong", "b"},  {"i", "i"},   {"em", "i"},    {"u", "u"},
-    {"ins", "u"},       {"s", "s"},       {"strike", "s"}, {"del", "s"}, {"code", "tt"},
-    {"tt", "tt"},       {"pre", "tt"},    {"small", "small"}, {"big", "big"}, {"sub", "sub"},
-    {"sup", "sup"}};
+constexpr EtiketKarsiligi ETIKET[] = {{"b", "b"},         {"strong", "b"}, {"i", "i"},     {"em", "i"},
+                                      {"u", "u"},         {"ins", "u"},    {"s", "s"},     {"strike", "s"},
+                                      {"del", "s"},       {"code", "tt"},  {"tt", "tt"},   {"pre", "tt"},
+                                      {"small", "small"}, {"big", "big"},  {"sub", "sub"}, {"sup", "sup"}};
 
 // Every element name the markup can hold.
 constexpr std::string_view ISARET_ADLARI[] = {"b", "i", "u", "s", "tt", "small", "big", "sub", "sup", "a"};
 
 // Block elements of the plain-text converter: li and h1..h4 are blocks here,
 // hr, h5 and h6 are not.
-constexpr std::string_view DUZ_BLOK[] = {"p",  "br", "h1", "h2", "h3",    "h4", "li",
+constexpr std::string_view DUZ_BLOK[] = {"p",  "br", "h1", "h2",  "h3",    "h4",        "li",
                                          "ol", "tr", "ul", "div", "table", "blockquote"};
 
 template <std::size_t N>
@@ -42,9 +41,7 @@ bool icinde(const std::string_view (&tablo)[N], std::string_view ad) {
   return std::find(std::begin(tablo), std::end(tablo), ad) != std::end(tablo);
 }
 
-bool baslik(std::string_view ad) {
-  return ad.size() == 2 && ad[0] == 'h' && ad[1] >= '1' && ad[1] <= '6';
-}
+bool baslik(std::string_view ad) { return ad.size() == 2 && ad[0] == 'h' && ad[1] >= '1' && ad[1] <= '6'; }
 
 std::optional<std::string_view> etiket_karsiligi(std::string_view ad) {
   for (const auto& e : ETIKET) {
@@ -59,12 +56,23 @@ void kacis(std::string& h, std::string_view s, bool oznitelik) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     std::string_view yerine;
     switch (s[i]) {
-      case '&': yerine = "&amp;"; break;
-      case '<': yerine = "&lt;"; break;
-      case '>': yerine = "&gt;"; break;
-      case '"': yerine = oznitelik ? "&quot;" : ""; break;
-      case '\'': yerine = oznitelik ? "&#x27;" : ""; break;
-      default: break;
+      case '&':
+        yerine = "&amp;";
+        break;
+      case '<':
+        yerine = "&lt;";
+        break;
+      case '>':
+        yerine = "&gt;";
+        break;
+      case '"':
+        yerine = oznitelik ? "&quot;" : "";
+        break;
+      case '\'':
+        yerine = oznitelik ? "&#x27;" : "";
+        break;
+      default:
+        break;
     }
     if (yerine.empty()) continue;
     h.append(s.substr(yaz, i - yaz));
@@ -87,9 +95,7 @@ bool adres_harfi(char32_t c) {
   return !bosluk_mu(c) && c != '<' && c != '>' && c != '(' && c != ')' && c != '"' && c != '\'';
 }
 
-bool sondan_kesilir(char c) {
-  return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?';
-}
+bool sondan_kesilir(char c) { return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?'; }
 
 void isaretle_ekle(std::string& h, std::string_view s) {
   std::size_t yaz = 0;
@@ -97,8 +103,10 @@ void isaretle_ekle(std::string& h, std::string_view s) {
   for (std::size_t p; (p = s.find("http", ara)) != std::string_view::npos;) {
     std::string_view kalan = s.substr(p);
     std::size_t bas;
-    if (kalan.starts_with("http://")) bas = p + 7;
-    else if (kalan.starts_with("https://")) bas = p + 8;
+    if (kalan.starts_with("http://"))
+      bas = p + 7;
+    else if (kalan.starts_with("https://"))
+      bas = p + 8;
     else {
       ara = p + 1;
       continue;
@@ -167,8 +175,7 @@ void sonuclandir(std::string& s) {
 bool http_ile_baslar_mi(std::string_view s) {
   // ASCII case-insensitive: "HTTPS://X" is as good a target as "https://x".
   for (std::string_view on : {"http:"sv, "https:"sv, "mailto:"sv}) {
-    if (s.size() >= on.size() &&
-        std::equal(on.begin(), on.end(), s.begin(), [](char a, char b) {
+    if (s.size() >= on.size() && std::equal(on.begin(), on.end(), s.begin(), [](char a, char b) {
           return a == ((b >= 'A' && b <= 'Z') ? static_cast<char>(b + 32) : b);
         }))
       return true;
@@ -229,11 +236,12 @@ class Isaretle final : public HtmlDinleyici {
   void metin(std::string_view s) override {
     if (atla_ > 0) return;
     gecici_.clear();
-    daralt(gecici_, s, [](char c) {
-      return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n';
-    });
-    if (link_) metin_kacis(parcalar_, gecici_);
-    else isaretle_ekle(parcalar_, gecici_);
+    daralt(gecici_, s,
+           [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n'; });
+    if (link_)
+      metin_kacis(parcalar_, gecici_);
+    else
+      isaretle_ekle(parcalar_, gecici_);
   }
 
   std::string sonuc() {
@@ -295,8 +303,10 @@ class Duzlestir final : public HtmlDinleyici {
   explicit Duzlestir(std::size_t tahmin) { cikti_.reserve(tahmin); }
 
   void baslangic(const HtmlEtiket& e) override {
-    if (icinde(ATLA, e.ad)) ++atla_;
-    else if (icinde(DUZ_BLOK, e.ad)) parca("\n");
+    if (icinde(ATLA, e.ad))
+      ++atla_;
+    else if (icinde(DUZ_BLOK, e.ad))
+      parca("\n");
     if (e.ad == "li") parca("\u2022 ");
     if (e.ad == "a") {
       auto hedef = e.oznitelik("href");
@@ -346,7 +356,7 @@ class Duzlestir final : public HtmlDinleyici {
     return std::string_view(cikti_).substr(bas);
   }
 
-  std::string cikti_;               // the pieces, joined as they come
+  std::string cikti_;                // the pieces, joined as they come
   std::vector<std::size_t> baslar_;  // where each piece starts in cikti_
   int atla_ = 0;
   std::optional<std::string> link_;
@@ -371,6 +381,31 @@ std::string html_metin(std::string_view govde) {
   Duzlestir donusturucu(govde.size());
   html_ayristir(govde, donusturucu);
   return donusturucu.sonuc();
+}
+
+std::string linkleri_cikar(std::string_view s) {
+  auto kelime_harfi = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  };
+  std::string h;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t p = s.find('<', i);
+    if (p == std::string_view::npos) break;
+    std::size_t a = p + 1;
+    if (a < s.size() && s[a] == '/') ++a;
+    std::size_t kapanis = std::string_view::npos;
+    if (a < s.size() && s[a] == 'a' && !(a + 1 < s.size() && kelime_harfi(s[a + 1]))) kapanis = s.find('>', a);
+    if (kapanis != std::string_view::npos) {
+      h.append(s.substr(i, p - i));
+      i = kapanis + 1;
+    } else {
+      h.append(s.substr(i, p + 1 - i));
+      i = p + 1;
+    }
+  }
+  h.append(s.substr(i));
+  return h;
 }
 
 }  // namespace vardelin::metin

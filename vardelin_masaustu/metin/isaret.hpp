@@ -22,4 +22,9 @@ std::string isaretle(std::string_view metin);
 // web links written out.
 std::string html_metin(std::string_view govde);
 
+// The markup without its link elements: every "<a" or "</a" not followed by
+// a letter, digit or underscore, up to the next ">" (what the reading pane
+// hands to the Pango check).
+std::string linkleri_cikar(std::string_view isaret);
+
 }  // namespace vardelin::metin

@@ -2,7 +2,6 @@
 
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
-#include "vardelin_masaustu/paket.hpp"
 
 namespace vardelin::metin {
 
@@ -96,8 +95,8 @@ std::string yeni_posta_basligi(std::size_t adet) {
   return adet == 1 ? "Yeni e-posta" : std::to_string(adet) + " yeni e-posta";
 }
 
-std::string pencere_basligi(long long okunmamis) {
-  const std::string ad(APP_NAME);
+std::string pencere_basligi(long long okunmamis, std::string_view uygulama) {
+  const std::string ad(uygulama);
   return okunmamis == 0 ? ad : "(" + std::to_string(okunmamis) + ") " + ad;
 }
 

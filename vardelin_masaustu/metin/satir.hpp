@@ -39,8 +39,9 @@ std::string konu_yazisi(std::string_view konu);
 // "Yeni e-posta" for one message, "N yeni e-posta" for more.
 std::string yeni_posta_basligi(std::size_t adet);
 
-// "(N) Vardelin", or "Vardelin" when nothing is unread.
-std::string pencere_basligi(long long okunmamis);
+// "(N) Vardelin", or "Vardelin" when nothing is unread (`uygulama` being
+// the application's name).
+std::string pencere_basligi(long long okunmamis, std::string_view uygulama);
 
 // The reading pane's sender line: "{name}  <{address}>", or the address
 // alone when the name is empty or only repeats the address before its "@".

@@ -37,8 +37,6 @@ static void mektup_govdesi_init(MektupGovdesi* g) { g->d = new GovdeDurum; }
 namespace vardelin::posta {
 namespace {
 
-bool kelime_harfi(char c) { return g_ascii_isalnum(c) || c == '_'; }
-
 // The links of the markup by character offsets of its text: GMarkup reads
 // the whole markup (the Pango check has passed for it without the links);
 // the text Pango makes of it is the concatenation of the text nodes.
@@ -203,30 +201,8 @@ void saydam_zemin(GtkWidget* w) {
 
 }  // namespace
 
-std::string linkleri_cikar(std::string_view s) {
-  std::string h;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const std::size_t p = s.find('<', i);
-    if (p == std::string_view::npos) break;
-    std::size_t a = p + 1;
-    if (a < s.size() && s[a] == '/') ++a;
-    std::size_t kapanis = std::string_view::npos;
-    if (a < s.size() && s[a] == 'a' && !(a + 1 < s.size() && kelime_harfi(s[a + 1]))) kapanis = s.find('>', a);
-    if (kapanis != std::string_view::npos) {
-      h.append(s.substr(i, p - i));
-      i = kapanis + 1;
-    } else {
-      h.append(s.substr(i, p + 1 - i));
-      i = p + 1;
-    }
-  }
-  h.append(s.substr(i));
-  return h;
-}
-
 bool pango_kabul(std::string_view isaret) {
-  const std::string linksiz = linkleri_cikar(isaret);
+  const std::string linksiz = metin::linkleri_cikar(isaret);
   return pango_parse_markup(linksiz.c_str(), static_cast<int>(linksiz.size()), 0, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -269,7 +245,7 @@ MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(tv);
   GtkTextIter son;
   gtk_text_buffer_get_end_iter(tampon, &son);
-  gtk_text_buffer_insert_markup(tampon, &son, linkleri_cikar(isaret).c_str(), -1);
+  gtk_text_buffer_insert_markup(tampon, &son, metin::linkleri_cikar(isaret).c_str(), -1);
   g->d->baglantilar = baglantilari_bul(isaret);
   if (!g->d->baglantilar.empty()) {
     GtkTextTag* etiket = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE,

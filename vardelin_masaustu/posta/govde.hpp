@@ -20,10 +20,6 @@ G_END_DECLS
 
 namespace vardelin::posta {
 
-// The markup without its link elements: every "<a" or "</a" not followed by
-// a letter, digit or underscore, up to the next ">".
-std::string linkleri_cikar(std::string_view isaret);
-
 // Whether the markup without its links parses as Pango markup.
 bool pango_kabul(std::string_view isaret);
 

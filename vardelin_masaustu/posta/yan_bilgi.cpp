@@ -8,6 +8,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
@@ -25,7 +26,7 @@ void goster(PostaSayfasi* s, const YanBilgi& b) {
   const long long okunmamis = api::sayi(b.first, "inbox_unread");
   sayac_yaz(d, "INBOX", okunmamis);
   sayac_yaz(d, "STARRED", api::sayi(b.first, "starred_count"));
-  gtk_window_set_title(GTK_WINDOW(d.win), metin::pencere_basligi(okunmamis).c_str());
+  gtk_window_set_title(GTK_WINDOW(d.win), metin::pencere_basligi(okunmamis, APP_NAME).c_str());
   const auto& kota = b.second;
   if (kota && !kota->is_null() && !kota->empty()) {
     gtk_level_bar_set_value(d.kota_cubuk, std::clamp(api::ondalik(*kota, "percent"), 0.0, 100.0));
