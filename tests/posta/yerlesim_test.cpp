@@ -201,8 +201,10 @@ TEST_F(PostaTesti, ZamanlayiciSayfaPenceredenCikincaKalkar) {
   ASSERT_NE(id, 0u);
   EXPECT_NE(g_main_context_find_source_by_id(nullptr, id), nullptr);
 
+  ASSERT_STRNE(gtk_window_get_title(GTK_WINDOW(pencere())), "Vardelin");  // the demo inbox has unread mail
   gtk_widget_activate_action(GTK_WIDGET(pencere()), "win.cikis", nullptr);
   ASSERT_NE(giris_sayfasi(), nullptr);
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(pencere())), "Vardelin");
   EXPECT_EQ(posta::durum(eski.get()).zamanlayici, 0u);
   EXPECT_EQ(g_main_context_find_source_by_id(nullptr, id), nullptr);
   // The page's actions left with it: the sign-in page's shortcuts reach nothing.

@@ -64,6 +64,8 @@ void baslat(AnaPencere* w) {
 
 void giris_goster(AnaPencere* w, std::string_view hata) {
   w->d->api.reset();
+  // The unread count of the session that ended no longer applies.
+  gtk_window_set_title(GTK_WINDOW(w), std::string(APP_NAME).c_str());
   sayfa_koy(w, GTK_WIDGET(giris::giris_sayfasi_yeni(w, hata)));
 }
 
