@@ -49,8 +49,7 @@ TEST_F(PostaEkranTesti, BosKlasorVeSonucsuzArama) {
 
 TEST_F(PostaEkranTesti, OkumaBolmesi) {
   auto ac = [&](const Json& kimlik) {
-    for (PostaSatiri* r : satirlar())
-      if ((*posta::posta_satiri_mail(r))["id"] == kimlik) g_signal_emit_by_name(d().liste, "row-activated", r);
+    satir_tikla(kimlik);
     ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
   };
   ac("a9f3-77");

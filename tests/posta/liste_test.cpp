@@ -16,14 +16,6 @@ using namespace vardelin::test;
 
 namespace {
 
-// The row showing the summary with this id, or null.
-PostaSatiri* satir(PostaTesti& t, const std::vector<PostaSatiri*>& v, const Json& kimlik) {
-  (void)t;
-  for (PostaSatiri* r : v)
-    if ((*posta::posta_satiri_mail(r))["id"] == kimlik) return r;
-  return nullptr;
-}
-
 GtkWidget* sinifli(GtkWidget* kok, const char* sinif) {
   if (gtk_widget_has_css_class(kok, sinif)) return kok;
   for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c))
@@ -105,10 +97,9 @@ TEST_F(ListeTesti, SatirKenarDurumlari) {
   };
   for (const auto& d : durumlar) sunucu_->yeni_posta(DEMO, d.kayit);
   yenile_bekle();
-  const auto v = satirlar();
   for (const auto& d : durumlar) {
     const Json kimlik = d.kayit["id"];
-    PostaSatiri* r = satir(*this, v, kimlik);
+    PostaSatiri* r = satir(kimlik);
     ASSERT_NE(r, nullptr) << kimlik;
     GtkWidget* w = GTK_WIDGET(r);
     EXPECT_EQ(yazi(w, "kimden"), d.kimden) << kimlik;
@@ -311,9 +302,9 @@ TEST_F(ListeTesti, UstUsteYuklemelerdeSonGelenGosterilir) {
   dondur(50);
   sunucu_->yeni_posta(DEMO, {{"id", "son"}, {"from", "Son <s@x.example>"}, {"subject", "Son gelen"}});
   eylem("yenile");  // answers at once, with the new message
-  ASSERT_TRUE(bekle_ki([&] { return satir(*this, satirlar(), "son") != nullptr; }));
+  ASSERT_TRUE(bekle_ki([&] { return satir("son") != nullptr; }));
   // The held-back answer, older but arriving last, is what the list shows.
-  ASSERT_TRUE(bekle_ki([&] { return satir(*this, satirlar(), "son") == nullptr; }, 5000));
+  ASSERT_TRUE(bekle_ki([&] { return satir("son") == nullptr; }, 5000));
   EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
 }
 

@@ -24,17 +24,9 @@ const bool PORTALSIZ = g_setenv("GDK_DEBUG", "no-portals", TRUE);
 
 class OkumaTesti : public PostaTesti {
  protected:
-  PostaSatiri* satir(const Json& kimlik) {
-    for (PostaSatiri* r : satirlar())
-      if ((*posta::posta_satiri_mail(r))["id"] == kimlik) return r;
-    return nullptr;
-  }
-  // A click on the row, as the list delivers it.
   void tikla(const Json& kimlik) {
-    PostaSatiri* r = satir(kimlik);
-    ASSERT_NE(r, nullptr) << kimlik;
     kota_once_ = istekler("/mail/quota").size();
-    g_signal_emit_by_name(d().liste, "row-activated", r);
+    satir_tikla(kimlik);
   }
   // After a message arrived or an action succeeded the counters are
   // fetched: wait for that, so that a fault queued next meets the request

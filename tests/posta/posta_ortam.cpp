@@ -44,8 +44,6 @@ void PostaTesti::SetUpTestSuite() {
   ASSERT_TRUE(bekle_ki([] { return isim_sahipli(bus()); }, 20000)) << "the notification server did not start";
 }
 
-void PostaTesti::TearDownTestSuite() {}
-
 void PostaTesti::SetUp() {
   OturumTesti::SetUp();
   if (HasFatalFailure()) return;
@@ -85,6 +83,18 @@ std::vector<PostaSatiri*> PostaTesti::satirlar() {
   for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().liste)); c; c = gtk_widget_get_next_sibling(c))
     if (VARDELIN_IS_POSTA_SATIRI(c)) v.push_back(VARDELIN_POSTA_SATIRI(c));
   return v;
+}
+
+PostaSatiri* PostaTesti::satir(const Json& kimlik) {
+  for (PostaSatiri* r : satirlar())
+    if ((*posta::posta_satiri_mail(r))["id"] == kimlik) return r;
+  return nullptr;
+}
+
+void PostaTesti::satir_tikla(const Json& kimlik) {
+  PostaSatiri* r = satir(kimlik);
+  ASSERT_NE(r, nullptr) << kimlik;
+  g_signal_emit_by_name(d().liste, "row-activated", r);
 }
 
 std::string PostaTesti::yazi(GtkWidget* kok, const char* sinif) {

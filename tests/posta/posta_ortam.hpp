@@ -17,7 +17,6 @@ class PostaTesti : public OturumTesti {
   // A notification server on the test's own bus (python3-dbusmock's
   // notification daemon), so that new mail is announced for real.
   static void SetUpTestSuite();
-  static void TearDownTestSuite();
   static GDBusConnection* bus();
 
   void SetUp() override;
@@ -36,6 +35,10 @@ class PostaTesti : public OturumTesti {
   bool istek_gelsin(const std::string& yol, std::size_t once, int ms = 15000);
 
   std::vector<PostaSatiri*> satirlar();
+  // The row of the summary with this id (by value and type), or null.
+  PostaSatiri* satir(const Json& kimlik);
+  // A click on that row, as the list delivers it.
+  void satir_tikla(const Json& kimlik);
   // The texts of the row's labels with this style class ("kimden", "konu", ...).
   static std::string yazi(GtkWidget* kok, const char* sinif);
 

@@ -26,8 +26,7 @@ class YanitTesti : public PostaTesti {
   }
   static std::string yazi(AdwEntryRow* r) { return gtk_editable_get_text(GTK_EDITABLE(r)); }
   void ac(const Json& kimlik) {
-    for (PostaSatiri* r : satirlar())
-      if ((*posta::posta_satiri_mail(r))["id"] == kimlik) g_signal_emit_by_name(d().liste, "row-activated", r);
+    satir_tikla(kimlik);
     ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
     dondur(200);
   }

@@ -8,6 +8,7 @@
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/metin/isaret.hpp"
+#include "vardelin_masaustu/widgets/ekran_stili.hpp"
 
 namespace {
 
@@ -191,12 +192,9 @@ std::string gosterilebilir(const std::string& metin) {
 // A text view paints the view background; the body reads as part of the
 // page, as text on it, so its background is cleared once per display.
 void saydam_zemin(GtkWidget* w) {
-  GdkDisplay* ekran = gtk_widget_get_display(w);
-  if (g_object_get_data(G_OBJECT(ekran), "vardelin-govde-zemini")) return;
-  GtkCssProvider* p = gtk_css_provider_new();
-  gtk_css_provider_load_from_string(p, "textview.mektup-govde, textview.mektup-govde > text { background: none; }");
-  gtk_style_context_add_provider_for_display(ekran, GTK_STYLE_PROVIDER(p), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_set_data_full(G_OBJECT(ekran), "vardelin-govde-zemini", p, g_object_unref);
+  widgets::ekran_stili(w, "vardelin-govde-zemini",
+                       "textview.mektup-govde, textview.mektup-govde > text { background: none; }",
+                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 }  // namespace

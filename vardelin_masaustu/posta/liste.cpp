@@ -3,11 +3,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
-#include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"

@@ -6,6 +6,7 @@
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/widgets/ekran_stili.hpp"
 
 namespace {
 
@@ -50,17 +51,13 @@ const char* renk_sinifi(GtkWidget* w, std::size_t sira) {
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = "avatar-renk-" + std::to_string(i);
     return s;
   }();
-  GdkDisplay* ekran = gtk_widget_get_display(w);
-  if (!g_object_get_data(G_OBJECT(ekran), "vardelin-avatar-renkleri")) {
+  static const std::string CSS = [] {
     std::string css;
     for (std::size_t i = 0; i < SINIFLAR.size(); ++i)
       css += "label." + SINIFLAR[i] + " { background-color: " + metin::AVATAR_RENK[i] + "; }\n";
-    GtkCssProvider* p = gtk_css_provider_new();
-    gtk_css_provider_load_from_string(p, css.c_str());
-    gtk_style_context_add_provider_for_display(ekran, GTK_STYLE_PROVIDER(p),
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    g_object_set_data_full(G_OBJECT(ekran), "vardelin-avatar-renkleri", p, g_object_unref);
-  }
+    return css;
+  }();
+  widgets::ekran_stili(w, "vardelin-avatar-renkleri", CSS.c_str(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   return SINIFLAR[sira].c_str();
 }
 
