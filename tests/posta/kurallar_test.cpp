@@ -139,6 +139,21 @@ TEST(Satir, BasliklarVeKonu) {
   EXPECT_EQ(m::pencere_basligi(5, "Vardelin"), "(5) Vardelin");
 }
 
+TEST(Satir, KlasorunOkunanAdi) {
+  struct Durum {
+    std::string_view etiket, kimlik;
+    long long sayi;
+    std::string ad;
+  };
+  const Durum durumlar[] = {
+      {"Gelen kutusu", "INBOX", 0, "Gelen kutusu"},
+      {"Gelen kutusu", "INBOX", 3, "Gelen kutusu, 3 okunmamış"},
+      {"Yıldızlı", "STARRED", 2, "Yıldızlı, 2 ileti"},
+      {"Yıldızlı", "STARRED", -1, "Yıldızlı"},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(m::klasor_okunan_ad(d.etiket, d.kimlik, d.sayi), d.ad) << d.sayi;
+}
+
 // --- New-mail notification ----------------------------------------------------
 
 TEST(YeniPosta, YeniVeOkunmamisOlanlar) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/sunucu/denetim.hpp"
 #include "tools/sunucu/sunucu.hpp"
 #include "vardelin_masaustu/paket.hpp"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr std::string_view KULLANIM =
     "kullanim: vardelin-sunucu [--port N] [--veri DOSYA] [--tls SERTIFIKA ANAHTAR]\n"
     "                          [--erisim-omru SN] [--recaptcha METIN] [--yenileme EPOSTA:DOSYA]\n"
-    "                          [--yeni-posta SN]\n";
+    "                          [--yeni-posta SN] [--denetim]\n";
 
 // Writes the token with no line end into a file only its owner may read.
 bool token_yaz(const std::string& yol, const std::string& token) {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   int port = 8080;
   std::string yenileme;
   int yeni_posta_sn = 0;
+  bool denetim = false;
   try {
     for (int i = 1; i < argc; ++i) {
       std::string_view a = argv[i];
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
         yenileme = deger();
       else if (a == "--yeni-posta")
         yeni_posta_sn = std::stoi(deger());
+      else if (a == "--denetim")
+        denetim = true;
       else if (a == "--help" || a == "-h") {
         std::cout << KULLANIM;
         return 0;
@@ -89,7 +93,9 @@ int main(int argc, char** argv) {
     }
     sunucu.baslat(port);
     std::cout << "dinliyor " << sunucu.adres() << std::endl;
-    if (yeni_posta_sn > 0) {
+    if (denetim) {
+      vardelin::sunucu::denetim_dongusu(sunucu, sinyaller);
+    } else if (yeni_posta_sn > 0) {
       // New mail for the demo account every so often, to try the refresh
       // and the notification by hand.
       const std::string demo = "demo@" + std::string(vardelin::POSTA_ALANI);

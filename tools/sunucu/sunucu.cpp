@@ -281,6 +281,10 @@ void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
         t_akibet.tur = YanitAkibeti::takil;
         return;
       case Ariza::sifirla:
+        if (ariza->sure.count() > 0) {
+          std::unique_lock<std::mutex> l(durma_kilidi);
+          durma.wait_for(l, ariza->sure, [&] { return duruyor; });
+        }
         t_akibet = {YanitAkibeti::sifirla, req.local_port, req.remote_port};
         return;
       case Ariza::cevap:
@@ -528,7 +532,7 @@ void sira_ekle(Sunucu::Ic& ic, Ariza a);
 void Sunucu::gecikme(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::gecikme, ms}); }
 void Sunucu::gec_gonder(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::sonra_gonder, ms}); }
 void Sunucu::takil() { sira_ekle(*ic_, {Ariza::takil}); }
-void Sunucu::sifirla() { sira_ekle(*ic_, {Ariza::sifirla}); }
+void Sunucu::sifirla(std::chrono::milliseconds once) { sira_ekle(*ic_, {Ariza::sifirla, once}); }
 void Sunucu::cevap(int status, std::string govde, std::string tur, std::chrono::milliseconds gecikme) {
   sira_ekle(*ic_, {Ariza::cevap, gecikme, status, std::move(govde), std::move(tur)});
 }

@@ -59,8 +59,10 @@ class Sunucu {
   // all the same.
   void gecikme(std::chrono::milliseconds ms);     // answer normally after a delay
   void gec_gonder(std::chrono::milliseconds ms);  // answer at once, but send it after a delay
-  void takil();    // read the request, send nothing, keep the connection open (until durdur)
-  void sifirla();  // read the request, then reset the connection without an answer
+  void takil();  // read the request, send nothing, keep the connection open (until durdur)
+  // Read the request, then reset the connection without an answer; after
+  // `once` when one is given, as a connection that stalls and then drops.
+  void sifirla(std::chrono::milliseconds once = std::chrono::milliseconds(0));
   // This exact answer, after `gecikme` when one is given.
   void cevap(int status, std::string govde, std::string tur = "application/json",
              std::chrono::milliseconds gecikme = std::chrono::milliseconds(0));

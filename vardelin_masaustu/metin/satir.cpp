@@ -100,6 +100,13 @@ std::string pencere_basligi(long long okunmamis, std::string_view uygulama) {
   return okunmamis == 0 ? ad : "(" + std::to_string(okunmamis) + ") " + ad;
 }
 
+std::string klasor_okunan_ad(std::string_view etiket, std::string_view kimlik, long long sayi) {
+  std::string ad(etiket);
+  if (sayi <= 0) return ad;
+  // The starred counter counts messages; the others count unread ones.
+  return ad + ", " + std::to_string(sayi) + (kimlik == "STARRED" ? " ileti" : " okunmamış");
+}
+
 std::string gonderen_satiri(std::string_view kimden) {
   const Adres a = adres(kimden);
   const std::string yerel = a.adres.substr(0, a.adres.find('@'));

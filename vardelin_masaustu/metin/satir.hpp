@@ -43,6 +43,11 @@ std::string yeni_posta_basligi(std::size_t adet);
 // the application's name).
 std::string pencere_basligi(long long okunmamis, std::string_view uygulama);
 
+// What a screen reader says for a folder row: its label, then the counter
+// beside it ("Gelen kutusu, 3 okunmamış", "Yıldızlı, 2 ileti"); the label
+// alone when the counter is empty.
+std::string klasor_okunan_ad(std::string_view etiket, std::string_view kimlik, long long sayi);
+
 // The reading pane's sender line: "{name}  <{address}>", or the address
 // alone when the name is empty or only repeats the address before its "@".
 std::string gonderen_satiri(std::string_view kimden);

@@ -7,6 +7,7 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
@@ -18,7 +19,15 @@ using YanBilgi = std::pair<Json, std::optional<Json>>;
 
 void sayac_yaz(PostaDurum& d, const char* klasor, long long n) {
   auto it = d.sayaclar.find(klasor);
-  if (it != d.sayaclar.end()) gtk_label_set_text(it->second, n == 0 ? "" : std::to_string(n).c_str());
+  if (it == d.sayaclar.end()) return;
+  gtk_label_set_text(it->second, n == 0 ? "" : std::to_string(n).c_str());
+  // The row's name carries the counter, since the row is what has the focus.
+  GtkWidget* satir = gtk_widget_get_ancestor(GTK_WIDGET(it->second), GTK_TYPE_LIST_BOX_ROW);
+  const auto kl = std::find_if(api::KLASORLER.begin(), api::KLASORLER.end(),
+                               [&](const api::Klasor& k) { return k.kimlik == klasor; });
+  if (satir && kl != api::KLASORLER.end())
+    gtk_accessible_update_property(GTK_ACCESSIBLE(satir), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   metin::klasor_okunan_ad(kl->etiket, klasor, n).c_str(), -1);
 }
 
 void goster(PostaSayfasi* s, const YanBilgi& b) {

@@ -94,6 +94,9 @@ GtkWidget* ek_karti(YazPenceresi* p, const std::filesystem::path& yol, std::uint
   gtk_widget_add_css_class(kaldir, "flat");
   gtk_widget_add_css_class(kaldir, "circular");
   gtk_widget_set_tooltip_text(kaldir, "Kaldır");
+  // Several cards each have one: the name says which file goes.
+  gtk_accessible_update_property(GTK_ACCESSIBLE(kaldir), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                 ("“" + yol.filename().string() + "” ekini kaldır").c_str(), -1);
   gtk_box_append(GTK_BOX(kart), kaldir);
   gobj::baglan(
       kaldir, "clicked",
@@ -180,6 +183,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
 
   d.govde = GTK_TEXT_VIEW(gtk_text_view_new());
   gtk_text_view_set_wrap_mode(d.govde, GTK_WRAP_WORD_CHAR);
+  gtk_accessible_update_property(GTK_ACCESSIBLE(d.govde), GTK_ACCESSIBLE_PROPERTY_LABEL, "İleti metni", -1);
   gtk_text_view_set_top_margin(d.govde, 12);
   gtk_text_view_set_bottom_margin(d.govde, 12);
   gtk_text_view_set_left_margin(d.govde, 12);

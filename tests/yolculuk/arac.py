@@ -1,0 +1,425 @@
+"""What the journeys use to reach the program the way a person or an assistive
+technology does: the stand-in service as a program of its own (driven through
+its control commands), the real vardelin process, the accessibility tree
+(AT-SPI), the keyboard and the pointer, and the keyring on the session bus.
+
+Nothing here reaches into the program: every check reads the tree, the
+service's request record or the password store.
+"""
+
+import ctypes
+import json
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+import pyatspi  # noqa: E402
+
+BUILD = os.environ.get("VARDELIN_BUILD_DIR", "build")
+API = "/tarvo/api"
+DEMO = "demo@vardelin.example"
+DEMO_SIFRE = "demo1234"
+IKI = "iki@vardelin.example"
+IKI_SIFRE = "iki12345"
+IKI_KOD = "123456"
+
+# Key symbols (X11 keysyms) the journeys press.
+TUS = {
+    "Return": 0xFF0D, "Escape": 0xFF1B, "Delete": 0xFFFF, "Tab": 0xFF09,
+    "Up": 0xFF52, "Down": 0xFF54, "Left": 0xFF51, "Right": 0xFF53,
+    "F5": 0xFFC2, "Home": 0xFF50, "End": 0xFF57, "space": 0x20,
+}
+CTRL_KODU = 37  # the left Control key's keycode on Xvfb's default keymap
+SHIFT_KODU = 50
+
+# How long a journey waits for the program to show something. Generous: the
+# machines are shared, and a wait that succeeds returns at once.
+SURE = 20.0
+
+
+def bekle(kosul, sure=SURE, aralik=0.05, neden="bekleme"):
+    """Polls `kosul` until it returns something true; that value is returned.
+    Fails the test when the time is up."""
+    son = time.monotonic() + sure
+    while True:
+        try:
+            deger = kosul()
+        except (gi.repository.GLib.Error, RuntimeError, LookupError):
+            deger = None
+        if deger:
+            return deger
+        if time.monotonic() > son:
+            raise AssertionError(f"zaman doldu: {neden}")
+        time.sleep(aralik)
+
+
+class Servis:
+    """vardelin-sunucu started as its own program, controlled through its
+    standard input."""
+
+    def __init__(self, *secenekler):
+        self.cikti = tempfile.TemporaryFile(mode="w+")
+        self.p = subprocess.Popen(
+            [os.path.join(BUILD, "vardelin-sunucu"), "--port", "0", "--denetim", *secenekler],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.cikti, text=True, bufsize=1)
+        ilk = self.p.stdout.readline()
+        if not ilk.startswith("dinliyor "):
+            raise RuntimeError("the stand-in service did not start: " + ilk)
+        self.adres = ilk.split(" ", 1)[1].strip()
+
+    def komut(self, *parcalar):
+        self.p.stdin.write(" ".join(str(p) for p in parcalar) + "\n")
+        self.p.stdin.flush()
+        yanit = json.loads(self.p.stdout.readline())
+        if "hata" in yanit:
+            raise RuntimeError(yanit["hata"])
+        return yanit["tamam"]
+
+    def istekler(self, yol=None, yontem=None):
+        """The requests received so far; with `yol`, those to that endpoint
+        path (the part after the API prefix, without the query)."""
+        hepsi = self.komut("istekler")
+        if yol is not None:
+            hepsi = [i for i in hepsi if i["hedef"].split("?", 1)[0] == API + yol]
+        if yontem is not None:
+            hepsi = [i for i in hepsi if i["yontem"] == yontem]
+        return hepsi
+
+    def kutu(self, eposta=DEMO):
+        return self.komut("kutu", eposta)
+
+    def bitir(self):
+        if self.p.poll() is None:
+            self.p.stdin.close()
+            try:
+                self.p.wait(10)
+            except subprocess.TimeoutExpired:
+                self.p.kill()
+                self.p.wait()
+        self.p.stdout.close()
+        self.cikti.close()
+
+
+def kasadaki_tokenler(sunucu_adresi):
+    """The refresh tokens the password store holds for this server address
+    (Secret Service on the session bus)."""
+    import dbus
+
+    bus = dbus.SessionBus()
+    servis = bus.get_object("org.freedesktop.secrets", "/org/freedesktop/secrets")
+    arayuz = dbus.Interface(servis, "org.freedesktop.Secret.Service")
+    acik, kilitli = arayuz.SearchItems({"server": sunucu_adresi})
+    if not acik and not kilitli:
+        return []
+    _, oturum = arayuz.OpenSession("plain", dbus.String("", variant_level=1))
+    sirlar = arayuz.GetSecrets(acik, oturum)
+    return [bytes(s[2]).decode() for s in sirlar.values()]
+
+
+# --- The accessibility tree ----------------------------------------------------------------
+
+def ad(d):
+    try:
+        return d.name or ""
+    except gi.repository.GLib.Error:
+        return ""
+
+
+def okunan_ad(d):
+    """The name a screen reader says: the node's own name, else the text of
+    what labels it (GTK names popover menu items only that way)."""
+    if ad(d):
+        return ad(d)
+    try:
+        iliskiler = d.getRelationSet()
+    except gi.repository.GLib.Error:
+        return ""
+    for r in iliskiler:
+        if r.getRelationType() != pyatspi.RELATION_LABELLED_BY:
+            continue
+        for i in range(r.getNTargets()):
+            hedef = r.getTarget(i)
+            yazi = ad(hedef)
+            if not yazi:
+                try:
+                    yazi = metin(hedef)
+                except (gi.repository.GLib.Error, NotImplementedError, AttributeError):
+                    yazi = ""
+            if yazi:
+                return yazi
+    return ""
+
+
+def rol(d):
+    try:
+        return d.getRoleName()
+    except gi.repository.GLib.Error:
+        return ""
+
+
+def durum(d, s):
+    try:
+        return d.getState().contains(s)
+    except gi.repository.GLib.Error:
+        return False
+
+
+def gorunur(d):
+    return durum(d, pyatspi.STATE_SHOWING)
+
+
+def cocuklar(d):
+    try:
+        return [c for c in d if c is not None]
+    except gi.repository.GLib.Error:
+        return []
+
+
+def dolas(kok, yalniz_gorunen=True):
+    """Every node under `kok` (itself included), depth first. Hidden subtrees
+    are skipped unless `yalniz_gorunen` is false."""
+    yigin = [kok]
+    while yigin:
+        d = yigin.pop()
+        if yalniz_gorunen and d is not kok and not gorunur(d):
+            continue
+        yield d
+        yigin.extend(reversed(cocuklar(d)))
+
+
+def bul_hepsi(kok, rol_adi=None, ad_=None, icerir=None, yalniz_gorunen=True):
+    sonuc = []
+    for d in dolas(kok, yalniz_gorunen):
+        if rol_adi is not None and rol(d) != rol_adi:
+            continue
+        if ad_ is not None and ad(d) != ad_:
+            continue
+        if icerir is not None and icerir not in ad(d):
+            continue
+        sonuc.append(d)
+    return sonuc
+
+
+def bul(kok, rol_adi=None, ad_=None, icerir=None):
+    hepsi = bul_hepsi(kok, rol_adi, ad_, icerir)
+    return hepsi[0] if hepsi else None
+
+
+def yazilar(kok):
+    """The texts of the visible labels under `kok`."""
+    return [ad(d) for d in dolas(kok) if rol(d) == "label" and ad(d)]
+
+
+def metin(d):
+    """The whole text of a text node (an entry row or a text view)."""
+    t = d.queryText()
+    return t.getText(0, t.characterCount)
+
+
+def eylem(d, istenen="click"):
+    e = d.queryAction()
+    for i in range(e.nActions):
+        if e.getName(i) == istenen:
+            return e.doAction(i)
+    raise AssertionError(f"'{ad(d)}' ({rol(d)}) has no action {istenen}")
+
+
+def ortasi(d):
+    k = d.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return k.x + k.width // 2, k.y + k.height // 2
+
+
+def fare_tikla(d):
+    """A left click at the middle of the node: the window sits at 0,0 with no
+    window manager, so window coordinates are screen coordinates."""
+    x, y = ortasi(d)
+    pyatspi.Registry.generateMouseEvent(x, y, "b1c")
+
+
+def tus(ad_):
+    pyatspi.Registry.generateKeyboardEvent(TUS[ad_], None, pyatspi.KEY_SYM)
+
+
+def ctrl(harf):
+    pyatspi.Registry.generateKeyboardEvent(CTRL_KODU, None, pyatspi.KEY_PRESS)
+    try:
+        pyatspi.Registry.generateKeyboardEvent(ord(harf), None, pyatspi.KEY_SYM)
+    finally:
+        pyatspi.Registry.generateKeyboardEvent(CTRL_KODU, None, pyatspi.KEY_RELEASE)
+
+
+def shift_tab():
+    pyatspi.Registry.generateKeyboardEvent(SHIFT_KODU, None, pyatspi.KEY_PRESS)
+    try:
+        tus("Tab")
+    finally:
+        pyatspi.Registry.generateKeyboardEvent(SHIFT_KODU, None, pyatspi.KEY_RELEASE)
+
+
+def yaz(d, yazi):
+    d.queryEditableText().setTextContents(yazi)
+
+
+def dokum(kok, derinlik=0):
+    """The visible tree under `kok` as indented lines, for a failing journey's
+    report."""
+    satirlar = []
+    for d in cocuklar(kok) if derinlik else [kok]:
+        if not gorunur(d) and derinlik:
+            continue
+        satirlar.append("  " * derinlik + f"{rol(d)} {ad(d)!r}")
+        satirlar.extend(dokum(d, derinlik + 1).splitlines() if cocuklar(d) else [])
+    return "\n".join(satirlar)
+
+
+def odakta(kok):
+    for d in dolas(kok):
+        if durum(d, pyatspi.STATE_FOCUSED):
+            return d
+    return None
+
+
+# --- The program ---------------------------------------------------------------------------
+
+def _x_pencere_boyutla(pid, genislik, yukseklik):
+    """Resizes the program's top-level X window, as a window manager would when
+    the user drags its edge (there is none under Xvfb)."""
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                             ctypes.POINTER(ctypes.c_uint)]
+    x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                     ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    ekran = x.XOpenDisplay(None)
+    if not ekran:
+        raise RuntimeError("no X display")
+    try:
+        pid_atomu = x.XInternAtom(ekran, b"_NET_WM_PID", 0)
+        kok, ata = ctypes.c_ulong(), ctypes.c_ulong()
+        liste, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        x.XQueryTree(ekran, x.XDefaultRootWindow(ekran), ctypes.byref(kok), ctypes.byref(ata), ctypes.byref(liste),
+                     ctypes.byref(n))
+        bulunan = 0
+        for i in range(n.value):
+            tur, bicim = ctypes.c_ulong(), ctypes.c_int()
+            adet, kalan, veri = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+            if x.XGetWindowProperty(ekran, liste[i], pid_atomu, 0, 1, 0, 6, ctypes.byref(tur), ctypes.byref(bicim),
+                                    ctypes.byref(adet), ctypes.byref(kalan), ctypes.byref(veri)) != 0:
+                continue
+            if veri.value:
+                deger = ctypes.cast(veri, ctypes.POINTER(ctypes.c_ulong))[0] if adet.value else None
+                x.XFree(veri)
+                if deger == pid:
+                    x.XResizeWindow(ekran, liste[i], genislik, yukseklik)
+                    bulunan += 1
+        if liste:
+            x.XFree(liste)
+        x.XFlush(ekran)
+        return bulunan
+    finally:
+        x.XCloseDisplay(ekran)
+
+
+class Program:
+    """The real build/vardelin, started as a user starts it, with the service
+    address in its environment and portals off (GTK's own file chooser)."""
+
+    def __init__(self, servis):
+        self.servis = servis
+        self.gunluk = tempfile.NamedTemporaryFile(mode="w+", prefix="vardelin-", suffix=".txt", delete=False)
+        ortam = dict(os.environ)
+        ortam["VARDELIN_SUNUCU"] = servis.adres
+        ortam["GDK_DEBUG"] = "no-portals"
+        ortam.pop("GTK_A11Y", None)
+        ortam.pop("NO_AT_BRIDGE", None)
+        self.p = subprocess.Popen([os.path.join(BUILD, "vardelin")], env=ortam, stdout=self.gunluk,
+                                  stderr=subprocess.STDOUT)
+        self.app = bekle(self._bul, neden="the program in the accessibility tree")
+        # No caching: the tree is read as it stands at each look.
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.pencere = bekle(lambda: self.app[0] if self.app.childCount else None, neden="the main window")
+
+    def _bul(self):
+        if self.p.poll() is not None:
+            raise AssertionError("the program ended: " + self.cikti())
+        masa = pyatspi.Registry.getDesktop(0)
+        for a in masa:
+            if a is not None and a.get_process_id() == self.p.pid:
+                return a
+        return None
+
+    def cikti(self):
+        self.gunluk.flush()
+        with open(self.gunluk.name) as g:
+            return g.read()
+
+    def pencereler(self):
+        return [c for c in cocuklar(self.app) if rol(c) in ("frame", "dialog", "window", "file chooser")]
+
+    def baslik(self):
+        return ad(self.pencere)
+
+    def boyutla(self, genislik, yukseklik):
+        if not _x_pencere_boyutla(self.p.pid, genislik, yukseklik):
+            raise AssertionError("the window was not found on the X display")
+
+    def kapat(self):
+        if self.p.poll() is None:
+            self.p.terminate()
+            try:
+                self.p.wait(10)
+            except subprocess.TimeoutExpired:
+                self.p.kill()
+                self.p.wait()
+        self.gunluk.close()
+        os.unlink(self.gunluk.name)
+
+
+class Yolculuk(unittest.TestCase):
+    """Each journey starts its own service; `program()` starts the client."""
+
+    servis_secenekleri = ()
+
+    def setUp(self):
+        self.servis = Servis(*self.servis_secenekleri)
+        self.programlar = []
+
+    def tearDown(self):
+        for p in self.programlar:
+            if self._outcome_hatali():
+                print(f"--- program output ---\n{p.cikti()}")
+            p.kapat()
+        self.servis.bitir()
+
+    def _outcome_hatali(self):
+        sonuc = getattr(self, "_outcome", None)
+        return sonuc is not None and not getattr(sonuc, "success", True)
+
+    def program(self):
+        p = Program(self.servis)
+        self.programlar.append(p)
+        return p
+
+    def oturum_ac(self, eposta=DEMO):
+        """A stored session, as a returning user has: a refresh token of a new
+        session in the password store, written by the project's own tool."""
+        token = self.servis.komut("yenileme", eposta)["token"]
+        subprocess.run([os.path.join(BUILD, "vardelin-oturum-yaz"), self.servis.adres], input=token, text=True,
+                       check=True)
