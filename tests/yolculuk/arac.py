@@ -231,13 +231,14 @@ def eylem(d, istenen="click"):
 
 
 def ortasi(d):
-    k = d.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # GTK 4 reports no screen position (desktop extents read 0,0), but every
+    # window sits at 0,0 with no window manager under Xvfb.
+    k = d.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
     return k.x + k.width // 2, k.y + k.height // 2
 
 
 def fare_tikla(d):
-    """A left click at the middle of the node: the window sits at 0,0 with no
-    window manager, so window coordinates are screen coordinates."""
+    """A left click at the middle of the node."""
     x, y = ortasi(d)
     pyatspi.Registry.generateMouseEvent(x, y, "b1c")
 

@@ -6,6 +6,7 @@ checked on screen (through the tree) and on the wire (the service's record).
     python3 yolculuk.py [unittest arguments, e.g. Giris]
 """
 
+import base64
 import json
 import os
 import sys
@@ -184,6 +185,204 @@ class Okuma(Yolculuk):
         bekle(lambda: "Bir ileti seç" in yazilar(bul(w, None, "Mektup")), neden="the empty reading pane")
         trash = [m["subject"] for m in self.servis.kutu()["Trash"]]
         self.assertIn("=?ISO-8859-9?Q?Aral=FDk_ay=FD_faturas=FD?=", trash)
+
+
+# --- Writing -----------------------------------------------------------------------------------
+
+def yaz_penceresi(w):
+    return bul(w, "dialog", "Yeni ileti")
+
+
+def alanlar(kok):
+    """The compose dialog's fields by name: entry rows and the body."""
+    return {ad(d): d for d in bul_hepsi(kok, "text") if ad(d)}
+
+
+class Yazma(Yolculuk):
+    """Writing a message with an attachment, then a reply; "Sent" shows both."""
+
+    def _ek_sec(self, p, yol):
+        """Chooses a file in GTK's own file chooser by typing its path, as a
+        keyboard user does (Ctrl+L, the path, Enter)."""
+        secici = bekle(lambda: next((c for c in p.pencereler() if ad(c) == "Eklenecek dosyaları seç"), None),
+                       neden="the file chooser")
+        ctrl("l")
+        giris = bekle(lambda: next((d for d in bul_hepsi(secici, "text") if durum(d, pyatspi.STATE_FOCUSED)), None),
+                      neden="the chooser's location entry")
+        yaz(giris, yol)
+        time.sleep(0.3)
+        tus("Return")
+        bekle(lambda: secici not in p.pencereler() or not gorunur(secici), neden="the chooser closed")
+
+    def test_yeni_ileti_ekli_sonra_yanit(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        ek = os.path.join(os.environ["HOME"], "rapor.txt")
+        with open(ek, "wb") as f:
+            f.write(b"Yolculuk raporu\n" * 100)
+
+        ctrl("n")
+        d = bekle(lambda: yaz_penceresi(w), neden="the compose dialog")
+        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields")
+        yaz(a["Kime"], "zeynep@ornek.example")
+        yaz(a["Konu"], "Yolculuk")
+        yaz(a["İleti metni"], "Merhaba,\n\nRapor ekte.\n")
+        eylem(bul(d, "button", "Dosya ekle"))
+        self._ek_sec(p, ek)
+        bekle(lambda: bul(d, None, "“rapor.txt” ekini kaldır"), neden="the attachment card")
+        eylem(bul(d, "button", "Gönder"))
+        bekle(lambda: bul(w, None, "İleti gönderildi."), neden="the sent toast")
+        self.assertIsNone(yaz_penceresi(w))
+        giden = json.loads(self.servis.istekler("/mail/send")[0]["govde"])
+        self.assertEqual(giden["to"], "zeynep@ornek.example")
+        self.assertEqual(giden["subject"], "Yolculuk")
+        self.assertEqual(giden["body"], "Merhaba,\n\nRapor ekte.\n")
+        self.assertEqual([e["filename"] for e in giden["attachments"]], ["rapor.txt"])
+        with open(ek, "rb") as f:
+            self.assertEqual(base64.b64decode(giden["attachments"][0]["content"]), f.read())
+
+        # A reply with Ctrl+E to a message that names a reply-to address.
+        hedef = posta_acik(w, "Toplantı notları")
+        fare_tikla(hedef)
+        bekle(lambda: "Toplantı notları" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+        ctrl("e")
+        d = bekle(lambda: yaz_penceresi(w), neden="the reply dialog")
+        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the reply's fields")
+        self.assertEqual(metin(a["Kime"]), "proje-ekibi@ornek.example")  # the reply-to, not the sender
+        self.assertEqual(metin(a["Konu"]), "Ynt: Toplantı notları")
+        self.assertTrue(metin(a["İleti metni"]).startswith("\n\n"))
+        self.assertIn("> ", metin(a["İleti metni"]))
+        yaz(a["İleti metni"], "Teşekkürler.\n" + metin(a["İleti metni"]))
+        eylem(bul(d, "button", "Gönder"))
+        bekle(lambda: len(self.servis.istekler("/mail/send")) == 2, neden="the reply on the wire")
+        yanit = json.loads(self.servis.istekler("/mail/send")[1]["govde"])
+        self.assertEqual(yanit["to"], "proje-ekibi@ornek.example")
+        self.assertEqual(yanit["subject"], "Ynt: Toplantı notları")
+        self.assertTrue(yanit["body"].startswith("Teşekkürler.\n"))
+        self.assertTrue(yanit.get("in_reply_to"))
+
+        # "Sent" reloads after each send; opening it shows both.
+        fare_tikla(klasor_satiri(w, "Gönderilenler"))
+        bekle(lambda: satir(w, "Ynt: Toplantı notları") and satir(w, "Yolculuk"), neden="both in Sent")
+
+
+# --- Narrow ------------------------------------------------------------------------------------
+
+class Dar(Yolculuk):
+    """At 360 × 640: one column, the reading page over the list, the folder
+    pane as an overlay."""
+
+    def test_dar_pencerede_oku_geri_don_klasor_degistir(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        p.boyutla(360, 640)
+        klasorler = bekle(lambda: bul(w, "toggle button", "Klasörler"), neden="the folder toggle of the narrow layout")
+        bekle(lambda: bul(w, None, "Mektup") is None, neden="the list alone")
+        self.assertIsNone(klasor_satiri(w, "Arşiv"))  # the folder pane is folded away
+
+        fare_tikla(satir(w, "Re: Bütçe 2027"))
+        okuma = bekle(lambda: bul(w, None, "Mektup"), neden="the reading page")
+        bekle(lambda: "Re: Bütçe 2027" in yazilar(okuma), neden="the message on the reading page")
+        self.assertIsNone(bul(w, "list", "İletiler"))  # the reading page covers the list
+        geri = bekle(lambda: bul(okuma, "button", "Back") or bul(okuma, "button", "Geri"), neden="the back button")
+        eylem(geri)
+        bekle(lambda: bul(w, "list", "İletiler") and bul(w, None, "Mektup") is None, neden="back to the list")
+
+        self.servis.komut("istekleri-sil")
+        eylem(klasorler)
+        arsiv = bekle(lambda: klasor_satiri(w, "Arşiv"), neden="the folder overlay")
+        fare_tikla(arsiv)
+        bekle(lambda: satir(w, "Eski proje arşivi"), neden="the archive listed")
+        hedefler = [i["hedef"] for i in self.servis.istekler("/mail/messages")]
+        self.assertTrue(any("folder=Archive" in h for h in hedefler), hedefler)
+        self.assertIn("Arşiv", yazilar(w))  # the list's title
+        bekle(lambda: klasor_satiri(w, "Gelen kutusu") is None, neden="the overlay closed after the choice")
+
+
+# --- Trouble -----------------------------------------------------------------------------------
+
+ZAMANINDA_DEGIL = "Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene."
+TAKILMA_MS = 4000  # how long the service stalls before it drops the connection
+
+
+class Sorun(Yolculuk):
+    """The service stalls and then drops the connection during a load, a
+    search and a send: the window answers keys meanwhile, the specified
+    messages show, and nothing typed is lost."""
+
+    def _takilsin(self):
+        self.servis.komut("sifirla", TAKILMA_MS)
+        return time.monotonic()
+
+    def _hala_takili(self, basladi):
+        self.assertLess(time.monotonic() - basladi, TAKILMA_MS / 1000, "the check came after the stall ended")
+
+    def test_yukleme_arama_ve_gonderim_takilip_kopar(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        onceki = len(satirlar(w))
+
+        # A load: F5, then Ctrl+F is answered while the load hangs.
+        basladi = self._takilsin()
+        tus("F5")
+        bekle(lambda: bul(w, "button", "Yenile (F5)") and not durum(bul(w, "button", "Yenile (F5)"),
+              pyatspi.STATE_SENSITIVE), neden="the load under way")
+        ctrl("f")
+        arama = bekle(lambda: next((d for d in bul_hepsi(w, "text") if durum(d, pyatspi.STATE_FOCUSED)), None),
+                      neden="the search entry, while the load hangs")
+        self._hala_takili(basladi)
+        bekle(lambda: bul(w, None, ZAMANINDA_DEGIL), neden="the time-out toast of the load")
+        self.assertEqual(len(satirlar(w)), onceki)  # the list keeps what it held
+        self.assertTrue(durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE))
+
+        # A search: Enter, then typing is answered while the search hangs.
+        yaz(arama, "fatura")
+        self.servis.komut("istekleri-sil")
+        bekle(lambda: bul(w, None, ZAMANINDA_DEGIL) is None, sure=15, neden="the first toast gone")
+        basladi = self._takilsin()
+        tus("Return")
+        bekle(lambda: self.servis.istekler("/mail/search"), neden="the search on the wire")
+        tus("End")
+        pyatspi.Registry.generateKeyboardEvent(ord("x"), None, pyatspi.KEY_SYM)
+        bekle(lambda: metin(arama) == "faturax", neden="a key typed while the search hangs")
+        self._hala_takili(basladi)
+        bekle(lambda: bul(w, None, ZAMANINDA_DEGIL), neden="the time-out toast of the search")
+        self.assertEqual(len(satirlar(w)), onceki)  # the list from before the search
+        tus("Escape")
+        bekle(lambda: not gorunur(arama) or arama not in bul_hepsi(w, "text"), neden="the search closed")
+
+        # A send: the dialog answers keys while the send hangs and keeps
+        # every field when it fails.
+        ctrl("n")
+        d = bekle(lambda: yaz_penceresi(w), neden="the compose dialog")
+        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields")
+        yaz(a["Kime"], "zeynep@ornek.example")
+        yaz(a["Konu"], "Kopan bağlantı")
+        yaz(a["İleti metni"], "Bu metin kaybolmamalı.\n")
+        basladi = self._takilsin()
+        eylem(bul(d, "button", "Gönder"))
+        bekle(lambda: bul(d, "button", "Gönderiliyor…"), neden="the send under way")
+        once = odakta(d)
+        tus("Tab")
+        bekle(lambda: odakta(d) is not None and odakta(d) != once, neden="Tab answered while the send hangs")
+        self._hala_takili(basladi)
+        bekle(lambda: bul(d, None, ZAMANINDA_DEGIL), neden="the send's time-out in the dialog")
+        a = alanlar(d)
+        self.assertEqual(metin(a["Kime"]), "zeynep@ornek.example")
+        self.assertEqual(metin(a["Konu"]), "Kopan bağlantı")
+        self.assertEqual(metin(a["İleti metni"]), "Bu metin kaybolmamalı.\n")
+        self.assertEqual(self.servis.kutu()["Sent"][0]["subject"], "Re: Sprint planlama toplantısı")  # nothing sent
+
+        # Sending again, with the service back, goes through.
+        eylem(bul(d, "button", "Gönder"))
+        bekle(lambda: bul(w, None, "İleti gönderildi."), neden="the second send")
+        self.assertEqual(self.servis.kutu()["Sent"][0]["subject"], "Kopan bağlantı")
 
 
 if __name__ == "__main__":
