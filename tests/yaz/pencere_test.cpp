@@ -1,24 +1,32 @@
 // The compose dialog on Xvfb, sending to the stand-in service: the checks of
-// the fields, what goes out, the attachment limit, closing, and results that
-// arrive after the dialog has closed.
+// the fields, what goes out, the attachment limit, choosing files in GTK's
+// own file chooser, closing, and results that arrive after the dialog has
+// closed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/ui/oturum_ortam.hpp"
+#include "tools/sunucu/yardimci.hpp"
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 namespace vardelin::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// GTK's in-process file chooser instead of the desktop portal; set before
+// GTK starts.
+const bool PORTALSIZ = g_setenv("GDK_DEBUG", "no-portals", TRUE);
 
 class YazTesti : public OturumTesti {
  protected:
@@ -66,8 +74,9 @@ class YazTesti : public OturumTesti {
     return Json::parse(istekler("/mail/send")[n].govde);
   }
 
-  fs::path dosya(const char* ad, std::uintmax_t boyut) {
+  fs::path dosya(const fs::path& ad, std::uintmax_t boyut) {
     const fs::path yol = klasor_ / ad;
+    fs::create_directories(yol.parent_path());
     std::ofstream(yol).close();
     fs::resize_file(yol, boyut);  // sparse: nothing is written
     return yol;
@@ -81,11 +90,14 @@ class YazTesti : public OturumTesti {
              : nullptr;
   }
 
-  int kart_sayisi() {
-    int n = 0;
+  int kart_sayisi() { return static_cast<int>(kartlar().size()); }
+
+  // The texts of the attachment cards, in their order.
+  std::vector<std::string> kartlar() {
+    std::vector<std::string> v;
     for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(parca().ek_kutu)); c; c = gtk_widget_get_next_sibling(c))
-      ++n;
-    return n;
+      v.push_back(gtk_label_get_text(GTK_LABEL(bul(c, GTK_TYPE_LABEL))));
+    return v;
   }
 
   // The question before closing, once the dialog has asked it.
@@ -363,6 +375,119 @@ TEST_F(YazTesti, OkunamayanDosyaEklenmez) {
   EXPECT_EQ(kart_sayisi(), 0);
   EXPECT_TRUE(yaz::_ek_ekle(p, dosya("var.txt", 1572864)));
   EXPECT_TRUE(yazi_var(GTK_WIDGET(parca().ek_kutu), "var.txt · 1,5 MB"));
+}
+
+// --- Choosing in GTK's own file chooser -----------------------------------------
+
+GtkWindow* secici_penceresi() {
+  GListModel* l = gtk_window_get_toplevels();
+  for (guint i = 0; i < g_list_model_get_n_items(l); ++i) {
+    auto* w = static_cast<GtkWindow*>(g_list_model_get_item(l, i));
+    g_object_unref(w);
+    if (GTK_IS_FILE_CHOOSER(w) && gtk_widget_get_visible(GTK_WIDGET(w))) return w;
+  }
+  return nullptr;
+}
+
+// The button of this tooltip below `kok`.
+GtkWidget* ipuclu_dugme(GtkWidget* kok, std::string_view ipucu) {
+  if (GTK_IS_BUTTON(kok) && gtk_widget_get_tooltip_text(kok) && ipucu == gtk_widget_get_tooltip_text(kok)) return kok;
+  for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c))
+    if (GtkWidget* b = ipuclu_dugme(c, ipucu)) return b;
+  return nullptr;
+}
+
+// The chooser's file list on screen: the list view inside its column view.
+GtkWidget* dosya_listesi(GtkWidget* kok) {
+  if (GTK_IS_COLUMN_VIEW(kok) && gtk_widget_get_mapped(kok)) return bul(kok, GTK_TYPE_LIST_VIEW);
+  for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c))
+    if (GtkWidget* l = dosya_listesi(c)) return l;
+  return nullptr;
+}
+
+// The row of each listed file, by name.
+std::map<std::string, guint> satirlar(GtkWidget* liste) {
+  std::map<std::string, guint> sira;
+  GtkSelectionModel* m = gtk_list_view_get_model(GTK_LIST_VIEW(liste));
+  if (!m) return sira;
+  for (guint i = 0; i < g_list_model_get_n_items(G_LIST_MODEL(m)); ++i) {
+    auto bilgi = gobj::Ref<GObject>::al(static_cast<GObject*>(g_list_model_get_item(G_LIST_MODEL(m), i)));
+    if (G_IS_FILE_INFO(bilgi.get()) &&
+        g_file_info_has_attribute(G_FILE_INFO(bilgi.get()), G_FILE_ATTRIBUTE_STANDARD_NAME))
+      sira[g_file_info_get_name(G_FILE_INFO(bilgi.get()))] = i;
+  }
+  return sira;
+}
+
+TEST_F(YazTesti, GercekSecicideBirdenCokDosya) {
+  ASSERT_TRUE(PORTALSIZ);
+  YazPenceresi* p = ac();
+  // Together past the limit: the last one in the list's order does not fit.
+  const fs::path a = dosya("secim/a.txt", 700);
+  const fs::path b = dosya("secim/b.pdf", 10 * 1048576);
+  const fs::path c = dosya("secim/c.bin", 11 * 1048576);
+
+  GtkWidget* ekle = ipuclu_dugme(bul(GTK_WIDGET(p), ADW_TYPE_HEADER_BAR), "Dosya ekle");
+  ASSERT_NE(ekle, nullptr);
+  g_signal_emit_by_name(ekle, "clicked");
+  GtkWindow* secici = nullptr;
+  ASSERT_TRUE(bekle_ki([&] { return (secici = secici_penceresi()) != nullptr; }));
+  EXPECT_STREQ(gtk_window_get_title(secici), "Eklenecek dosyaları seç");
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(secici);
+  EXPECT_TRUE(gtk_file_chooser_get_select_multiple(fc));
+  auto klasor = gobj::Ref<GFile>::al(g_file_new_for_path((klasor_ / "secim").c_str()));
+  ASSERT_TRUE(gtk_file_chooser_set_current_folder(fc, klasor.get(), nullptr));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+
+  GtkWidget* liste = nullptr;
+  std::map<std::string, guint> sira;
+  auto listelendi = [&] {
+    liste = dosya_listesi(GTK_WIDGET(secici));
+    if (liste) sira = satirlar(liste);
+    return sira.size() == 3;
+  };
+  ASSERT_TRUE(bekle_ki(listelendi)) << "listed: " << sira.size();
+  // The path bar names the folder once it has looked up every folder above
+  // it. Closed before that, GTK's path bar drops its half-built buttons with
+  // gtk_box_remove on a box that never held them: a critical, fatal here.
+  ASSERT_TRUE(bekle_ki([&] { return yazi_var(bul(GTK_WIDGET(secici), g_type_from_name("GtkPathBar")), "secim"); }));
+  // A click on the first row and Ctrl+clicks on the others: the list's own
+  // action, which its rows' click gesture activates.
+  bool ctrl = false;
+  for (const char* ad : {"a.txt", "b.pdf", "c.bin"}) {
+    ASSERT_TRUE(gtk_widget_activate_action(liste, "list.select-item", "(ubb)", sira.at(ad), ctrl, FALSE)) << ad;
+    ctrl = true;
+  }
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  auto secilen = gobj::Ref<GListModel>::al(gtk_file_chooser_get_files(fc));
+  ASSERT_EQ(g_list_model_get_n_items(secilen.get()), 3u);
+  GtkWidget* ac_dugmesi = gtk_dialog_get_widget_for_response(GTK_DIALOG(secici), GTK_RESPONSE_ACCEPT);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  ASSERT_NE(ac_dugmesi, nullptr);
+  g_signal_emit_by_name(ac_dugmesi, "clicked");
+  ASSERT_TRUE(bekle_ki([&] { return secici_penceresi() == nullptr && !yaz::ekler(p).empty(); }))
+      << "chooser open: " << (secici_penceresi() != nullptr);
+
+  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, b}));
+  EXPECT_EQ(kartlar(),
+            (std::vector<std::string>{"a.txt · " + metin::boyut(700), "b.pdf · " + metin::boyut(10 * 1048576)}));
+  EXPECT_EQ(afis(), "Eklerin toplamı en çok 20 MB olabilir.");
+
+  // What goes out: the two files, whole.
+  yaz(parca().kime, "a@b.c");
+  yaz(parca().konu, "Ekler");
+  g_signal_emit_by_name(parca().gonder, "clicked");
+  const Json g = gonderi();
+  ASSERT_EQ(g["attachments"].size(), 2u);
+  const std::pair<const char*, std::size_t> beklenen[] = {{"a.txt", 700}, {"b.pdf", 10 * 1048576}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(g["attachments"][i].value("filename", ""), beklenen[i].first);
+    const auto icerik = sunucu::base64_coz(g["attachments"][i].value("content", ""));
+    ASSERT_TRUE(icerik) << beklenen[i].first;
+    EXPECT_EQ(icerik->size(), beklenen[i].second) << beklenen[i].first;
+  }
+  ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }));
 }
 
 }  // namespace

@@ -89,6 +89,10 @@ GtkWidget* ek_karti(YazPenceresi* p, const std::filesystem::path& yol, std::uint
   GtkWidget* l = gtk_label_new(etiket.c_str());
   gtk_label_set_ellipsize(GTK_LABEL(l), PANGO_ELLIPSIZE_MIDDLE);
   gtk_label_set_max_width_chars(GTK_LABEL(l), 28);
+  // The card takes its column's width: the name fills it, the remove
+  // button stays at the card's end.
+  gtk_label_set_xalign(GTK_LABEL(l), 0);
+  gtk_widget_set_hexpand(l, TRUE);
   gtk_box_append(GTK_BOX(kart), l);
   GtkWidget* kaldir = gtk_button_new_from_icon_name("window-close-symbolic");
   gtk_widget_add_css_class(kaldir, "flat");
@@ -204,6 +208,8 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
 
   d.ek_kutu = GTK_FLOW_BOX(gtk_flow_box_new());
   gtk_flow_box_set_selection_mode(d.ek_kutu, GTK_SELECTION_NONE);
+  // Cards of one width line up in columns whatever their names' lengths.
+  gtk_flow_box_set_homogeneous(d.ek_kutu, TRUE);
   gtk_flow_box_set_max_children_per_line(d.ek_kutu, 3);
   gtk_flow_box_set_column_spacing(d.ek_kutu, 6);
   gtk_flow_box_set_row_spacing(d.ek_kutu, 6);

@@ -1,0 +1,86 @@
+// Screenshots of the compose dialog over the mailbox window: empty, a reply to
+// all with its quotation and copies, and attachments past the limit. The PNGs
+// land in the build tree for a person to look at; the test fails when a
+// picture is blank.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
+
+using namespace vardelin;
+using namespace vardelin::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class YazEkranTesti : public PostaTesti {
+ protected:
+  YazPenceresi* gelsin() {
+    YazPenceresi* p = nullptr;
+    bekle_ki([&] {
+      GtkWidget* w = bul(GTK_WIDGET(pencere()), VARDELIN_TYPE_YAZ_PENCERESI);
+      return (p = w ? VARDELIN_YAZ_PENCERESI(w) : nullptr) != nullptr;
+    });
+    return p;
+  }
+  void kapat(YazPenceresi* p) {
+    adw_dialog_force_close(ADW_DIALOG(p));
+    ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(pencere()), VARDELIN_TYPE_YAZ_PENCERESI) == nullptr; }));
+  }
+  void cek(const std::string& ad) {
+    dondur(700);  // let the dialog's opening animation finish
+    EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
+        << ad << " looks blank";
+  }
+  fs::path dosya(const char* ad, std::uintmax_t boyut) {
+    const fs::path yol = fs::path(g_get_home_dir()) / "ekler" / ad;
+    fs::create_directories(yol.parent_path());
+    std::ofstream(yol).close();
+    fs::resize_file(yol, boyut);
+    return yol;
+  }
+};
+
+TEST_F(YazEkranTesti, BosYanitVeEkler) {
+  eylem("yaz");
+  YazPenceresi* p = gelsin();
+  ASSERT_NE(p, nullptr);
+  cek("yaz-bos");
+  kapat(p);
+
+  // A reply to all of a message with copies: the quotation and the Cc row.
+  satir_tikla(1042);
+  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  eylem("tumunu-yanitla");
+  p = gelsin();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(gtk_widget_get_visible(GTK_WIDGET(yaz::parcalar(p).cc)));
+  cek("yaz-yanit");
+  kapat(p);
+
+  // Three attachments, and a fourth that would pass the limit.
+  eylem("yaz");
+  p = gelsin();
+  ASSERT_NE(p, nullptr);
+  const auto s = yaz::parcalar(p);
+  // Typed once the dialog has put the focus in "Kime", as a user does.
+  ASSERT_TRUE(bekle_ki([&] { return odakta(s.kime); }));
+  gtk_editable_set_text(GTK_EDITABLE(s.kime), "Selin Koç <selin.koc@tasarim.example>");
+  gtk_editable_set_text(GTK_EDITABLE(s.konu), "Sunum dosyaları");
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(s.govde), "Merhaba Selin,\n\nSunumun son hâli ekte.\n\nDeniz", -1);
+  ASSERT_TRUE(yaz::_ek_ekle(p, dosya("sunum-taslagi-son-hali-v3.pdf", 2516582)));
+  ASSERT_TRUE(yaz::_ek_ekle(p, dosya("butce.xlsx", 734003)));
+  ASSERT_TRUE(yaz::_ek_ekle(p, dosya("ekip-fotografi.jpg", 16 * 1048576)));
+  ASSERT_FALSE(yaz::_ek_ekle(p, dosya("tanitim.mp4", 8 * 1048576)));
+  ASSERT_TRUE(adw_banner_get_revealed(s.banner));
+  gtk_widget_grab_focus(GTK_WIDGET(s.govde));
+  cek("yaz-ekler");
+}
+
+}  // namespace
