@@ -14,10 +14,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from arac import (  # noqa: E402
-    rol,
-    DEMO, DEMO_SIFRE, IKI, IKI_KOD, IKI_SIFRE, Yolculuk, ad, bekle, bul, bul_hepsi, ctrl, durum, eylem,
-    fare_tikla, gorunur, kasadaki_tokenler, metin, okunan_ad, odakta, pyatspi, tus, yaz, yazilar)
+from arac import *  # noqa: E402,F403 (the journeys' vocabulary)
 
 
 def giris_satirlari(pencere):
@@ -315,8 +312,15 @@ class Sorun(Yolculuk):
     messages show, and nothing typed is lost."""
 
     def _takilsin(self):
+        # Twice: libcurl sends a request once more on a fresh connection when
+        # a reused one dies before any answer. What is left over goes once
+        # the failure has shown (`_gecti`).
+        self.servis.komut("sifirla", TAKILMA_MS)
         self.servis.komut("sifirla", TAKILMA_MS)
         return time.monotonic()
+
+    def _gecti(self):
+        self.servis.komut("arizalari-sil")
 
     def _hala_takili(self, basladi):
         self.assertLess(time.monotonic() - basladi, TAKILMA_MS / 1000, "the check came after the stall ended")
@@ -334,10 +338,12 @@ class Sorun(Yolculuk):
         bekle(lambda: bul(w, "button", "Yenile (F5)") and not durum(bul(w, "button", "Yenile (F5)"),
               pyatspi.STATE_SENSITIVE), neden="the load under way")
         ctrl("f")
-        arama = bekle(lambda: next((d for d in bul_hepsi(w, "text") if durum(d, pyatspi.STATE_FOCUSED)), None),
+        arama = bekle(lambda: next((d for d in bul_hepsi(w, "entry", "Mektuplarda ara")
+                                     if durum(d, pyatspi.STATE_FOCUSED)), None),
                       neden="the search entry, while the load hangs")
         self._hala_takili(basladi)
         bekle(lambda: bul(w, None, ZAMANINDA_DEGIL), neden="the time-out toast of the load")
+        self._gecti()
         self.assertEqual(len(satirlar(w)), onceki)  # the list keeps what it held
         self.assertTrue(durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE))
 
@@ -353,9 +359,10 @@ class Sorun(Yolculuk):
         bekle(lambda: metin(arama) == "faturax", neden="a key typed while the search hangs")
         self._hala_takili(basladi)
         bekle(lambda: bul(w, None, ZAMANINDA_DEGIL), neden="the time-out toast of the search")
+        self._gecti()
         self.assertEqual(len(satirlar(w)), onceki)  # the list from before the search
         tus("Escape")
-        bekle(lambda: not gorunur(arama) or arama not in bul_hepsi(w, "text"), neden="the search closed")
+        bekle(lambda: not bul(w, "entry", "Mektuplarda ara"), neden="the search closed")
 
         # A send: the dialog answers keys while the send hangs and keeps
         # every field when it fails.
@@ -373,6 +380,7 @@ class Sorun(Yolculuk):
         bekle(lambda: odakta(d) is not None and odakta(d) != once, neden="Tab answered while the send hangs")
         self._hala_takili(basladi)
         bekle(lambda: bul(d, None, ZAMANINDA_DEGIL), neden="the send's time-out in the dialog")
+        self._gecti()
         a = alanlar(d)
         self.assertEqual(metin(a["Kime"]), "zeynep@ornek.example")
         self.assertEqual(metin(a["Konu"]), "Kopan bağlantı")
@@ -381,8 +389,102 @@ class Sorun(Yolculuk):
 
         # Sending again, with the service back, goes through.
         eylem(bul(d, "button", "Gönder"))
-        bekle(lambda: bul(w, None, "İleti gönderildi."), neden="the second send")
-        self.assertEqual(self.servis.kutu()["Sent"][0]["subject"], "Kopan bağlantı")
+        bekle(lambda: self.servis.kutu()["Sent"][0]["subject"] == "Kopan bağlantı", neden="the second send")
+        bekle(lambda: yaz_penceresi(w) is None, neden="the dialog closed after the send")
+
+
+# --- Names and keys ----------------------------------------------------------------------------
+
+# Roles a person acts on: each of these needs a name a screen reader can say.
+ETKILESIMLI = {"push button", "button", "toggle button", "check box", "radio button", "menu item",
+               "check menu item", "radio menu item", "link", "text", "password text", "entry", "list item",
+               "combo box", "spin button", "slider", "page tab", "switch", "table cell", "tree item"}
+
+# Containers that take the focus only to pass it on to what they hold.
+KAPSAYICI = {"panel", "grouping", "scroll pane", "list", "table", "filler", "viewport", "form", "tool bar",
+             "split pane", "layered pane", "page tab list", "frame", "dialog", "menu", "scroll bar"}
+
+
+def adsizlar(kok):
+    """Every visible interactive node under `kok` without a name, as a path of
+    roles and names for the failure message."""
+    bulunan = []
+
+    def gez(d, yol):
+        for c in cocuklar(d):
+            if not gorunur(c):
+                continue
+            r = rol(c)
+            if (r in ETKILESIMLI or durum(c, pyatspi.STATE_FOCUSABLE)) and r not in KAPSAYICI and not okunan_ad(c):
+                bulunan.append(" > ".join(yol + [r]))
+            gez(c, yol + [f"{r} {ad(c)!r}" if ad(c) else r])
+
+    gez(kok, [rol(kok)])
+    return bulunan
+
+
+class Adlar(Yolculuk):
+    """Every control a person can reach on each screen has a name."""
+
+    def assertAdli(self, kok, ekran):
+        self.assertEqual(adsizlar(kok), [], f"unnamed controls on {ekran}")
+
+    def test_her_ekranda_adlar(self):
+        p = self.program()
+        w = p.pencere
+        bekle(lambda: bul(w, "button", "Giriş yap"), neden="the sign-in page")
+        self.assertAdli(w, "the sign-in page")
+        yaz(giris_satirlari(w)["E-posta adresi"], DEMO)
+        yaz(giris_satirlari(w)["Şifre"], DEMO_SIFRE)
+        eylem(bul(w, "button", "Giriş yap"))
+        posta_acik(w)
+        self.assertAdli(w, "the mailbox")
+
+        # The rows say sender, subject, date and whether unread or starred.
+        ilk = ad(satir(w, "Sprint planlama"))
+        self.assertEqual(ilk, "Ayşe Kaya, Sprint planlama toplantısı, 08:45, okunmadı, yıldızlı")
+        self.assertEqual(ad(klasor_satiri(w, "Gelen kutusu")), "Gelen kutusu, 6 okunmamış")
+        # Letter avatars say nothing a name beside them does not.
+        self.assertEqual([d for d in bul_hepsi(w, "label", "A")], [])
+
+        fare_tikla(satir(w, "Sprint planlama"))
+        bekle(lambda: "Sprint planlama toplantısı" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+        self.assertAdli(w, "the mailbox with a message open")
+
+        eylem(bul(w, "toggle button", "Menü"))
+        bekle(lambda: bul_hepsi(w, "menu item"), neden="the account menu")
+        self.assertEqual([okunan_ad(o) for o in bul_hepsi(w, "menu item")],
+                         ["Web postasını aç", "Vardelin hakkında", "Çıkış yap"])
+        self.assertAdli(w, "the account menu")
+        tus("Escape")
+        bekle(lambda: not bul_hepsi(w, "menu item"), neden="the menu closed")
+
+        ctrl("e")
+        d = bekle(lambda: yaz_penceresi(w), neden="the reply dialog")
+        eylem(bul(d, "button", "Bilgi/Gizli"))
+        bekle(lambda: "Gizli bilgi (Bcc)" in alanlar(d), neden="the Bcc row")
+        self.assertAdli(w, "the compose dialog")
+
+        p.boyutla(360, 640)
+        bekle(lambda: w.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width < 400, neden="the narrow window")
+        time.sleep(0.5)  # the dialog turns into a bottom sheet
+        self.assertAdli(w, "the narrow compose dialog")
+
+        # Closing a written reply asks first; the question has names too.
+        tus("Escape")
+        sil = bekle(lambda: bul(w, "button", "Sil ve kapat"), neden="the close question")
+        self.assertAdli(w, "the close question")
+        eylem(sil)
+        bekle(lambda: yaz_penceresi(w) is None, neden="the dialog closed")
+
+        okuma = bekle(lambda: bul(w, None, "Mektup"), neden="the narrow reading page")
+        self.assertAdli(w, "the narrow reading page")
+        eylem(bekle(lambda: bul(okuma, "button", "Back") or bul(okuma, "button", "Geri"), neden="the back button"))
+        bekle(lambda: bul(w, "list", "İletiler"), neden="the narrow list")
+        self.assertAdli(w, "the narrow list")
+        eylem(bul(w, "toggle button", "Klasörler"))
+        bekle(lambda: klasor_satiri(w, "Arşiv"), neden="the folder overlay")
+        self.assertAdli(w, "the folder overlay")
 
 
 if __name__ == "__main__":

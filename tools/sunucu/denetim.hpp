@@ -18,6 +18,7 @@ namespace vardelin::sunucu {
 //   yenileme EPOSTA           {"token": a refresh token of a new session}
 //   gecikme MS | gec-gonder MS | takil | sifirla [MS] | yetkisiz N | json-olmayan
 //   cevap STATUS BODY         the next request's fault, as the library's calls
+//   arizalari-sil             drops the faults still queued
 // Success answers {"tamam": VALUE}, a bad command {"hata": TEXT}.
 std::string denetim_komutu(Sunucu& s, const std::string& satir);
 

@@ -537,6 +537,10 @@ void Sunucu::cevap(int status, std::string govde, std::string tur, std::chrono::
   sira_ekle(*ic_, {Ariza::cevap, gecikme, status, std::move(govde), std::move(tur)});
 }
 void Sunucu::json_olmayan() { sira_ekle(*ic_, {Ariza::json_olmayan}); }
+void Sunucu::arizalari_sil() {
+  std::lock_guard<std::mutex> l(ic_->kayit_kilidi);
+  ic_->arizalar.clear();
+}
 
 void Sunucu::yetkisiz(int n) {
   std::lock_guard<std::mutex> l(ic_->durum_kilidi);

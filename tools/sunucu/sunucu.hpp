@@ -66,7 +66,8 @@ class Sunucu {
   // This exact answer, after `gecikme` when one is given.
   void cevap(int status, std::string govde, std::string tur = "application/json",
              std::chrono::milliseconds gecikme = std::chrono::milliseconds(0));
-  void json_olmayan();  // status 200 with a body that is not JSON
+  void json_olmayan();   // status 200 with a body that is not JSON
+  void arizalari_sil();  // faults still queued are dropped
   // The next n requests that carry a bearer to an endpoint that takes an
   // access token get 401, as an expired access token would. "/auth/refresh"
   // and "/auth/logout" are not affected (they take the refresh token), so

@@ -10,9 +10,7 @@
 
 namespace vardelin::sunucu {
 
-HttpHata hata(int status, std::string_view detay) {
-  return {status, Json{{"detail", std::string(detay)}}.dump()};
-}
+HttpHata hata(int status, std::string_view detay) { return {status, Json{{"detail", std::string(detay)}}.dump()}; }
 
 HttpHata dogrulama_hatasi(std::string_view yer, std::string_view ad, std::string_view tur, std::string_view mesaj) {
   Json oge = {{"type", std::string(tur)},
@@ -105,13 +103,26 @@ std::string tek_bayttan(std::string_view b, bool turkce) {
     char32_t k = static_cast<unsigned char>(c);
     if (turkce) {
       switch (k) {
-        case 0xD0: k = 0x11E; break;
-        case 0xDD: k = 0x130; break;
-        case 0xDE: k = 0x15E; break;
-        case 0xF0: k = 0x11F; break;
-        case 0xFD: k = 0x131; break;
-        case 0xFE: k = 0x15F; break;
-        default: break;
+        case 0xD0:
+          k = 0x11E;
+          break;
+        case 0xDD:
+          k = 0x130;
+          break;
+        case 0xDE:
+          k = 0x15E;
+          break;
+        case 0xF0:
+          k = 0x11F;
+          break;
+        case 0xFD:
+          k = 0x131;
+          break;
+        case 0xFE:
+          k = 0x15F;
+          break;
+        default:
+          break;
       }
     }
     utf8_yaz(r, k);
@@ -141,7 +152,8 @@ std::optional<std::pair<std::string, std::size_t>> kodlu_sozcuk(std::string_view
     for (std::size_t i = 0; i < metin.size(); ++i) {
       if (metin[i] == '_') {
         bayt += ' ';
-      } else if (metin[i] == '=' && i + 2 < metin.size() && hex_deger(metin[i + 1]) >= 0 && hex_deger(metin[i + 2]) >= 0) {
+      } else if (metin[i] == '=' && i + 2 < metin.size() && hex_deger(metin[i + 1]) >= 0 &&
+                 hex_deger(metin[i + 2]) >= 0) {
         bayt += static_cast<char>(hex_deger(metin[i + 1]) * 16 + hex_deger(metin[i + 2]));
         i += 2;
       } else {
@@ -324,8 +336,8 @@ std::optional<std::int64_t> tarih_coz(std::string_view s) {
   if (std::sscanf(t.c_str(), "%2d.%2d.%4d %2d:%2d%n", &gun, &ay, &yil, &saat, &dakika, &n) == 5 &&
       static_cast<std::size_t>(n) == t.size()) {
     if (!gecerli(gun, ay, saat, dakika, 0)) return std::nullopt;
-    return gun_sayisi(yil, static_cast<unsigned>(ay), static_cast<unsigned>(gun)) * 86400 + saat * 3600 +
-           dakika * 60 - 3 * 3600;
+    return gun_sayisi(yil, static_cast<unsigned>(ay), static_cast<unsigned>(gun)) * 86400 + saat * 3600 + dakika * 60 -
+           3 * 3600;
   }
   // RFC 5322: [day-name ","] day month year hour ":" minute [":" second] zone
   if (auto v = t.find(','); v != std::string::npos) t = t.substr(v + 1);
@@ -352,14 +364,14 @@ std::optional<std::int64_t> tarih_coz(std::string_view s) {
   } else if (b != "GMT" && b != "UT" && b != "UTC" && b != "Z") {
     return std::nullopt;
   }
-  return gun_sayisi(yil, static_cast<unsigned>(ay_no), static_cast<unsigned>(gun)) * 86400 + saat * 3600 +
-         dakika * 60 + saniye - fark;
+  return gun_sayisi(yil, static_cast<unsigned>(ay_no), static_cast<unsigned>(gun)) * 86400 + saat * 3600 + dakika * 60 +
+         saniye - fark;
 }
 
 std::string rfc5322_simdi() {
-  auto sn = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count() +
-            3 * 3600;
+  auto sn =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+      3 * 3600;
   std::int64_t gun = sn >= 0 ? sn / 86400 : (sn - 86399) / 86400;
   std::int64_t kalan = sn - gun * 86400;
   // Civil date from days (inverse of gun_sayisi).

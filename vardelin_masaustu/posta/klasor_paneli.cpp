@@ -90,7 +90,9 @@ GtkWidget* _klasor_paneli(PostaSayfasi* s) {
   gtk_widget_set_tooltip_text(yaz, "Yeni ileti (Ctrl+N)");
   gtk_button_set_label(GTK_BUTTON(yaz), "Yaz");
   gtk_button_set_icon_name(GTK_BUTTON(yaz), "document-edit-symbolic");
-  // The label gave way to the icon, and a tooltip is no name.
+  // The label gave way to the icon but the button still names itself after
+  // the label it dropped (its labelled-by relation), and a tooltip is no name.
+  gtk_accessible_reset_relation(GTK_ACCESSIBLE(yaz), GTK_ACCESSIBLE_RELATION_LABELLED_BY);
   gtk_accessible_update_property(GTK_ACCESSIBLE(yaz), GTK_ACCESSIBLE_PROPERTY_LABEL, "Yeni ileti", -1);
   adw_header_bar_pack_start(ADW_HEADER_BAR(baslik), yaz);
   adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(panel), baslik);

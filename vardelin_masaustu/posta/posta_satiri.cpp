@@ -72,13 +72,14 @@ GtkWidget* etiket(const std::string& yazi, const char* sinif, PangoEllipsizeMode
 }  // namespace
 
 GtkWidget* harf_avatar(std::string_view kim, int boyut) {
-  GtkWidget* l = gtk_label_new(metin::bas_harf(kim).c_str());
+  // Screen readers hear the name on the row or beside it; the letter alone
+  // says nothing. The role keeps it out of the tree: a hidden state would
+  // not last, since showing a widget clears it.
+  GtkWidget* l = GTK_WIDGET(g_object_new(GTK_TYPE_LABEL, "label", metin::bas_harf(kim).c_str(), "accessible-role",
+                                         GTK_ACCESSIBLE_ROLE_PRESENTATION, nullptr));
   gtk_widget_add_css_class(l, "avatar-harf");
   gtk_widget_set_valign(l, GTK_ALIGN_CENTER);
   gtk_widget_set_size_request(l, boyut, boyut);
-  // Screen readers hear the name on the row or beside it; the letter alone
-  // says nothing.
-  gtk_accessible_update_state(GTK_ACCESSIBLE(l), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
   gtk_widget_set_can_target(l, FALSE);
   gtk_widget_add_css_class(l, renk_sinifi(l, metin::avatar_renk_sirasi(kim)));
   return l;
