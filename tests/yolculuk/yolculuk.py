@@ -487,5 +487,152 @@ class Adlar(Yolculuk):
         self.assertAdli(w, "the folder overlay")
 
 
+def odak_adi(w):
+    o = odakta(w)
+    return okunan_ad(o) if o is not None else None
+
+
+def tabla(w, istenen, en_cok=40, geri=False):
+    """Presses Tab (Shift+Tab with `geri`) until the focus is on a node
+    whose name `istenen` accepts; returns that node."""
+    for _ in range(en_cok):
+        o = odakta(w)
+        if o is not None and istenen(okunan_ad(o)):
+            return o
+        shift_tab() if geri else tus("Tab")
+        time.sleep(0.05)
+    raise AssertionError(f"not reached with {'Shift+' if geri else ''}Tab; the focus is on {odak_adi(w)!r}")
+
+
+def satira_git(w, konu):
+    """Tab into the message list, then the arrow keys to the row with this
+    subject, as a keyboard user does."""
+    tabla(w, lambda a: any(a == ad(r) for r in satirlar(w)))
+    for yon in ("Up", "Down"):
+        for _ in range(25):
+            if konu in (odak_adi(w) or ""):
+                return
+            tus(yon)
+            time.sleep(0.05)
+            if yon == "Up" and odak_adi(w) == ad(satirlar(w)[0]):
+                break
+    raise AssertionError(f"no row with {konu!r} reached; the focus is on {odak_adi(w)!r}")
+
+
+class Klavye(Yolculuk):
+    """The mailbox without a pointer: the focus order, every action by key,
+    Escape on the search and the dialogs."""
+
+    def test_odak_sirasi(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        satira_git(w, "Sprint planlama")
+        tus("Return")
+        bekle(lambda: "Sprint planlama toplantısı" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+        tabla(w, lambda a: a == "Yeni ileti")
+        sira = []
+        for _ in range(60):
+            tus("Tab")
+            time.sleep(0.05)
+            a = odak_adi(w)
+            if a == "Yeni ileti":
+                break
+            sira.append(a)
+        else:
+            self.fail(f"Tab never came round: {sira}")
+        satir_duraklari = [a for a in sira if a and ", " in a and a.split(",")[0] in
+                           {"Ayşe Kaya", "Kitapsever", "Gülşen Öztürk", "Çağrı Şahin", "Mehmet Demir"}]
+        self.assertEqual(len(satir_duraklari), 1, f"the message list should be one Tab stop: {sira}")
+
+        def yer(ad_):
+            return next((i for i, a in enumerate(sira) if a and a.startswith(ad_)), -1)
+        # Left to right: folders, the account menu, the list's header, the
+        # list, the reading pane's actions, then the message.
+        beklenen = ["Gelen kutusu", "Menü", "Yenile (F5)", "Ara (Ctrl+F)", "Ayşe Kaya", "Yanıtla (Ctrl+E)",
+                    "Tümünü yanıtla", "İlet", "Yıldızla / yıldızı kaldır", "Okunmadı olarak işaretle", "Arşivle",
+                    "Sil (Delete)", "İleti metni"]
+        self.assertEqual([yer(a) for a in beklenen], sorted(yer(a) for a in beklenen), sira)
+
+        # Shift+Tab from the reading pane comes back to the list in one step.
+        tabla(w, lambda a: a == "Yanıtla (Ctrl+E)")
+        shift_tab()
+        bekle(lambda: "Sprint planlama" in (odak_adi(w) or ""), neden="back to the list")
+        shift_tab()
+        bekle(lambda: odak_adi(w) == "Ara (Ctrl+F)", neden="back to the list's header")
+
+    def test_eylemler_tusla(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+
+        # A folder by keyboard: into the folder list, down to "Arşiv", Enter.
+        tabla(w, lambda a: a.startswith("Gelen kutusu"))
+        for _ in range(6):
+            if odak_adi(w) == "Arşiv":
+                break
+            tus("Down")
+            time.sleep(0.1)
+        self.assertEqual(odak_adi(w), "Arşiv")
+        tus("Return")
+        bekle(lambda: satir(w, "Eski proje arşivi"), neden="the archive by keyboard")
+
+        # Back to the inbox, open a message, act on it from the toolbar.
+        tabla(w, lambda a: a == "Arşiv", geri=True)
+        for _ in range(6):
+            if (odak_adi(w) or "").startswith("Gelen kutusu"):
+                break
+            tus("Up")
+            time.sleep(0.1)
+        tus("Return")
+        posta_acik(w, "Yeni logo taslakları")
+        satira_git(w, "Yeni logo taslakları")
+        tus("Return")
+        bekle(lambda: "Yeni logo taslakları" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+        self.servis.komut("istekleri-sil")
+        tabla(w, lambda a: a == "Arşivle")
+        tus("space")
+        bekle(lambda: self.servis.istekler("/mail/bulk-archive"), neden="the archive on the wire")
+        self.assertEqual(json.loads(self.servis.istekler("/mail/bulk-archive")[0]["govde"])["ids"], [1034])
+        bekle(lambda: satir(w, "Yeni logo taslakları") is None, neden="the row gone from the inbox")
+
+        # Reply to all from the toolbar; Escape asks before throwing the
+        # quotation away, and Escape on the question keeps writing.
+        satira_git(w, "Sprint planlama")
+        tus("Return")
+        bekle(lambda: "Sprint planlama toplantısı" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+        tabla(w, lambda a: a == "Tümünü yanıtla")
+        tus("Return")
+        d = bekle(lambda: yaz_penceresi(w), neden="the reply-to-all dialog")
+        a = bekle(lambda: alanlar(d) if "Bilgi (Cc)" in alanlar(d) else None, neden="the Cc row")
+        self.assertIn("zeynep@ornek.example", metin(a["Bilgi (Cc)"]))
+        tus("Escape")
+        bekle(lambda: bul(w, "button", "Sil ve kapat"), neden="the close question")
+        tus("Escape")
+        bekle(lambda: bul(w, "button", "Sil ve kapat") is None, neden="the question answered")
+        self.assertIsNotNone(yaz_penceresi(w))  # still writing
+        tus("Escape")
+        bekle(lambda: bul(w, "button", "Sil ve kapat"), neden="the close question again")
+        tabla(w, lambda a: a == "Sil ve kapat")
+        tus("Return")
+        bekle(lambda: yaz_penceresi(w) is None, neden="the dialog closed")
+        self.assertEqual(self.servis.istekler("/mail/send"), [])
+
+        # An empty new message closes with Escape without a question.
+        ctrl("n")
+        bekle(lambda: yaz_penceresi(w), neden="the compose dialog")
+        tus("Escape")
+        bekle(lambda: yaz_penceresi(w) is None, neden="the empty dialog closed")
+
+        # The account menu opens from the keyboard and Escape closes it.
+        tabla(w, lambda a: a == "Menü")
+        tus("Return")
+        bekle(lambda: bul_hepsi(w, "menu item"), neden="the account menu")
+        tus("Escape")
+        bekle(lambda: not bul_hepsi(w, "menu item"), neden="the menu closed")
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
