@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
@@ -63,6 +64,14 @@ TEST_F(PostaTesti, KlasorPaneliKaplamaOlarakAcilipKapanir) {
   // In the three-pane layout choosing a folder leaves the pane where it is.
   klasor_tikla("Archive");
   EXPECT_TRUE(adw_overlay_split_view_get_show_sidebar(d().dis));
+}
+
+// A name the icon theme lacks draws GTK's "missing image" in the folder
+// pane; Adwaita, for one, has no inbox icon, so the program brings its own.
+TEST_F(PostaTesti, KlasorSimgeleriBulunur) {
+  GtkIconTheme* tema = gtk_icon_theme_get_for_display(gtk_widget_get_display(GTK_WIDGET(pencere())));
+  for (const auto& k : api::KLASORLER)
+    EXPECT_TRUE(gtk_icon_theme_has_icon(tema, std::string(k.simge).c_str())) << k.simge;
 }
 
 TEST_F(PostaTesti, KlasorSecimiBasliklariVeListeyiDegistirir) {

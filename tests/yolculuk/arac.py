@@ -7,6 +7,7 @@ Nothing here reaches into the program: every check reads the tree, the
 service's request record or the password store.
 """
 
+import collections
 import ctypes
 import json
 import os
@@ -207,8 +208,19 @@ def bul_hepsi(kok, rol_adi=None, ad_=None, icerir=None, yalniz_gorunen=True):
 
 
 def bul(kok, rol_adi=None, ad_=None, icerir=None):
-    hepsi = bul_hepsi(kok, rol_adi, ad_, icerir)
-    return hepsi[0] if hepsi else None
+    """The first match, breadth first: what sits near the top (a toast, a
+    dialog) is found without reading the whole tree, which matters for what
+    shows only for a few seconds."""
+    sira = collections.deque([kok])
+    while sira:
+        d = sira.popleft()
+        if d is not kok and not gorunur(d):
+            continue
+        if (rol_adi is None or rol(d) == rol_adi) and (ad_ is None or ad(d) == ad_) and \
+                (icerir is None or icerir in ad(d)):
+            return d
+        sira.extend(cocuklar(d))
+    return None
 
 
 def yazilar(kok):
