@@ -471,6 +471,7 @@ class Adlar(Yolculuk):
         self.assertAdli(w, "the narrow compose dialog")
 
         # Closing a written reply asks first; the question has names too.
+        bekle(lambda: odakta(d), neden="the focus in the dialog")
         tus("Escape")
         sil = bekle(lambda: bul(w, "button", "Sil ve kapat"), neden="the close question")
         self.assertAdli(w, "the close question")
@@ -519,6 +520,9 @@ def satira_git(w, konu):
     raise AssertionError(f"no row with {konu!r} reached; the focus is on {odak_adi(w)!r}")
 
 
+SORU_DUGMELERI = ("Yazmaya devam et", "Sil ve kapat")
+
+
 class Klavye(Yolculuk):
     """The mailbox without a pointer: the focus order, every action by key,
     Escape on the search and the dialogs."""
@@ -545,6 +549,10 @@ class Klavye(Yolculuk):
         satir_duraklari = [a for a in sira if a and ", " in a and a.split(",")[0] in
                            {"Ayşe Kaya", "Kitapsever", "Gülşen Öztürk", "Çağrı Şahin", "Mehmet Demir"}]
         self.assertEqual(len(satir_duraklari), 1, f"the message list should be one Tab stop: {sira}")
+        klasor_duraklari = [a for a in sira if a and a.split(",")[0] in {"Gelen kutusu", "Yıldızlı", "Gönderilenler",
+                                                                          "Taslaklar", "Arşiv", "İstenmeyen",
+                                                                          "Çöp kutusu"}]
+        self.assertEqual(len(klasor_duraklari), 1, f"the folder list should be one Tab stop: {sira}")
 
         def yer(ad_):
             return next((i for i, a in enumerate(sira) if a and a.startswith(ad_)), -1)
@@ -608,13 +616,17 @@ class Klavye(Yolculuk):
         d = bekle(lambda: yaz_penceresi(w), neden="the reply-to-all dialog")
         a = bekle(lambda: alanlar(d) if "Bilgi (Cc)" in alanlar(d) else None, neden="the Cc row")
         self.assertIn("zeynep@ornek.example", metin(a["Bilgi (Cc)"]))
+        bekle(lambda: odakta(d), neden="the focus in the dialog")
         tus("Escape")
         bekle(lambda: bul(w, "button", "Sil ve kapat"), neden="the close question")
+        bekle(lambda: odak_adi(w) in SORU_DUGMELERI, neden="the focus on the question")
         tus("Escape")
         bekle(lambda: bul(w, "button", "Sil ve kapat") is None, neden="the question answered")
         self.assertIsNotNone(yaz_penceresi(w))  # still writing
+        bekle(lambda: odakta(d), neden="the focus back in the dialog")
         tus("Escape")
         bekle(lambda: bul(w, "button", "Sil ve kapat"), neden="the close question again")
+        bekle(lambda: odak_adi(w) in SORU_DUGMELERI, neden="the focus on the question")
         tabla(w, lambda a: a == "Sil ve kapat")
         tus("Return")
         bekle(lambda: yaz_penceresi(w) is None, neden="the dialog closed")
@@ -622,7 +634,8 @@ class Klavye(Yolculuk):
 
         # An empty new message closes with Escape without a question.
         ctrl("n")
-        bekle(lambda: yaz_penceresi(w), neden="the compose dialog")
+        d = bekle(lambda: yaz_penceresi(w), neden="the compose dialog")
+        bekle(lambda: odakta(d), neden="the focus in the dialog")
         tus("Escape")
         bekle(lambda: yaz_penceresi(w) is None, neden="the empty dialog closed")
 

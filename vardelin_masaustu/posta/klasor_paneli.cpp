@@ -6,6 +6,7 @@
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/widgets/tek_durak.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -127,6 +128,11 @@ GtkWidget* _klasor_paneli(PostaSayfasi* s) {
   gtk_widget_set_visible(GTK_WIDGET(d.kota_yazi), FALSE);
   gtk_box_append(GTK_BOX(alt), GTK_WIDGET(d.kota_yazi));
   adw_toolbar_view_add_bottom_bar(ADW_TOOLBAR_VIEW(panel), alt);
+  // One Tab stop, like the message list: on to the account menu, back to
+  // the compose button.
+  widgets::tek_durak(d.klasor_listesi, [yaz, alt](bool geri) {
+    return geri ? gtk_widget_grab_focus(yaz) : gtk_widget_child_focus(alt, GTK_DIR_TAB_FORWARD);
+  });
 
   web_eylemi(s);
   return panel;

@@ -3,6 +3,7 @@
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
+#include "vardelin_masaustu/widgets/tek_durak.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -60,17 +61,13 @@ GtkWidget* arama_cubugu(PostaSayfasi* s) {
   return GTK_WIDGET(d.arama_cubugu);
 }
 
-// Tab leaves the message list in one step, as in other mail programs, where
-// GtkListBox would stop at every row; the arrow, Home, End and page keys
-// move between messages. Forward goes to the reading pane, or round to the
-// start of the page when it has nothing to focus; back goes to the search
-// entry while it is open, else to the header bar's buttons.
-gboolean listeden_cik(PostaSayfasi* s, guint tus, GdkModifierType kip) {
-  if (tus != GDK_KEY_Tab && tus != GDK_KEY_ISO_Left_Tab && tus != GDK_KEY_KP_Tab) return FALSE;
-  if (kip & (GDK_CONTROL_MASK | GDK_ALT_MASK)) return FALSE;
+// Out of the message list: forward to the reading pane, or round to the
+// start of the page when it has nothing to focus; back to the search entry
+// while it is open, else to the header bar's buttons.
+bool listeden_cik(PostaSayfasi* s, bool geri) {
   PostaDurum& d = durum(s);
-  if (tus == GDK_KEY_ISO_Left_Tab || (kip & GDK_SHIFT_MASK)) {
-    if (gtk_search_bar_get_search_mode(d.arama_cubugu) && gtk_widget_grab_focus(GTK_WIDGET(d.arama))) return TRUE;
+  if (geri) {
+    if (gtk_search_bar_get_search_mode(d.arama_cubugu) && gtk_widget_grab_focus(GTK_WIDGET(d.arama))) return true;
     GtkWidget* ust = gtk_widget_get_ancestor(GTK_WIDGET(d.yenile_dugme), ADW_TYPE_HEADER_BAR);
     return ust && gtk_widget_child_focus(ust, GTK_DIR_TAB_BACKWARD);
   }
@@ -93,15 +90,7 @@ GtkWidget* yigin(PostaSayfasi* s) {
         if (VARDELIN_IS_POSTA_SATIRI(satir)) ac(s, Kayit(posta_satiri_mail(VARDELIN_POSTA_SATIRI(satir))));
       },
       s);
-  GtkEventController* tuslar = gtk_event_controller_key_new();
-  gtk_event_controller_set_propagation_phase(tuslar, GTK_PHASE_CAPTURE);
-  gobj::baglan(
-      tuslar, "key-pressed",
-      [s](GtkEventControllerKey*, guint tus, guint, GdkModifierType kip) -> gboolean {
-        return listeden_cik(s, tus, kip);
-      },
-      s);
-  gtk_widget_add_controller(GTK_WIDGET(d.liste), tuslar);
+  widgets::tek_durak(d.liste, [s](bool geri) { return listeden_cik(s, geri); });
   GtkWidget* kaydirma = gtk_scrolled_window_new();
   gtk_widget_set_vexpand(kaydirma, TRUE);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
