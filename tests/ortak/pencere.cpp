@@ -71,6 +71,16 @@ std::size_t ekran_kaydet(GtkWidget* w, const std::string& yol) {
   return renkler.size();
 }
 
+GtkWindow* secici_penceresi() {
+  GListModel* l = gtk_window_get_toplevels();
+  for (guint i = 0; i < g_list_model_get_n_items(l); ++i) {
+    auto* w = static_cast<GtkWindow*>(g_list_model_get_item(l, i));
+    g_object_unref(w);
+    if (GTK_IS_FILE_CHOOSER(w) && gtk_widget_get_visible(GTK_WIDGET(w))) return w;
+  }
+  return nullptr;
+}
+
 std::optional<std::uint32_t> orta_piksel(GtkWidget* w) {
   auto t = gobj::Ref<GdkTexture>::al(ciz(w));
   if (!t) return std::nullopt;

@@ -27,6 +27,9 @@ GdkTexture* ciz(GtkWidget* w);
 // blank page has one or two.
 std::size_t ekran_kaydet(GtkWidget* w, const std::string& yol);
 
+// GTK's own file chooser while it is open (portals off), or nothing.
+GtkWindow* secici_penceresi();
+
 // Colour of the widget's centre pixel as 0xRRGGBB.
 std::optional<std::uint32_t> orta_piksel(GtkWidget* w);
 

@@ -409,16 +409,6 @@ TEST_F(OkumaTesti, TekSutundaOkumaSayfasiVeGeri) {
 
 // --- Saving an attachment through GTK's own chooser -------------------------------------
 
-GtkWindow* secici_penceresi() {
-  GListModel* l = gtk_window_get_toplevels();
-  for (guint i = 0; i < g_list_model_get_n_items(l); ++i) {
-    auto* w = static_cast<GtkWindow*>(g_list_model_get_item(l, i));
-    g_object_unref(w);
-    if (GTK_IS_FILE_CHOOSER(w) && gtk_widget_get_visible(GTK_WIDGET(w))) return w;
-  }
-  return nullptr;
-}
-
 // Types the name into the chooser's name entry, as a user does, and presses
 // its default button (Save).
 void yaz_ve_kabul_et(GtkWindow* secici, const std::string& ad) {

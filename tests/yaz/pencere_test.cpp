@@ -379,16 +379,6 @@ TEST_F(YazTesti, OkunamayanDosyaEklenmez) {
 
 // --- Choosing in GTK's own file chooser -----------------------------------------
 
-GtkWindow* secici_penceresi() {
-  GListModel* l = gtk_window_get_toplevels();
-  for (guint i = 0; i < g_list_model_get_n_items(l); ++i) {
-    auto* w = static_cast<GtkWindow*>(g_list_model_get_item(l, i));
-    g_object_unref(w);
-    if (GTK_IS_FILE_CHOOSER(w) && gtk_widget_get_visible(GTK_WIDGET(w))) return w;
-  }
-  return nullptr;
-}
-
 // The button of this tooltip below `kok`.
 GtkWidget* ipuclu_dugme(GtkWidget* kok, std::string_view ipucu) {
   if (GTK_IS_BUTTON(kok) && gtk_widget_get_tooltip_text(kok) && ipucu == gtk_widget_get_tooltip_text(kok)) return kok;

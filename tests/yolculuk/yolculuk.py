@@ -195,6 +195,17 @@ def alanlar(kok):
     return {ad(d): d for d in bul_hepsi(kok, "text") if ad(d)}
 
 
+def yeni_ileti(w, kime, konu, govde):
+    """Ctrl+N and the fields filled in; returns the dialog."""
+    ctrl("n")
+    d = bekle(lambda: yaz_penceresi(w), neden="the compose dialog")
+    a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields")
+    yaz(a["Kime"], kime)
+    yaz(a["Konu"], konu)
+    yaz(a["İleti metni"], govde)
+    return d
+
+
 class Yazma(Yolculuk):
     """Writing a message with an attachment, then a reply; "Sent" shows both."""
 
@@ -220,12 +231,7 @@ class Yazma(Yolculuk):
         with open(ek, "wb") as f:
             f.write(b"Yolculuk raporu\n" * 100)
 
-        ctrl("n")
-        d = bekle(lambda: yaz_penceresi(w), neden="the compose dialog")
-        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields")
-        yaz(a["Kime"], "zeynep@ornek.example")
-        yaz(a["Konu"], "Yolculuk")
-        yaz(a["İleti metni"], "Merhaba,\n\nRapor ekte.\n")
+        d = yeni_ileti(w, "zeynep@ornek.example", "Yolculuk", "Merhaba,\n\nRapor ekte.\n")
         eylem(bul(d, "button", "Dosya ekle"))
         self._ek_sec(p, ek)
         bekle(lambda: bul(d, None, "“rapor.txt” ekini kaldır"), neden="the attachment card")
@@ -366,12 +372,7 @@ class Sorun(Yolculuk):
 
         # A send: the dialog answers keys while the send hangs and keeps
         # every field when it fails.
-        ctrl("n")
-        d = bekle(lambda: yaz_penceresi(w), neden="the compose dialog")
-        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields")
-        yaz(a["Kime"], "zeynep@ornek.example")
-        yaz(a["Konu"], "Kopan bağlantı")
-        yaz(a["İleti metni"], "Bu metin kaybolmamalı.\n")
+        d = yeni_ileti(w, "zeynep@ornek.example", "Kopan bağlantı", "Bu metin kaybolmamalı.\n")
         basladi = self._takilsin()
         eylem(bul(d, "button", "Gönder"))
         bekle(lambda: bul(d, "button", "Gönderiliyor…"), neden="the send under way")
