@@ -167,8 +167,8 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   g_strfreev(eylemler);
   const std::map<std::string, std::set<std::string>> beklenen = {
       {"app.kapat", {"<Control>q"}}, {"win.yaz", {"<Control>n"}},     {"win.yenile", {"<Control>r", "F5"}},
-      {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}}, {"win.sil", {"Delete"}},
-  };
+      {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}},
+  };  // Delete is the page's own key, outside text fields (the Okuma and Klavye journeys)
   EXPECT_EQ(tuslar, beklenen);
 
   // Each action resolves on the window, and acts.

@@ -172,7 +172,9 @@ class Okuma(Yolculuk):
         bekle(lambda: "okunmadı" in ad(satir(w, "Aralık ayı faturası")), neden="the row unread again")
         bekle(lambda: p.baslik() == "(6) Vardelin", neden="the title after marking unread")
 
-        # The Delete key deletes the open message.
+        # The Delete key deletes the open message, also with the focus in its
+        # (read-only) text.
+        tabla(w, lambda a: a == "İleti metni")
         tus("Delete")
         bekle(lambda: self.servis.istekler("/mail/bulk-delete"), neden="the delete on the wire")
         govde = json.loads(self.servis.istekler("/mail/bulk-delete")[0]["govde"])
@@ -570,6 +572,38 @@ class Klavye(Yolculuk):
         bekle(lambda: "Sprint planlama" in (odak_adi(w) or ""), neden="back to the list")
         shift_tab()
         bekle(lambda: odak_adi(w) == "Ara (Ctrl+F)", neden="back to the list's header")
+
+    def test_metin_alanlarinda_tuslar_metne_gider(self):
+        """Delete in a text field deletes a character, never the open message,
+        even though Delete deletes the message everywhere else."""
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        satira_git(w, "Sprint planlama")
+        tus("Return")
+        bekle(lambda: "Sprint planlama toplantısı" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+
+        ctrl("f")
+        arama = bekle(lambda: bul(w, "entry", "Mektuplarda ara"), neden="the search entry")
+        bekle(lambda: durum(arama, pyatspi.STATE_FOCUSED), neden="the focus in the search entry")
+        yaz(arama, "abc")
+        tus("Home")
+        tus("Delete")
+        bekle(lambda: metin(arama) == "bc", neden="Delete in the search entry")
+        tus("Escape")
+        bekle(lambda: not bul(w, "entry", "Mektuplarda ara"), neden="the search closed")
+
+        ctrl("e")
+        d = bekle(lambda: yaz_penceresi(w), neden="the reply dialog")
+        govde = bekle(lambda: alanlar(d).get("İleti metni"), neden="the reply's text")
+        onceki = metin(govde)
+        tabla(w, lambda a: a == "İleti metni")
+        tus("Delete")
+        bekle(lambda: metin(govde) == onceki[1:], neden="Delete in the text")
+        time.sleep(0.5)
+        self.assertEqual(self.servis.istekler("/mail/bulk-delete"), [])
+        self.assertIsNotNone(yaz_penceresi(w))
 
     def test_eylemler_tusla(self):
         self.oturum_ac()

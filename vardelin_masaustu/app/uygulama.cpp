@@ -22,8 +22,9 @@ struct Kisayol {
 
 const Kisayol KISAYOLLAR[] = {
     {"app.kapat", {"<Primary>q"}}, {"win.yaz", {"<Primary>n"}},     {"win.yenile", {"<Primary>r", "F5"}},
-    {"win.ara", {"<Primary>f"}},   {"win.yanitla", {"<Primary>e"}}, {"win.sil", {"Delete"}},
+    {"win.ara", {"<Primary>f"}},   {"win.yanitla", {"<Primary>e"}},
 };
+// Delete (win.sil) is the mailbox page's own shortcut: see _eylemler.
 
 void on_startup(GApplication* g) {
   GtkApplication* app = GTK_APPLICATION(g);

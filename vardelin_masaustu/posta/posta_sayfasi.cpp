@@ -20,6 +20,24 @@ G_DEFINE_FINAL_TYPE(PostaSayfasi, posta_sayfasi, ADW_TYPE_BREAKPOINT_BIN)
 namespace vardelin::posta {
 namespace {
 
+// Whether the widget with the focus takes typed text.
+bool yazi_alani(GtkWidget* w) {
+  if (GTK_IS_EDITABLE(w)) return gtk_editable_get_editable(GTK_EDITABLE(w));
+  if (GTK_IS_TEXT_VIEW(w)) return gtk_text_view_get_editable(GTK_TEXT_VIEW(w));
+  return false;
+}
+
+// The Delete key on the page: deletes the open message unless a text field
+// has the focus or no message is open.
+gboolean sil_tusu(PostaSayfasi* s) {
+  GtkRoot* kok = gtk_widget_get_root(GTK_WIDGET(s));
+  if (!kok || yazi_alani(gtk_root_get_focus(kok))) return FALSE;
+  GActionGroup* eylemler = G_ACTION_GROUP(durum(s).win);
+  if (!g_action_group_get_action_enabled(eylemler, "sil")) return FALSE;
+  g_action_group_activate_action(eylemler, "sil", nullptr);
+  return TRUE;
+}
+
 constexpr std::array<const char*, 7> OKUMA_EYLEMLERI = {"yanitla", "tumunu-yanitla", "ilet",  "sil",
                                                         "arsivle", "okunmadi",       "yildiz"};
 
@@ -203,6 +221,24 @@ void _eylemler(PostaSayfasi* s) {
     d.eylemler.push_back(gobj::Ref<GAction>::paylas(G_ACTION(e)));
   }
   _okuma_eylemleri(s, false);
+
+  // Delete deletes the open message, but never while the focus is in a
+  // field that takes text. As an application accelerator it would run
+  // before the focused entry, so a Delete typed in the search would throw
+  // the open message away. The capture phase keeps it working over the
+  // read-only message text, which would otherwise swallow the key; the
+  // compose dialog is not inside the page.
+  GtkEventController* tuslar = gtk_event_controller_key_new();
+  gtk_event_controller_set_propagation_phase(tuslar, GTK_PHASE_CAPTURE);
+  gobj::baglan(
+      tuslar, "key-pressed",
+      [s](GtkEventControllerKey*, guint tus, guint, GdkModifierType kip) -> gboolean {
+        if ((tus != GDK_KEY_Delete && tus != GDK_KEY_KP_Delete) || (kip & gtk_accelerator_get_default_mod_mask()))
+          return FALSE;
+        return sil_tusu(s);
+      },
+      s);
+  gtk_widget_add_controller(GTK_WIDGET(s), tuslar);
 }
 
 void _okuma_eylemleri(PostaSayfasi* s, bool acik) {
