@@ -418,6 +418,10 @@ class Yolculuk(unittest.TestCase):
         for p in self.programlar:
             if self._outcome_hatali():
                 print(f"--- program output ---\n{p.cikti()}")
+                try:
+                    print(f"--- what the window showed ---\n{dokum(p.pencere)}")
+                except Exception as e:  # the program may have gone
+                    print(f"(no tree: {e})")
             p.kapat()
         self.servis.bitir()
 

@@ -22,10 +22,6 @@ def giris_satirlari(pencere):
     return {ad(d): d for d in bul_hepsi(pencere, "text") + bul_hepsi(pencere, "password text")}
 
 
-def banner(pencere, yazi):
-    return bul(pencere, None, yazi)
-
-
 class Giris(Yolculuk):
     """First start and a returning user."""
 
@@ -111,12 +107,6 @@ def posta_acik(w, icerir="Sprint planlama"):
 def odak_listede(w):
     o = odakta(w)
     return o if o is not None and rol(o) == "list item" and o in satirlar(w) else None
-
-
-def basilinca(kosul, basis, neden):
-    """Presses (calls `basis`) and waits for `kosul`."""
-    basis()
-    return bekle(kosul, neden=neden)
 
 
 class Okuma(Yolculuk):
