@@ -301,7 +301,9 @@ class Dar(Yolculuk):
 # --- Trouble -----------------------------------------------------------------------------------
 
 ZAMANINDA_DEGIL = "Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene."
-TAKILMA_MS = 4000  # how long the service stalls before it drops the connection
+# The service holds the request until the journey lets it go (`birak`): the
+# checks made meanwhile happen while it hangs, however slow the machine.
+TAKILMA_MS = 600000
 
 
 class Sorun(Yolculuk):
@@ -311,17 +313,15 @@ class Sorun(Yolculuk):
 
     def _takilsin(self):
         # Twice: libcurl sends a request once more on a fresh connection when
-        # a reused one dies before any answer. What is left over goes once
-        # the failure has shown (`_gecti`).
+        # a reused one dies before any answer.
         self.servis.komut("sifirla", TAKILMA_MS)
         self.servis.komut("sifirla", TAKILMA_MS)
-        return time.monotonic()
 
-    def _gecti(self):
+    def _kopsun(self, kok, neden):
+        """Lets the held request (and its resend) drop, and waits for the
+        message; a fault left unused goes."""
+        bekle(lambda: self.servis.komut("birak") and bul(kok, None, ZAMANINDA_DEGIL), neden=neden)
         self.servis.komut("arizalari-sil")
-
-    def _hala_takili(self, basladi):
-        self.assertLess(time.monotonic() - basladi, TAKILMA_MS / 1000, "the check came after the stall ended")
 
     def test_yukleme_arama_ve_gonderim_takilip_kopar(self):
         self.oturum_ac()
@@ -331,7 +331,7 @@ class Sorun(Yolculuk):
         onceki = len(satirlar(w))
 
         # A load: F5, then Ctrl+F is answered while the load hangs.
-        basladi = self._takilsin()
+        self._takilsin()
         tus("F5")
         bekle(lambda: bul(w, "button", "Yenile (F5)") and not durum(bul(w, "button", "Yenile (F5)"),
               pyatspi.STATE_SENSITIVE), neden="the load under way")
@@ -339,9 +339,8 @@ class Sorun(Yolculuk):
         arama = bekle(lambda: next((d for d in bul_hepsi(w, "entry", "Mektuplarda ara")
                                      if durum(d, pyatspi.STATE_FOCUSED)), None),
                       neden="the search entry, while the load hangs")
-        self._hala_takili(basladi)
-        bekle(lambda: bul(w, None, ZAMANINDA_DEGIL), neden="the time-out toast of the load")
-        self._gecti()
+        self.assertFalse(durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE))  # still loading
+        self._kopsun(w, "the time-out toast of the load")
         self.assertEqual(len(satirlar(w)), onceki)  # the list keeps what it held
         self.assertTrue(durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE))
 
@@ -349,15 +348,13 @@ class Sorun(Yolculuk):
         yaz(arama, "fatura")
         self.servis.komut("istekleri-sil")
         bekle(lambda: bul(w, None, ZAMANINDA_DEGIL) is None, sure=15, neden="the first toast gone")
-        basladi = self._takilsin()
+        self._takilsin()
         tus("Return")
         bekle(lambda: self.servis.istekler("/mail/search"), neden="the search on the wire")
         tus("End")
         pyatspi.Registry.generateKeyboardEvent(ord("x"), None, pyatspi.KEY_SYM)
         bekle(lambda: metin(arama) == "faturax", neden="a key typed while the search hangs")
-        self._hala_takili(basladi)
-        bekle(lambda: bul(w, None, ZAMANINDA_DEGIL), neden="the time-out toast of the search")
-        self._gecti()
+        self._kopsun(w, "the time-out toast of the search")
         self.assertEqual(len(satirlar(w)), onceki)  # the list from before the search
         tus("Escape")
         bekle(lambda: not bul(w, "entry", "Mektuplarda ara"), neden="the search closed")
@@ -365,15 +362,14 @@ class Sorun(Yolculuk):
         # A send: the dialog answers keys while the send hangs and keeps
         # every field when it fails.
         d = yeni_ileti(w, "zeynep@ornek.example", "Kopan bağlantı", "Bu metin kaybolmamalı.\n")
-        basladi = self._takilsin()
+        self._takilsin()
         eylem(bul(d, "button", "Gönder"))
         bekle(lambda: bul(d, "button", "Gönderiliyor…"), neden="the send under way")
         once = odakta(d)
         tus("Tab")
         bekle(lambda: odakta(d) is not None and odakta(d) != once, neden="Tab answered while the send hangs")
-        self._hala_takili(basladi)
-        bekle(lambda: bul(d, None, ZAMANINDA_DEGIL), neden="the send's time-out in the dialog")
-        self._gecti()
+        self.assertIsNotNone(bul(d, "button", "Gönderiliyor…"))  # still sending
+        self._kopsun(d, "the send's time-out in the dialog")
         a = alanlar(d)
         self.assertEqual(metin(a["Kime"]), "zeynep@ornek.example")
         self.assertEqual(metin(a["Konu"]), "Kopan bağlantı")

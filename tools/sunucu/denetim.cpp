@@ -66,6 +66,8 @@ Json calistir(Sunucu& s, const std::string& satir) {
     s.json_olmayan();
   else if (komut == "arizalari-sil")
     s.arizalari_sil();
+  else if (komut == "birak")
+    s.birak();
   else if (komut == "cevap") {
     const int status = static_cast<int>(sayi(g, "bir durum kodu"));
     s.cevap(status, kalan(g));

@@ -19,6 +19,7 @@ namespace vardelin::sunucu {
 //   gecikme MS | gec-gonder MS | takil | sifirla [MS] | yetkisiz N | json-olmayan
 //   cevap STATUS BODY         the next request's fault, as the library's calls
 //   arizalari-sil             drops the faults still queued
+//   birak                     ends the delays under way at once
 // Success answers {"tamam": VALUE}, a bad command {"hata": TEXT}.
 std::string denetim_komutu(Sunucu& s, const std::string& satir);
 

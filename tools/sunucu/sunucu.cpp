@@ -10,6 +10,7 @@
 #include <charconv>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -230,6 +231,14 @@ struct Sunucu::Ic {
   std::mutex durma_kilidi;
   std::condition_variable durma;
   bool duruyor = false;
+  std::uint64_t birakma = 0;  // raised by birak(): the stalls under way end
+
+  // Waits out a fault's delay; stopping the server or birak() cut it short.
+  void bekle(std::chrono::milliseconds sure) {
+    std::unique_lock<std::mutex> l(durma_kilidi);
+    const std::uint64_t nesil = birakma;
+    durma.wait_for(l, sure, [&] { return duruyor || birakma != nesil; });
+  }
 
   std::atomic<std::size_t> baglantilar{0};
   std::unique_ptr<httplib::Server> sunucu;
@@ -270,28 +279,20 @@ void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
   }
   if (ariza) {
     switch (ariza->tur) {
-      case Ariza::gecikme: {
-        std::unique_lock<std::mutex> l(durma_kilidi);
-        durma.wait_for(l, ariza->sure, [&] { return duruyor; });
+      case Ariza::gecikme:
+        bekle(ariza->sure);
         break;
-      }
       case Ariza::sonra_gonder:
         break;
       case Ariza::takil:
         t_akibet.tur = YanitAkibeti::takil;
         return;
       case Ariza::sifirla:
-        if (ariza->sure.count() > 0) {
-          std::unique_lock<std::mutex> l(durma_kilidi);
-          durma.wait_for(l, ariza->sure, [&] { return duruyor; });
-        }
+        if (ariza->sure.count() > 0) bekle(ariza->sure);
         t_akibet = {YanitAkibeti::sifirla, req.local_port, req.remote_port};
         return;
       case Ariza::cevap:
-        if (ariza->sure.count() > 0) {
-          std::unique_lock<std::mutex> l(durma_kilidi);
-          durma.wait_for(l, ariza->sure, [&] { return duruyor; });
-        }
+        if (ariza->sure.count() > 0) bekle(ariza->sure);
         res.status = ariza->status;
         res.set_content(ariza->govde, ariza->icerik_turu);
         return;
@@ -309,8 +310,7 @@ void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
   }
   if (ariza && ariza->tur == Ariza::sonra_gonder) {
     // The answer as the mailbox stood when the request came, sent late.
-    std::unique_lock<std::mutex> l(durma_kilidi);
-    durma.wait_for(l, ariza->sure, [&] { return duruyor; });
+    bekle(ariza->sure);
   }
 }
 
@@ -537,6 +537,13 @@ void Sunucu::cevap(int status, std::string govde, std::string tur, std::chrono::
   sira_ekle(*ic_, {Ariza::cevap, gecikme, status, std::move(govde), std::move(tur)});
 }
 void Sunucu::json_olmayan() { sira_ekle(*ic_, {Ariza::json_olmayan}); }
+void Sunucu::birak() {
+  {
+    std::lock_guard<std::mutex> l(ic_->durma_kilidi);
+    ++ic_->birakma;
+  }
+  ic_->durma.notify_all();
+}
 void Sunucu::arizalari_sil() {
   std::lock_guard<std::mutex> l(ic_->kayit_kilidi);
   ic_->arizalar.clear();

@@ -68,6 +68,10 @@ class Sunucu {
              std::chrono::milliseconds gecikme = std::chrono::milliseconds(0));
   void json_olmayan();   // status 200 with a body that is not JSON
   void arizalari_sil();  // faults still queued are dropped
+  // The delays of faults under way end now: what was to come after them
+  // (the answer, the reset) happens at once. With a long `sifirla(ms)` a
+  // test holds a request for as long as it needs, then lets it fail.
+  void birak();
   // The next n requests that carry a bearer to an endpoint that takes an
   // access token get 401, as an expired access token would. "/auth/refresh"
   // and "/auth/logout" are not affected (they take the refresh token), so
