@@ -516,14 +516,18 @@ class Klavye(Yolculuk):
     """The mailbox without a pointer: the focus order, every action by key,
     Escape on the search and the dialogs."""
 
-    def test_odak_sirasi(self):
+    def _ilk_ileti_acik(self):
+        """A returning user's window with the first message opened by keyboard."""
         self.oturum_ac()
-        p = self.program()
-        w = p.pencere
+        w = self.program().pencere
         posta_acik(w)
         satira_git(w, "Sprint planlama")
         tus("Return")
         bekle(lambda: "Sprint planlama toplantısı" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+        return w
+
+    def test_odak_sirasi(self):
+        w = self._ilk_ileti_acik()
         tabla(w, lambda a: a == "Yeni ileti")
         sira = []
         for _ in range(60):
@@ -562,13 +566,7 @@ class Klavye(Yolculuk):
     def test_metin_alanlarinda_tuslar_metne_gider(self):
         """Delete in a text field deletes a character, never the open message,
         even though Delete deletes the message everywhere else."""
-        self.oturum_ac()
-        p = self.program()
-        w = p.pencere
-        posta_acik(w)
-        satira_git(w, "Sprint planlama")
-        tus("Return")
-        bekle(lambda: "Sprint planlama toplantısı" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+        w = self._ilk_ileti_acik()
 
         ctrl("f")
         arama = bekle(lambda: bul(w, "entry", "Mektuplarda ara"), neden="the search entry")
