@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/ui/oturum_ortam.hpp"
+#include "tests/ortak/oturum_ortam.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 
 using namespace vardelin;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "tests/ui/oturum_ortam.hpp"
+#include "tests/ortak/oturum_ortam.hpp"
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"

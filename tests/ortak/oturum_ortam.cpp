@@ -1,4 +1,4 @@
-#include "tests/ui/oturum_ortam.hpp"
+#include "tests/ortak/oturum_ortam.hpp"
 
 #include <filesystem>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/oturum_ortam.hpp"
+#include "tests/ortak/oturum_ortam.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 

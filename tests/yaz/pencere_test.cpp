@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/oturum_ortam.hpp"
+#include "tests/ortak/oturum_ortam.hpp"
 #include "tools/sunucu/yardimci.hpp"
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
