@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::bench {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::sunucu {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::sunucu {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <random>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::sunucu {
 

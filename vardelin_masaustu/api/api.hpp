@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "vardelin_masaustu/api/hata.hpp"
-#include "vardelin_masaustu/api/json.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/api/tel.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::api {
 

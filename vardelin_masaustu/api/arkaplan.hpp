@@ -19,7 +19,7 @@
 #include <utility>
 #include <variant>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::api {
 

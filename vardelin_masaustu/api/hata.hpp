@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::api {
 

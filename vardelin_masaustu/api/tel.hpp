@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::api {
 

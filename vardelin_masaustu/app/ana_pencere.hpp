@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::api {
 class Api;

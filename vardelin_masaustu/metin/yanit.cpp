@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
@@ -89,11 +89,11 @@ std::string alinti(std::string_view govde) {
 }
 
 std::string yanit_alicisi(const Json& kayit) {
-  const std::string yanit_adresi = api::yazi(kayit, "reply_to");
+  const std::string yanit_adresi = yazi(kayit, "reply_to");
   // A blank reply_to counts as absent: it would leave the reply without a
   // recipient.
   if (!kirp_gorunum(yanit_adresi).empty()) return adres(yanit_adresi).adres;
-  return adres(api::yazi(kayit, "from")).adres;
+  return adres(yazi(kayit, "from")).adres;
 }
 
 std::string tumune_cc(const Json& kayit, std::string_view alici, std::string_view ben) {
@@ -102,7 +102,7 @@ std::string tumune_cc(const Json& kayit, std::string_view alici, std::string_vie
   std::vector<std::string> adresler;
   // The commas inside quoted names do not split: a name written "Surname,
   // Name" would otherwise give a piece that is no address at all.
-  for (const auto& parca : adres_listesi(api::yazi(kayit, "to") + "," + api::yazi(kayit, "cc"))) {
+  for (const auto& parca : adres_listesi(yazi(kayit, "to") + "," + yazi(kayit, "cc"))) {
     std::string a = adres(parca).adres;
     if (a.empty()) continue;
     const std::string k = kucuk(a);
@@ -118,24 +118,24 @@ std::string tumune_cc(const Json& kayit, std::string_view alici, std::string_vie
 }
 
 Taslak yanit_taslagi(const Json& kayit, YanitTuru tur, std::string_view ben, GTimeZone* yerel) {
-  const std::string konu = api::yazi(kayit, "subject");
-  const std::string govde = api::yazi(kayit, "body");
-  const std::string gun = tarih(api::yazi(kayit, "date"), true, std::nullopt, yerel);
-  const std::string kimden = api::yazi(kayit, "from");
+  const std::string konu = yazi(kayit, "subject");
+  const std::string govde = yazi(kayit, "body");
+  const std::string gun = tarih(yazi(kayit, "date"), true, std::nullopt, yerel);
+  const std::string kimden = yazi(kayit, "from");
   Taslak t;
   if (tur == YanitTuru::ilet) {
     t.konu = ilet_konusu(konu);
     t.govde = "\n\n";
     t.govde.append(ILETILEN_CIZGISI);
-    t.govde += "\nKimden: " + kimden + "\nTarih: " + gun + "\nKonu: " + konu + "\nKime: " + api::yazi(kayit, "to") +
-               "\n\n" + govde;
+    t.govde +=
+        "\nKimden: " + kimden + "\nTarih: " + gun + "\nKonu: " + konu + "\nKime: " + yazi(kayit, "to") + "\n\n" + govde;
     return t;
   }
   t.konu = yanit_konusu(konu);
   t.kime = yanit_alicisi(kayit);
   if (tur == YanitTuru::tumu) t.cc = tumune_cc(kayit, t.kime, ben);
   t.govde = "\n\n" + gun + " tarihinde " + adres(kimden).ad + " şunu yazdı:\n" + alinti(govde);
-  t.yanit_kimligi = api::yazi(kayit, "message_id");
+  t.yanit_kimligi = yazi(kayit, "message_id");
   return t;
 }
 

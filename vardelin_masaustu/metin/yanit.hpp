@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::metin {
 

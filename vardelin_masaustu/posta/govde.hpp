@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 G_BEGIN_DECLS
 #define VARDELIN_TYPE_MEKTUP_GOVDESI (mektup_govdesi_get_type())

@@ -12,8 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "vardelin_masaustu/api/json.hpp"
 #include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::store {
 
