@@ -19,17 +19,22 @@ void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir) {
   gtk_widget_add_tick_callback(
       GTK_WIDGET(w),
       [](GtkWidget*, GdkFrameClock* saat, gpointer veri) -> gboolean {
-        // The tick comes before the paint of a frame; report after it.
-        auto h = *static_cast<std::function<bool()>*>(veri);
-        gobj::baglan(saat, "after-paint", [h](GdkFrameClock*) {
-          if (h && !h()) return;
-          long sayfa = 0, yerlesik = 0;
-          std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
-          std::printf("ilk-kare %lld %ld\n", static_cast<long long>(g_get_monotonic_time()),
-                      yerlesik * (sysconf(_SC_PAGESIZE) / 1024));
-          std::fflush(stdout);
-          _exit(0);
-        });
+        // Called from the frame clock's C code: nothing may unwind into it.
+        try {
+          // The tick comes before the paint of a frame; report after it.
+          auto h = *static_cast<std::function<bool()>*>(veri);
+          gobj::baglan(saat, "after-paint", [h](GdkFrameClock*) {
+            if (h && !h()) return;
+            long sayfa = 0, yerlesik = 0;
+            std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
+            std::printf("ilk-kare %lld %ld\n", static_cast<long long>(g_get_monotonic_time()),
+                        yerlesik * (sysconf(_SC_PAGESIZE) / 1024));
+            std::fflush(stdout);
+            _exit(0);
+          });
+        } catch (...) {
+          gobj::kacan_hata();
+        }
         return G_SOURCE_REMOVE;
       },
       bekleyen, [](gpointer veri) { delete static_cast<std::function<bool()>*>(veri); });

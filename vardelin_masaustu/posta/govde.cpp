@@ -49,15 +49,22 @@ std::vector<Baglanti> baglantilari_bul(const std::string& isaret) {
   } o;
   GMarkupParser p{};
   p.start_element = [](GMarkupParseContext*, const char* ad, const char** adlar, const char** degerler, gpointer veri,
-                       GError**) {
+                       GError** hata) {
     auto* ok = static_cast<Okuyucu*>(veri);
     if (std::string_view(ad) != "a") return;
-    Baglanti b;
-    b.bas = ok->konum;
-    for (int i = 0; adlar[i]; ++i)
-      if (std::string_view(adlar[i]) == "href") b.hedef = degerler[i];
-    ok->acik.push_back(ok->v.size());
-    ok->v.push_back(std::move(b));
+    // Called from GMarkup's C code: an exception stops the parse with an
+    // error instead of unwinding through it, and the body shows unlinked.
+    try {
+      Baglanti b;
+      b.bas = ok->konum;
+      for (int i = 0; adlar[i]; ++i)
+        if (std::string_view(adlar[i]) == "href") b.hedef = degerler[i];
+      ok->acik.push_back(ok->v.size());
+      ok->v.push_back(std::move(b));
+    } catch (...) {
+      gobj::kacan_hata();
+      g_set_error_literal(hata, G_MARKUP_ERROR, G_MARKUP_ERROR_INVALID_CONTENT, "link");
+    }
   };
   p.end_element = [](GMarkupParseContext*, const char* ad, gpointer veri, GError**) {
     auto* ok = static_cast<Okuyucu*>(veri);
