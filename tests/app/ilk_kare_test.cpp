@@ -3,6 +3,7 @@
 // program on running.
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -39,7 +40,9 @@ TEST(IlkKare, KancadanKacanHataBildirilirPencereCizmeyeDevamEder) {
   vardelin::gobj::baglan(saat, "after-paint", [&boyanan](GdkFrameClock*) { ++boyanan; });
   // The hook's tick comes before the first paint.
   ASSERT_TRUE(bekle_ki([&] { return boyanan > 0; }));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vardelin: geri çağrıda hata: koşul kopyalanamadı\n");
+  // Xvfb's renderer may add lines of its own.
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::HasSubstr("Vardelin: geri çağrıda hata: koşul kopyalanamadı\n"));
 
   // Still alive: the next frame is drawn as well.
   const int once = boyanan;
