@@ -1,6 +1,7 @@
 // app.kapat ends the application's run at once.
 #include <gtest/gtest.h>
 
+#include "tests/ortak/dongu.hpp"
 #include "vardelin_masaustu/app/uygulama.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 
@@ -19,7 +20,7 @@ TEST(UygulamaKapat, KapatEylemiUygulamayiHemenBitirir) {
   }, nullptr, true);
   // Safety net: a run that does not end fails the test instead of hanging.
   bool emniyet_doldu = false;
-  const guint emniyet = vardelin::gobj::bir_kez_sonra(10000, [app, &emniyet_doldu] {
+  const guint emniyet = vardelin::gobj::bir_kez_sonra(10000 * vardelin::test::bekleme_kati(), [app, &emniyet_doldu] {
     emniyet_doldu = true;
     g_application_quit(G_APPLICATION(app));
   });

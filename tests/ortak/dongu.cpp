@@ -2,10 +2,13 @@
 
 #include <glib.h>
 
-namespace vardelin::test {
+#include <cstdlib>
 
-bool bekle_ki(const std::function<bool()>& kosul, int ms) {
-  const gint64 son = g_get_monotonic_time() + gint64{ms} * 1000;
+namespace vardelin::test {
+namespace {
+
+bool dongude_bekle(const std::function<bool()>& kosul, gint64 ms) {
+  const gint64 son = g_get_monotonic_time() + ms * 1000;
   // A ticking source so that a blocking iteration wakes up to re-check.
   const guint tik = g_timeout_add(5, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   bool oldu = kosul();
@@ -17,6 +20,21 @@ bool bekle_ki(const std::function<bool()>& kosul, int ms) {
   return oldu;
 }
 
-void dondur(int ms) { bekle_ki([] { return false; }, ms); }
+}  // namespace
+
+int bekleme_kati() {
+  static const int kat = [] {
+    const char* s = g_getenv("VARDELIN_BEKLEME_KATI");
+    const int k = s ? std::atoi(s) : 1;
+    return k > 0 ? k : 1;
+  }();
+  return kat;
+}
+
+bool bekle_ki(const std::function<bool()>& kosul, int ms) {
+  return dongude_bekle(kosul, gint64{ms} * bekleme_kati());
+}
+
+void dondur(int ms) { dongude_bekle([] { return false; }, ms); }
 
 }  // namespace vardelin::test
