@@ -57,7 +57,7 @@ def bekle(kosul, sure=SURE, aralik=0.05, neden="bekleme"):
             return deger
         if time.monotonic() > son:
             raise AssertionError(f"zaman doldu: {neden}")
-        time.sleep(aralik)
+        time.sleep(aralik)  # the poll's interval: the tree is asked again, not waited on
 
 
 class Servis:
@@ -296,6 +296,14 @@ def odakta(kok):
         if durum(d, pyatspi.STATE_FOCUSED):
             return d
     return None
+
+
+def odak_tasi(kok, bas, neden="the focus moved"):
+    """Calls `bas` (a key press) and waits until the focus under `kok` has
+    left the node it was on; returns the node it went to."""
+    once = odakta(kok)
+    bas()
+    return bekle(lambda: (lambda o: o if o is not None and o != once else None)(odakta(kok)), neden=neden)
 
 
 # --- The program ---------------------------------------------------------------------------
