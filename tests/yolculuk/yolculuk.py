@@ -10,7 +10,6 @@ import base64
 import json
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -125,15 +124,13 @@ class Okuma(Yolculuk):
         for _ in range(40):
             if odak_listede(w):
                 break
-            tus("Tab")
-            time.sleep(0.1)
+            odak_tasi(w, lambda: tus("Tab"))
         self.assertIsNotNone(odak_listede(w), "the message list is not reachable with Tab")
         for _ in range(20):
             o = odak_listede(w)
             if o is not None and "Aralık ayı faturası" in ad(o):
                 break
-            tus("Down")
-            time.sleep(0.1)
+            odak_tasi(w, lambda: tus("Down"))
         hedef = odak_listede(w)
         self.assertIn("Aralık ayı faturası", ad(hedef))
         self.assertIn("okunmadı", ad(hedef))
@@ -210,7 +207,7 @@ class Yazma(Yolculuk):
         giris = bekle(lambda: next((d for d in bul_hepsi(secici, "text") if durum(d, pyatspi.STATE_FOCUSED)), None),
                       neden="the chooser's location entry")
         yaz(giris, yol)
-        time.sleep(0.3)
+        bekle(lambda: metin(giris) == yol, neden="the path in the location entry")
         tus("Return")
         bekle(lambda: secici not in p.pencereler() or not gorunur(secici), neden="the chooser closed")
 
@@ -456,7 +453,9 @@ class Adlar(Yolculuk):
 
         p.boyutla(360, 640)
         bekle(lambda: w.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width < 400, neden="the narrow window")
-        time.sleep(0.5)  # the dialog turns into a bottom sheet
+        # The dialog turns into a bottom sheet, which spans the window.
+        bekle(lambda: yaz_penceresi(w) is not None and
+              genislik(yaz_penceresi(w)) >= genislik(w) - 2, neden="the compose dialog as a bottom sheet")
         self.assertAdli(w, "the narrow compose dialog")
 
         # Closing a written reply asks first; the question has names too.
@@ -477,6 +476,10 @@ class Adlar(Yolculuk):
         self.assertAdli(w, "the folder overlay")
 
 
+def genislik(d):
+    return d.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width
+
+
 def odak_adi(w):
     o = odakta(w)
     return okunan_ad(o) if o is not None else None
@@ -489,8 +492,7 @@ def tabla(w, istenen, en_cok=40, geri=False):
         o = odakta(w)
         if o is not None and istenen(okunan_ad(o)):
             return o
-        shift_tab() if geri else tus("Tab")
-        time.sleep(0.05)
+        odak_tasi(w, shift_tab if geri else lambda: tus("Tab"))
     raise AssertionError(f"not reached with {'Shift+' if geri else ''}Tab; the focus is on {odak_adi(w)!r}")
 
 
@@ -502,10 +504,10 @@ def satira_git(w, konu):
         for _ in range(25):
             if konu in (odak_adi(w) or ""):
                 return
-            tus(yon)
-            time.sleep(0.05)
+            # Up stops at the first row, where the key would not move the focus.
             if yon == "Up" and odak_adi(w) == ad(satirlar(w)[0]):
                 break
+            odak_tasi(w, lambda: tus(yon))
     raise AssertionError(f"no row with {konu!r} reached; the focus is on {odak_adi(w)!r}")
 
 
@@ -531,8 +533,7 @@ class Klavye(Yolculuk):
         tabla(w, lambda a: a == "Yeni ileti")
         sira = []
         for _ in range(60):
-            tus("Tab")
-            time.sleep(0.05)
+            odak_tasi(w, lambda: tus("Tab"))
             a = odak_adi(w)
             if a == "Yeni ileti":
                 break
@@ -585,7 +586,11 @@ class Klavye(Yolculuk):
         tabla(w, lambda a: a == "İleti metni")
         tus("Delete")
         bekle(lambda: metin(govde) == onceki[1:], neden="Delete in the text")
-        time.sleep(0.5)
+        # A harmless reload asked after the Delete: once its request is in,
+        # a deletion the Delete had started would be there too.
+        listeler = len(self.servis.istekler("/mail/messages"))
+        tus("F5")
+        bekle(lambda: len(self.servis.istekler("/mail/messages")) > listeler, neden="the reload after the Delete")
         self.assertEqual(self.servis.istekler("/mail/bulk-delete"), [])
         self.assertIsNotNone(yaz_penceresi(w))
 
@@ -600,8 +605,7 @@ class Klavye(Yolculuk):
         for _ in range(6):
             if odak_adi(w) == "Arşiv":
                 break
-            tus("Down")
-            time.sleep(0.1)
+            odak_tasi(w, lambda: tus("Down"))
         self.assertEqual(odak_adi(w), "Arşiv")
         tus("Return")
         bekle(lambda: satir(w, "Eski proje arşivi"), neden="the archive by keyboard")
@@ -611,8 +615,7 @@ class Klavye(Yolculuk):
         for _ in range(6):
             if (odak_adi(w) or "").startswith("Gelen kutusu"):
                 break
-            tus("Up")
-            time.sleep(0.1)
+            odak_tasi(w, lambda: tus("Up"))
         tus("Return")
         posta_acik(w, "Yeni logo taslakları")
         satira_git(w, "Yeni logo taslakları")
