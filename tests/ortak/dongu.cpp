@@ -24,8 +24,6 @@ bool bekle_ki(const std::function<bool()>& kosul, int ms) {
   return oldu;
 }
 
-void dondur(int ms) { bekle_ki([] { return false; }, ms); }
-
 bool arkaplan_bosalsin(int ms) {
   // The runner has four workers taking tasks first in first out, and hands
   // outcomes over in the order the work finished. Once four markers run at

@@ -15,7 +15,4 @@ bool bekle_ki(const std::function<bool()>& kosul, int ms = 5000);
 // comes after this: it shows the answer was handled.
 bool arkaplan_bosalsin(int ms = 15000);
 
-// Iterates the main context for `ms` milliseconds.
-void dondur(int ms);
-
 }  // namespace vardelin::test
