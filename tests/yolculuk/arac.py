@@ -298,12 +298,14 @@ def odakta(kok):
     return None
 
 
-def odak_tasi(kok, bas, neden="the focus moved"):
-    """Calls `bas` (a key press) and waits until the focus under `kok` has
-    left the node it was on; returns the node it went to."""
-    once = odakta(kok)
+def odak_tasi(kok, bas, once, neden="the focus moved"):
+    """Calls `bas` (a key press) and waits until the focus has left `once`,
+    the node that had it, and come to a node under `kok`; returns that node.
+    Asking `once` alone is one call, where finding the focus walks the tree."""
     bas()
-    return bekle(lambda: (lambda o: o if o is not None and o != once else None)(odakta(kok)), neden=neden)
+    if once is not None:
+        bekle(lambda: not durum(once, pyatspi.STATE_FOCUSED), neden=neden)
+    return bekle(lambda: odakta(kok), neden=neden)
 
 
 # --- The program ---------------------------------------------------------------------------
