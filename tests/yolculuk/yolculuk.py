@@ -448,7 +448,7 @@ class Adlar(Yolculuk):
 
         ctrl("e")
         d = bekle(lambda: yaz_penceresi(w), neden="the reply dialog")
-        eylem(bul(d, "button", "Bilgi/Gizli"))
+        eylem(bekle(lambda: bul(d, "button", "Bilgi/Gizli"), neden="the dialog's Cc/Bcc button"))
         bekle(lambda: "Gizli bilgi (Bcc)" in alanlar(d), neden="the Bcc row")
         self.assertAdli(w, "the compose dialog")
 
