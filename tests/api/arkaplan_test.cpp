@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -26,6 +27,13 @@ using vardelin::test::Izci;
 using vardelin::test::IzKaydi;
 
 namespace {
+
+// Threads of this process.
+std::size_t is_parcacigi_sayisi() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& g : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
 
 // A gate that tasks wait at until the test opens it.
 class Kapi {
@@ -55,7 +63,10 @@ TEST(Arkaplan, SonucAnaDonguyeCagrininDisindaGelir) {
   g_usleep(50000);
   EXPECT_EQ(cagri, 0);
   ASSERT_TRUE(bekle_ki([&] { return cagri != 0; }));
-  vardelin::test::dondur(50);
+  // A later task's outcome comes after any second delivery of the first.
+  bool sonraki = false;
+  run_async([] {}, [&] { sonraki = true; });
+  ASSERT_TRUE(bekle_ki([&] { return sonraki; }));
   EXPECT_EQ(cagri, 42);  // once
 }
 
@@ -140,8 +151,11 @@ TEST(Arkaplan, HataGeriCagrisiYoksaTekSatirYazilir) {
   CiktiBorusu cikti;
   run_async([] { throw ApiError("Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene."); });
   EXPECT_EQ(cikti.satir(), "async hata: Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene.\n");
-  // Nothing else happens, on the main loop either.
-  vardelin::test::dondur(100);
+  // Nothing else happens, on the main loop either: not by the time a later
+  // task has come back.
+  bool sonraki = false;
+  run_async([] {}, [&] { sonraki = true; });
+  ASSERT_TRUE(bekle_ki([&] { return sonraki; }));
   EXPECT_EQ(cikti.kalan(), "");
 }
 
@@ -164,9 +178,12 @@ TEST(Arkaplan, BesinciIsBirIsciBosalanaKadarBekler) {
   int biten = 0;
   for (auto& k : kapilar)
     run_async([&basladi, &k] { ++basladi; k.bekle(); }, [&] { ++biten; });
-  run_async([&] { besinci = true; }, [&] { ++biten; });
   ASSERT_TRUE(bekle_ki([&] { return basladi.load() == 4; }));
-  vardelin::test::dondur(200);
+  // Workers are started inside run_async: with the four at their gates, the
+  // fifth task can only run if that call started another thread.
+  const std::size_t once = is_parcacigi_sayisi();
+  run_async([&] { besinci = true; }, [&] { ++biten; });
+  EXPECT_EQ(is_parcacigi_sayisi(), once);
   EXPECT_FALSE(besinci.load());
   kapilar[2].ac();
   ASSERT_TRUE(bekle_ki([&] { return besinci.load(); }));

@@ -71,7 +71,7 @@ TEST_F(UygulamaTesti, PencereninYapisi) {
 TEST_F(UygulamaTesti, IkinciEtkinlestirmeAyniPencereyiGosterir) {
   AnaPencere* ilk = pencere();
   g_application_activate(G_APPLICATION(uygulama()));
-  test::dondur(50);
+  ASSERT_TRUE(bekle_ki([] { return etkinlestirme_sayisi() == 2; }));
   EXPECT_EQ(g_list_length(gtk_application_get_windows(GTK_APPLICATION(uygulama()))), 1u);
   EXPECT_EQ(gtk_application_get_active_window(GTK_APPLICATION(uygulama())), GTK_WINDOW(ilk));
 }
@@ -112,19 +112,26 @@ TEST_F(UygulamaTesti, HakkindaPenceresi) {
 }
 
 TEST_F(UygulamaTesti, IkiBildirimSirayla) {
+  const gint64 bas = g_get_monotonic_time();
   app::bildir(pencere(), "birinci ileti");
   app::bildir(pencere(), "ikinci ileti");
   ASSERT_TRUE(bekle_ki([&] { return test::yazi_var(GTK_WIDGET(pencere()), "birinci ileti"); }));
-  test::dondur(1000);
-  EXPECT_FALSE(test::yazi_var(GTK_WIDGET(pencere()), "ikinci ileti"));
-  // The first leaves after its 3 seconds, then the second has its turn.
-  EXPECT_TRUE(bekle_ki([&] { return test::yazi_var(GTK_WIDGET(pencere()), "ikinci ileti"); }, 6000));
+  // The first leaves after its 3 seconds, then the second has its turn. The
+  // lower bound is the toast's own timeout, counted from before it was
+  // shown: a busy machine only makes the wait longer.
+  EXPECT_TRUE(bekle_ki([&] { return test::yazi_var(GTK_WIDGET(pencere()), "ikinci ileti"); }, 8000));
+  EXPECT_GE(g_get_monotonic_time() - bas, 2 * G_USEC_PER_SEC);
 }
 
 TEST_F(UygulamaTesti, DonenSpinnerSonucTeslimatiniGeciktirmez) {
   // A spinner redraws every frame; delivery must not wait for it to stop.
-  app::sayfa_koy(pencere(), widgets::spinner(48));
-  test::dondur(300);
+  GtkWidget* spinner = widgets::spinner(48);
+  app::sayfa_koy(pencere(), spinner);
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_mapped(spinner); }));
+  // It is turning: frames follow one another with nothing else asking for them.
+  GdkFrameClock* saat = gtk_widget_get_frame_clock(spinner);
+  const gint64 ilk = gdk_frame_clock_get_frame_counter(saat);
+  ASSERT_TRUE(bekle_ki([&] { return gdk_frame_clock_get_frame_counter(saat) >= ilk + 3; }));
   bool geldi = false;
   api::run_async([] { return 1; }, [&](int) { geldi = true; });
   EXPECT_TRUE(bekle_ki([&] { return geldi; }, 3000));

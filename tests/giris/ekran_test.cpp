@@ -15,14 +15,18 @@ namespace {
 
 class EkranTesti : public OturumTesti {
  protected:
+  void SetUp() override {
+    animasyonsuz();
+    OturumTesti::SetUp();
+  }
+
   void boyutla(int en, int boy) {
     gtk_window_set_default_size(GTK_WINDOW(pencere()), en, boy);
     ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(GTK_WIDGET(pencere())) <= en + 2; }, 5000));
-    dondur(300);
   }
 
+  // The picture is of the next frame: with animations off it shows the page settled.
   void cek(const std::string& ad) {
-    dondur(700);  // let animations and transitions finish
     EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
         << ad << " looks blank";
   }
@@ -41,7 +45,6 @@ TEST_F(EkranTesti, BannerDurumlari) {
   giris_yap(IKI, IKI_SIFRE);
   ASSERT_TRUE(
       bekle_ki([&] { return gtk_widget_get_visible(GTK_WIDGET(giris::parcalar(giris_sayfasi()).kod)); }, 15000));
-  dondur(300);
   cek("giris-iki-adim");
   boyutla(360, 640);
   cek("giris-iki-adim-360x640");
@@ -49,7 +52,6 @@ TEST_F(EkranTesti, BannerDurumlari) {
 
 TEST_F(EkranTesti, OturumBittiBanneri) {
   app::oturum_bitti(pencere());
-  dondur(300);
   cek("giris-oturum-bitti");
 }
 

@@ -78,7 +78,8 @@ TEST_F(OturumTesti, EksikBilgiyleIstekGitmez) {
   } const durumlar[] = {{"", "demo1234"}, {" \t\u00a0", "demo1234"}, {DEMO, ""}};
   for (const auto& d : durumlar) {
     giris_yap(d.eposta, d.sifre);
-    dondur(50);
+    // A sign-in request would be a task of its own: once all tasks are done it was recorded.
+    ASSERT_TRUE(arkaplan_bosalsin());
     EXPECT_EQ(banner(), "E-posta adresini ve şifreni yaz.") << d.eposta;
     EXPECT_STREQ(gtk_button_get_label(giris::parcalar(giris_sayfasi()).dugme), "Giriş yap");
   }
@@ -199,7 +200,8 @@ TEST_F(OturumTesti, PostaIstegi401AlincaOturumBiter) {
   giris_yap(DEMO, DEMO_SIFRE);
   ASSERT_TRUE(posta_sayfasi_gelsin());
   ASSERT_TRUE(bekle_ki([&] { return istekler("/mail/messages").size() == 1; }, 15000));
-  dondur(100);
+  // The first start's listing, counters and settings are answered before the faults.
+  ASSERT_TRUE(arkaplan_bosalsin());
   sunucu_->yetkisiz(2);  // the request and its one resend after a refresh
   posta::yukle(posta_sayfasi());
   ASSERT_TRUE(giris_sayfasi_gelsin());
@@ -220,7 +222,8 @@ TEST_F(OturumTesti, BaglantisizCikisHemenGirisSayfasinaDoner) {
   ASSERT_NE(giris_sayfasi(), nullptr);
   EXPECT_FALSE(kayitli_token().has_value());
   EXPECT_EQ(app::api(pencere()), nullptr);
-  dondur(300);
+  // The failed sign-out request has run its course.
+  ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_EQ(banner(), "");
   EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(giris::parcalar(giris_sayfasi()).eposta)), DEMO);
 }

@@ -2,7 +2,13 @@
 
 #include <glib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "vardelin_masaustu/api/arkaplan.hpp"
 
 namespace vardelin::test {
 namespace {
@@ -35,6 +41,37 @@ bool bekle_ki(const std::function<bool()>& kosul, int ms) {
   return dongude_bekle(kosul, gint64{ms} * bekleme_kati());
 }
 
-void dondur(int ms) { dongude_bekle([] { return false; }, ms); }
+bool arkaplan_bosalsin(int ms) {
+  // The runner has four workers taking tasks first in first out, and hands
+  // outcomes over in the order the work finished. Once four markers run at
+  // the same time, every worker has finished what it took before them, so
+  // their outcomes come after all earlier ones.
+  constexpr int ISCI = 4;
+  struct Engel {
+    std::mutex m;
+    std::condition_variable c;
+    int gelen = 0;
+    bool birak = false;
+  };
+  auto e = std::make_shared<Engel>();
+  auto teslim = std::make_shared<int>(0);
+  for (int i = 0; i < ISCI; ++i)
+    api::run_async(
+        [e] {
+          std::unique_lock k(e->m);
+          ++e->gelen;
+          e->c.notify_all();
+          // Bounded, so that a task that never ends cannot keep the pool.
+          e->c.wait_for(k, std::chrono::seconds(30), [&] { return e->gelen >= ISCI || e->birak; });
+        },
+        [teslim] { ++*teslim; });
+  const bool oldu = bekle_ki([&] { return *teslim == ISCI; }, ms);
+  if (!oldu) {
+    std::lock_guard k(e->m);
+    e->birak = true;
+    e->c.notify_all();
+  }
+  return oldu;
+}
 
 }  // namespace vardelin::test

@@ -14,7 +14,10 @@ int bekleme_kati();
 // (times bekleme_kati()) pass; returns whether it held.
 bool bekle_ki(const std::function<bool()>& kosul, int ms = 5000);
 
-// Iterates the main context for `ms` milliseconds.
-void dondur(int ms);
+// Waits until every task handed to api::run_async before this call has
+// delivered its outcome on the main loop (tasks that those callbacks start
+// are not included). A check that something did not happen after an answer
+// comes after this: it shows the answer was handled.
+bool arkaplan_bosalsin(int ms = 15000);
 
 }  // namespace vardelin::test

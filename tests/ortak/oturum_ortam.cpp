@@ -20,7 +20,7 @@ void OturumTesti::SetUp() {
 void OturumTesti::TearDown() {
   UygulamaTesti::TearDown();
   // Tasks of the test (a sign-out request, a late listing) finish first.
-  dondur(100);
+  EXPECT_TRUE(arkaplan_bosalsin());
   sunucu_.reset();
 }
 

@@ -41,9 +41,21 @@ GtkWidget* bul(GtkWidget* kok, GType tur) {
   return nullptr;
 }
 
+bool kare_cizilsin(GtkWidget* w) {
+  GdkFrameClock* saat = gtk_widget_get_frame_clock(w);
+  if (!saat) return false;
+  const gint64 once = gdk_frame_clock_get_frame_counter(saat);
+  gtk_widget_queue_draw(w);
+  // The counter moves when a frame starts; layout and paint run in the same
+  // dispatch, so the frame is painted once the check sees it.
+  return bekle_ki([&] { return gdk_frame_clock_get_frame_counter(saat) > once; });
+}
+
+void animasyonsuz() { g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr); }
+
 GdkTexture* ciz(GtkWidget* w) {
   if (!bekle_ki([w] { return gtk_widget_get_mapped(w) && gtk_widget_get_width(w) > 0; })) return nullptr;
-  dondur(100);  // let a frame be drawn
+  if (!kare_cizilsin(w)) return nullptr;
   auto boya = gobj::Ref<GdkPaintable>::al(gtk_widget_paintable_new(w));
   GtkSnapshot* s = gtk_snapshot_new();
   const int en = gtk_widget_get_width(w), boy = gtk_widget_get_height(w);

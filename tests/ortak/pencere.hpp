@@ -19,6 +19,13 @@ bool yazi_var(GtkWidget* kok, std::string_view metin);
 // The first descendant of `kok` (itself included) of type `tur`.
 GtkWidget* bul(GtkWidget* kok, GType tur);
 
+// Asks for a new frame of the widget's window and waits until it was painted.
+bool kare_cizilsin(GtkWidget* w);
+
+// Turns the toolkit's animations off (transitions jump to their end), so that
+// a picture taken after the next frame shows the settled page.
+void animasyonsuz();
+
 // The widget as drawn once it is on screen, or nothing when it never drew.
 GdkTexture* ciz(GtkWidget* w);
 

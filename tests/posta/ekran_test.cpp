@@ -15,8 +15,13 @@ namespace {
 
 class PostaEkranTesti : public PostaTesti {
  protected:
+  void SetUp() override {
+    animasyonsuz();
+    PostaTesti::SetUp();
+  }
+
+  // The picture is of the next frame: with animations off it shows the page settled.
   void cek(const std::string& ad) {
-    dondur(700);  // let animations and transitions finish
     EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
         << ad << " looks blank";
   }

@@ -181,7 +181,7 @@ TEST_F(ListeTesti, YuklemeHatasiToastVeListeKalir) {
   ASSERT_TRUE(posta::_otomatik(posta_sayfasi()));
   ASSERT_TRUE(istek_gelsin("/mail/stats", istatistik));
   ASSERT_TRUE(liste_gelsin());
-  dondur(200);
+  ASSERT_TRUE(arkaplan_bosalsin());  // both answers are handled
   EXPECT_FALSE(toast_var("Sessiz hata"));
   EXPECT_EQ(kimlikler(), once);
 }
@@ -242,7 +242,7 @@ TEST_F(ListeTesti, DugmeyleKapananAramaSonuclariBirakir) {
   const std::size_t once = istekler("/mail/messages").size();
   gtk_toggle_button_set_active(d().arama_dugme, FALSE);
   EXPECT_FALSE(gtk_search_bar_get_search_mode(d().arama_cubugu));
-  dondur(300);
+  ASSERT_TRUE(arkaplan_bosalsin());  // a reload it started would be recorded by now
   EXPECT_EQ(istekler("/mail/messages").size(), once);
   EXPECT_EQ(kimlikler(), sonuclar);
 }
@@ -255,7 +255,7 @@ TEST_F(ListeTesti, AramaAcikkenOtomatikYenilemeListeyeDokunmaz) {
   const std::size_t kota = istekler("/mail/quota").size();
   ASSERT_TRUE(posta::_otomatik(posta_sayfasi()));
   ASSERT_TRUE(istek_gelsin("/mail/quota", kota));
-  dondur(200);
+  ASSERT_TRUE(arkaplan_bosalsin());  // a reload it started would be recorded by now
   EXPECT_EQ(istekler("/mail/messages").size(), once);
   EXPECT_EQ(kimlikler(), sonuclar);
 }
@@ -272,11 +272,14 @@ TEST_F(ListeTesti, BasarisizAramaOncekiListeyiGosterir) {
 // --- Stale answers ------------------------------------------------------------------
 
 TEST_F(ListeTesti, KlasorDegisinceGecYuklemeCizilmez) {
-  sunucu_->gecikme(std::chrono::milliseconds(800));
-  eylem("yenile");  // the inbox, held back
+  const std::size_t once = istekler("/mail/messages").size();
+  sunucu_->gecikme(std::chrono::seconds(20));
+  eylem("yenile");  // the inbox, held back until released
+  ASSERT_TRUE(istek_gelsin("/mail/messages", once));
   klasor_tikla("Archive");
   ASSERT_TRUE(liste_gelsin());
-  dondur(1200);  // the inbox answer arrives meanwhile
+  sunucu_->birak();
+  ASSERT_TRUE(arkaplan_bosalsin());  // the inbox answer has arrived
   std::vector<std::string> arsiv;
   const Json kutu = sunucu_->kutu(DEMO);
   for (const Json& m : kutu["Archive"]) arsiv.push_back(api::kimlik_anahtari(m));
@@ -285,11 +288,14 @@ TEST_F(ListeTesti, KlasorDegisinceGecYuklemeCizilmez) {
 }
 
 TEST_F(ListeTesti, KlasorDegisinceGecAramaCizilmez) {
-  sunucu_->gecikme(std::chrono::milliseconds(800));
-  ara("a");
+  const std::size_t once = istekler("/mail/search").size();
+  sunucu_->gecikme(std::chrono::seconds(20));
+  ara("a");  // held back until released
+  ASSERT_TRUE(istek_gelsin("/mail/search", once));
   klasor_tikla("Sent");
   ASSERT_TRUE(liste_gelsin());
-  dondur(1200);
+  sunucu_->birak();
+  ASSERT_TRUE(arkaplan_bosalsin());  // the search answer has arrived
   std::vector<std::string> giden;
   const Json kutu = sunucu_->kutu(DEMO);
   for (const Json& m : kutu["Sent"]) giden.push_back(api::kimlik_anahtari(m));
@@ -297,14 +303,18 @@ TEST_F(ListeTesti, KlasorDegisinceGecAramaCizilmez) {
 }
 
 TEST_F(ListeTesti, UstUsteYuklemelerdeSonGelenGosterilir) {
-  sunucu_->gec_gonder(std::chrono::milliseconds(700));
-  eylem("yenile");  // answered now, arriving late
-  dondur(50);
+  const std::size_t once = istekler("/mail/messages").size();
+  // The first answer is the older listing, held back until released.
+  sunucu_->cevap(200, R"([{"id": "eski", "from": "Eski <e@x.example>", "subject": "Eski", "seen": true}])",
+                 "application/json", std::chrono::seconds(20));
+  eylem("yenile");
+  ASSERT_TRUE(istek_gelsin("/mail/messages", once));
   sunucu_->yeni_posta(DEMO, {{"id", "son"}, {"from", "Son <s@x.example>"}, {"subject", "Son gelen"}});
   eylem("yenile");  // answers at once, with the new message
   ASSERT_TRUE(bekle_ki([&] { return satir("son") != nullptr; }));
   // The held-back answer, older but arriving last, is what the list shows.
-  ASSERT_TRUE(bekle_ki([&] { return satir("son") == nullptr; }, 5000));
+  sunucu_->birak();
+  ASSERT_TRUE(bekle_ki([&] { return satir("eski") != nullptr && satir("son") == nullptr; }));
   EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
 }
 

@@ -27,7 +27,9 @@ struct Bildirim {
 
 class MasaustuTesti : public PostaTesti {
  protected:
-  // The Notify calls the server received so far.
+  // The Notify calls the server received so far. GetCalls goes over the same
+  // bus connection as the application's notifications, after them, so every
+  // notification sent before this call is in its answer.
   static std::vector<Bildirim> bildirimler() {
     std::vector<Bildirim> sonuc;
     GDBusConnection* b = bus();
@@ -76,8 +78,7 @@ class MasaustuTesti : public PostaTesti {
 
   void gelen_yenile() {
     eylem("yenile");
-    ASSERT_TRUE(liste_gelsin());
-    dondur(300);  // the notification travels over the bus
+    ASSERT_TRUE(liste_gelsin());  // the listing's answer is handled, the notification sent
   }
 };
 
@@ -126,12 +127,10 @@ TEST_F(MasaustuTesti, BaskaKlasordeykenGelenPostaDonuncaBildirilir) {
   sunucu_->yeni_posta(DEMO, posta("a1", "Can <can@x.example>", "Arada", true, "21.12.2026 09:00"));
   ASSERT_TRUE(posta::_otomatik(posta_sayfasi()));  // reloads the archive, not the inbox
   ASSERT_TRUE(liste_gelsin());
-  dondur(300);
   EXPECT_EQ(bildirimler().size(), ilk);
   sunucu_->yeni_posta(DEMO, posta("a2", "Dila <dila@x.example>", "Arada iki", true, "21.12.2026 10:00"));
   klasor_tikla("INBOX");
   ASSERT_TRUE(liste_gelsin());
-  dondur(300);
   const auto v = bildirimler();
   ASSERT_EQ(v.size(), ilk + 1);
   EXPECT_EQ(v.back().baslik, "2 yeni e-posta");
@@ -145,7 +144,7 @@ TEST_F(MasaustuTesti, AramaAcikkenBildirimYok) {
   const std::size_t kota = istekler("/mail/quota").size();
   ASSERT_TRUE(posta::_otomatik(posta_sayfasi()));
   ASSERT_TRUE(istek_gelsin("/mail/quota", kota));
-  dondur(300);
+  ASSERT_TRUE(arkaplan_bosalsin());  // a listing it started would be answered by now
   EXPECT_EQ(bildirimler().size(), ilk);
 }
 

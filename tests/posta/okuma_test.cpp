@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tests/posta/posta_ortam.hpp"
@@ -33,7 +34,7 @@ class OkumaTesti : public PostaTesti {
   // it is meant for.
   void sakinles() {
     ASSERT_TRUE(istek_gelsin("/mail/quota", kota_once_));
-    dondur(100);
+    ASSERT_TRUE(arkaplan_bosalsin());
   }
   void eylem_bekle(const char* ad, const char* toast) {
     kota_once_ = istekler("/mail/quota").size();
@@ -114,15 +115,18 @@ TEST_F(OkumaTesti, OnceAcilaninGecCevabiGosterilmez) {
     bool hata;
   } durumlar[] = {{"late success", false}, {"late failure", true}};
   for (const auto& k : durumlar) {
+    // A's answer is held back until released.
     if (k.hata)
-      sunucu_->cevap(500, R"({"detail": "A bozuk"})", "application/json", std::chrono::milliseconds(600));
+      sunucu_->cevap(500, R"({"detail": "A bozuk"})", "application/json", std::chrono::seconds(20));
     else
-      sunucu_->gec_gonder(std::chrono::milliseconds(600));
+      sunucu_->gec_gonder(std::chrono::seconds(20));
+    const std::size_t a = istekler("1039").size();
     tikla(1039);  // A, late
-    dondur(50);
+    ASSERT_TRUE(istek_gelsin("1039", a)) << k.ad;
     tikla(1036);  // B
     ASSERT_TRUE(bekle_ki([&] { return okumada("Pazar kahvaltısı"); })) << k.ad;
-    dondur(900);  // A's answer arrives meanwhile
+    sunucu_->birak();
+    ASSERT_TRUE(arkaplan_bosalsin()) << k.ad;  // A's answer has arrived
     EXPECT_TRUE(okumada("Pazar kahvaltısı")) << k.ad;
     EXPECT_FALSE(okumada("Re: Bütçe 2027")) << k.ad;
     EXPECT_FALSE(okumada("İleti açılamadı")) << k.ad;
@@ -183,7 +187,7 @@ TEST_F(OkumaTesti, GovdeVeEkler) {
   EXPECT_TRUE(okumada("deniz@x.example"));             // the name only repeats the address
   EXPECT_EQ(govde_metni(), "satır bir\n  satır iki");  // from body, trimmed
   EXPECT_TRUE(okumada("6 ek"));
-  dondur(200);  // laid out
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(d().okuma)));  // laid out
   GtkFlowBox* akis = GTK_FLOW_BOX(bul(GTK_WIDGET(d().okuma), GTK_TYPE_FLOW_BOX));
   ASSERT_NE(akis, nullptr);
   EXPECT_EQ(gtk_flow_box_get_max_children_per_line(akis), 4u);
@@ -238,21 +242,25 @@ TEST_F(OkumaTesti, HtmlBulteniVeBaglantilari) {
 
   // A click on the link's text does the same.
   std::filesystem::remove(kayit);
-  dondur(300);  // the text view has laid out its lines
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(govde()));
   GtkTextIter it;
   gtk_text_buffer_get_iter_at_offset(tampon, &it, b.bas);
   gtk_text_buffer_place_cursor(tampon, &it);  // no selection
-  GdkRectangle yer;
-  gtk_text_view_get_iter_location(GTK_TEXT_VIEW(govde()), &it, &yer);
+  // The point of the link's first character, once the text view has laid out
+  // its lines so far that the point leads back to that character.
   int x = 0, y = 0;
-  gtk_text_view_buffer_to_window_coords(GTK_TEXT_VIEW(govde()), GTK_TEXT_WINDOW_WIDGET, yer.x + 2,
-                                        yer.y + yer.height / 2, &x, &y);
-  int bx = 0, by = 0, sonra = 0;
-  gtk_text_view_window_to_buffer_coords(GTK_TEXT_VIEW(govde()), GTK_TEXT_WINDOW_WIDGET, x, y, &bx, &by);
-  GtkTextIter geri;
-  ASSERT_TRUE(gtk_text_view_get_iter_at_position(GTK_TEXT_VIEW(govde()), &geri, &sonra, bx, by));
-  ASSERT_EQ(gtk_text_iter_get_offset(&geri), b.bas) << x << "," << y;
+  auto yerinde = [&] {
+    GdkRectangle yer;
+    gtk_text_view_get_iter_location(GTK_TEXT_VIEW(govde()), &it, &yer);
+    gtk_text_view_buffer_to_window_coords(GTK_TEXT_VIEW(govde()), GTK_TEXT_WINDOW_WIDGET, yer.x + 2,
+                                          yer.y + yer.height / 2, &x, &y);
+    int bx = 0, by = 0, sonra = 0;
+    gtk_text_view_window_to_buffer_coords(GTK_TEXT_VIEW(govde()), GTK_TEXT_WINDOW_WIDGET, x, y, &bx, &by);
+    GtkTextIter geri;
+    return gtk_text_view_get_iter_at_position(GTK_TEXT_VIEW(govde()), &geri, &sonra, bx, by) &&
+           gtk_text_iter_get_offset(&geri) == b.bas;
+  };
+  ASSERT_TRUE(bekle_ki(yerinde)) << x << "," << y;
   ASSERT_FALSE(gtk_text_buffer_get_has_selection(tampon));
   g_signal_emit_by_name(tik, "released", 1, static_cast<double>(x), static_cast<double>(y));
   EXPECT_EQ(acilan_adres(kayit), b.hedef);
@@ -285,7 +293,9 @@ TEST_F(OkumaTesti, UzaktakiIcerikYuklenmez) {
     tikla(k);
     ASSERT_TRUE(acildi());
   }
-  dondur(1500);
+  // A fetch would start as a task or when the body is drawn: both are done.
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(govde())));
+  ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_EQ(izleyici.baglanti_sayisi(), 0u);
 }
 
@@ -400,8 +410,11 @@ TEST_F(OkumaTesti, TekSutundaOkumaSayfasiVeGeri) {
   ASSERT_TRUE(acildi());
   EXPECT_TRUE(adw_navigation_split_view_get_show_content(d().ic));
   // The back button of the reading page returns to the list.
+  auto gizlendi = std::make_shared<bool>(false);
+  gobj::baglan(adw_navigation_split_view_get_content(d().ic), "hidden",
+               [gizlendi](AdwNavigationPage*) { *gizlendi = true; });
   adw_navigation_split_view_set_show_content(d().ic, FALSE);
-  dondur(400);
+  ASSERT_TRUE(bekle_ki([&] { return *gizlendi; }));  // the way back has finished
   eylem("sil");
   ASSERT_TRUE(bekle_ki([&] { return toast_var("İleti çöp kutusuna taşındı."); }));
   EXPECT_FALSE(adw_navigation_split_view_get_show_content(d().ic));
@@ -422,7 +435,7 @@ void yaz_ve_kabul_et(GtkWindow* secici, const std::string& ad) {
   GtkWidget* giris = ara(GTK_WIDGET(secici));
   ASSERT_NE(giris, nullptr);
   gtk_editable_set_text(GTK_EDITABLE(giris), ad.c_str());
-  dondur(100);
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(secici)));
   std::function<GtkWidget*(GtkWidget*)> dugme = [&](GtkWidget* w) -> GtkWidget* {
     if (GTK_IS_BUTTON(w) && gtk_button_get_label(GTK_BUTTON(w)) &&
         std::string(gtk_button_get_label(GTK_BUTTON(w))) == "_Save")
@@ -489,7 +502,8 @@ TEST_F(OkumaTesti, EkGercekSeciciyleKaydedilir) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gtk_dialog_response(GTK_DIALOG(secici), GTK_RESPONSE_CANCEL);
   G_GNUC_END_IGNORE_DEPRECATIONS
-  dondur(500);
+  ASSERT_TRUE(bekle_ki([&] { return secici_penceresi() == nullptr; }));
+  ASSERT_TRUE(arkaplan_bosalsin());  // a download it started would be recorded by now
   EXPECT_EQ(istekler("/mail/attachment").size(), once);
 }
 

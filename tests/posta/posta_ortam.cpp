@@ -58,7 +58,7 @@ void PostaTesti::oturum_ac(const char* eposta) {
   // The counters, quota and settings of the first start have arrived too.
   ASSERT_TRUE(bekle_ki([this] { return gtk_widget_get_visible(GTK_WIDGET(d().kota_yazi)); }, 15000));
   ASSERT_TRUE(bekle_ki([this] { return !istekler("/settings").empty(); }, 15000));
-  dondur(50);
+  ASSERT_TRUE(arkaplan_bosalsin());
 }
 
 std::string PostaTesti::yigin() {
@@ -129,7 +129,7 @@ void PostaTesti::boyutla(int en, int boy) {
   gtk_window_set_default_size(GTK_WINDOW(w), en + cerceve, boy + cerceve);
   ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(GTK_WIDGET(posta_sayfasi())) == en; }, 5000))
       << gtk_widget_get_width(GTK_WIDGET(posta_sayfasi())) << " for " << en;
-  dondur(100);
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(posta_sayfasi())));
 }
 
 std::filesystem::path PostaTesti::https_kaydedici() {

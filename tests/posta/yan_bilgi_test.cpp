@@ -22,7 +22,7 @@ class YanBilgiTesti : public PostaTesti {
     const std::size_t once = sunucu_->istekler().size();
     posta::yan_bilgi(posta_sayfasi());
     ASSERT_TRUE(bekle_ki([&] { return sunucu_->istekler().size() >= once + (kota_istegi ? 2 : 1); }));
-    dondur(150);
+    ASSERT_TRUE(arkaplan_bosalsin());  // and the page has had the answers
   }
 };
 
@@ -121,7 +121,6 @@ TEST_F(YanBilgiTesti, IstatistikHatasiHicbirSeyiDegistirmez) {
   // Not even a 401 of these requests ends the session.
   sunucu_->yetkisiz(2);
   yan_bilgi_bekle(false);
-  dondur(300);
   EXPECT_NE(posta_sayfasi(), nullptr);
 }
 

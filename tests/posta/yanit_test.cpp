@@ -28,7 +28,7 @@ class YanitTesti : public PostaTesti {
   void ac(const Json& kimlik) {
     satir_tikla(kimlik);
     ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
-    dondur(200);
+    ASSERT_TRUE(arkaplan_bosalsin());  // the opening's other requests (the read mark) are answered too
   }
 };
 

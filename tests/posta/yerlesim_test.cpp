@@ -115,7 +115,7 @@ TEST_F(PostaTesti, OkumaEylemleriIletiAcikDegilkenKapali) {
   GtkWidget* okuma = GTK_WIDGET(d().okuma);
   sunucu_->istekleri_sil();
   for (const char* ad : OKUMA_EYLEMLERI) eylem(ad);
-  dondur(200);
+  ASSERT_TRUE(arkaplan_bosalsin());  // a request they sent would be recorded by now
   EXPECT_TRUE(sunucu_->istekler().empty());
   EXPECT_TRUE(yazi_var(okuma, "Bir ileti seç"));
 }
@@ -198,7 +198,7 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
     EXPECT_FALSE(eylem_etkin(ad)) << ad;
     eylem(ad);
   }
-  dondur(200);
+  ASSERT_TRUE(arkaplan_bosalsin());  // a request they sent would be recorded by now
   EXPECT_TRUE(sunucu_->istekler().empty());
 }
 

@@ -52,11 +52,9 @@ class SecimGrubuTesti : public testing::Test {
   }
   void TearDown() override { gtk_window_destroy(pencere_); }
 
-  // A click as the user makes it: the button's clicked signal.
-  void tikla(const char* ad) {
-    g_signal_emit_by_name(widgets::dugme(grup_, ad), "clicked");
-    test::dondur(20);
-  }
+  // A click as the user makes it: the button's clicked signal, which toggles
+  // the button and so reports the choice before it returns.
+  void tikla(const char* ad) { g_signal_emit_by_name(widgets::dugme(grup_, ad), "clicked"); }
 
   bool homojen_ = false;
   GtkWindow* pencere_ = nullptr;

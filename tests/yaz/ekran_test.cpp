@@ -21,6 +21,10 @@ namespace fs = std::filesystem;
 
 class YazEkranTesti : public PostaTesti {
  protected:
+  void SetUp() override {
+    animasyonsuz();
+    PostaTesti::SetUp();
+  }
   YazPenceresi* gelsin() {
     YazPenceresi* p = nullptr;
     bekle_ki([&] {
@@ -33,8 +37,8 @@ class YazEkranTesti : public PostaTesti {
     adw_dialog_force_close(ADW_DIALOG(p));
     ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(pencere()), VARDELIN_TYPE_YAZ_PENCERESI) == nullptr; }));
   }
+  // The picture is of the next frame: with animations off the dialog is fully open.
   void cek(const std::string& ad) {
-    dondur(700);  // let the dialog's opening animation finish
     EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
         << ad << " looks blank";
   }

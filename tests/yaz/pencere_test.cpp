@@ -200,7 +200,7 @@ TEST_P(Gonderi, DenetimVeGidenAlanlar) {
   if (d.afis) {
     EXPECT_EQ(afis(), d.afis);
     EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(s.gonder)));
-    dondur(50);
+    ASSERT_TRUE(arkaplan_bosalsin());  // a send it started would be recorded by now
     EXPECT_TRUE(istekler("/mail/send").empty());
     return;
   }

@@ -57,7 +57,7 @@ def bekle(kosul, sure=SURE, aralik=0.05, neden="bekleme"):
             return deger
         if time.monotonic() > son:
             raise AssertionError(f"zaman doldu: {neden}")
-        time.sleep(aralik)
+        time.sleep(aralik)  # the poll's interval: the tree is asked again, not waited on
 
 
 class Servis:
@@ -296,6 +296,16 @@ def odakta(kok):
         if durum(d, pyatspi.STATE_FOCUSED):
             return d
     return None
+
+
+def odak_tasi(kok, bas, once, neden="the focus moved"):
+    """Calls `bas` (a key press) and waits until the focus has left `once`,
+    the node that had it, and come to a node under `kok`; returns that node.
+    Asking `once` alone is one call, where finding the focus walks the tree."""
+    bas()
+    if once is not None:
+        bekle(lambda: not durum(once, pyatspi.STATE_FOCUSED), neden=neden)
+    return bekle(lambda: odakta(kok), neden=neden)
 
 
 # --- The program ---------------------------------------------------------------------------

@@ -10,7 +10,6 @@ import base64
 import json
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -122,18 +121,17 @@ class Okuma(Yolculuk):
               "Gelen kutusu, 6 okunmamış", neden="the inbox counter in the folder row's name")
 
         # Tab into the list, then the arrow keys to the third message.
+        o = odakta(w)
         for _ in range(40):
             if odak_listede(w):
                 break
-            tus("Tab")
-            time.sleep(0.1)
+            o = odak_tasi(w, lambda: tus("Tab"), o)
         self.assertIsNotNone(odak_listede(w), "the message list is not reachable with Tab")
         for _ in range(20):
             o = odak_listede(w)
             if o is not None and "Aralık ayı faturası" in ad(o):
                 break
-            tus("Down")
-            time.sleep(0.1)
+            odak_tasi(w, lambda: tus("Down"), o)
         hedef = odak_listede(w)
         self.assertIn("Aralık ayı faturası", ad(hedef))
         self.assertIn("okunmadı", ad(hedef))
@@ -210,7 +208,7 @@ class Yazma(Yolculuk):
         giris = bekle(lambda: next((d for d in bul_hepsi(secici, "text") if durum(d, pyatspi.STATE_FOCUSED)), None),
                       neden="the chooser's location entry")
         yaz(giris, yol)
-        time.sleep(0.3)
+        bekle(lambda: metin(giris) == yol, neden="the path in the location entry")
         tus("Return")
         bekle(lambda: secici not in p.pencereler() or not gorunur(secici), neden="the chooser closed")
 
@@ -450,13 +448,15 @@ class Adlar(Yolculuk):
 
         ctrl("e")
         d = bekle(lambda: yaz_penceresi(w), neden="the reply dialog")
-        eylem(bul(d, "button", "Bilgi/Gizli"))
+        eylem(bekle(lambda: bul(d, "button", "Bilgi/Gizli"), neden="the dialog's Cc/Bcc button"))
         bekle(lambda: "Gizli bilgi (Bcc)" in alanlar(d), neden="the Bcc row")
         self.assertAdli(w, "the compose dialog")
 
         p.boyutla(360, 640)
         bekle(lambda: w.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width < 400, neden="the narrow window")
-        time.sleep(0.5)  # the dialog turns into a bottom sheet
+        # The dialog turns into a bottom sheet, laid out within the narrow window.
+        bekle(lambda: yaz_penceresi(w) is not None and
+              0 < genislik(yaz_penceresi(w)) <= genislik(w), neden="the compose dialog laid out as a bottom sheet")
         self.assertAdli(w, "the narrow compose dialog")
 
         # Closing a written reply asks first; the question has names too.
@@ -477,6 +477,10 @@ class Adlar(Yolculuk):
         self.assertAdli(w, "the folder overlay")
 
 
+def genislik(d):
+    return d.queryComponent().getExtents(pyatspi.WINDOW_COORDS).width
+
+
 def odak_adi(w):
     o = odakta(w)
     return okunan_ad(o) if o is not None else None
@@ -485,27 +489,27 @@ def odak_adi(w):
 def tabla(w, istenen, en_cok=40, geri=False):
     """Presses Tab (Shift+Tab with `geri`) until the focus is on a node
     whose name `istenen` accepts; returns that node."""
+    o = odakta(w)
     for _ in range(en_cok):
-        o = odakta(w)
         if o is not None and istenen(okunan_ad(o)):
             return o
-        shift_tab() if geri else tus("Tab")
-        time.sleep(0.05)
+        o = odak_tasi(w, shift_tab if geri else lambda: tus("Tab"), o)
     raise AssertionError(f"not reached with {'Shift+' if geri else ''}Tab; the focus is on {odak_adi(w)!r}")
 
 
 def satira_git(w, konu):
     """Tab into the message list, then the arrow keys to the row with this
     subject, as a keyboard user does."""
-    tabla(w, lambda a: any(a == ad(r) for r in satirlar(w)))
+    o = tabla(w, lambda a: any(a == ad(r) for r in satirlar(w)))
     for yon in ("Up", "Down"):
         for _ in range(25):
-            if konu in (odak_adi(w) or ""):
+            a = okunan_ad(o)
+            if konu in a:
                 return
-            tus(yon)
-            time.sleep(0.05)
-            if yon == "Up" and odak_adi(w) == ad(satirlar(w)[0]):
+            # Up stops at the first row, where the key would not move the focus.
+            if yon == "Up" and a == ad(satirlar(w)[0]):
                 break
+            o = odak_tasi(w, lambda: tus(yon), o)
     raise AssertionError(f"no row with {konu!r} reached; the focus is on {odak_adi(w)!r}")
 
 
@@ -528,12 +532,11 @@ class Klavye(Yolculuk):
 
     def test_odak_sirasi(self):
         w = self._ilk_ileti_acik()
-        tabla(w, lambda a: a == "Yeni ileti")
+        o = tabla(w, lambda a: a == "Yeni ileti")
         sira = []
         for _ in range(60):
-            tus("Tab")
-            time.sleep(0.05)
-            a = odak_adi(w)
+            o = odak_tasi(w, lambda: tus("Tab"), o)
+            a = okunan_ad(o)
             if a == "Yeni ileti":
                 break
             sira.append(a)
@@ -585,7 +588,11 @@ class Klavye(Yolculuk):
         tabla(w, lambda a: a == "İleti metni")
         tus("Delete")
         bekle(lambda: metin(govde) == onceki[1:], neden="Delete in the text")
-        time.sleep(0.5)
+        # A harmless reload asked after the Delete: once its request is in,
+        # a deletion the Delete had started would be there too.
+        listeler = len(self.servis.istekler("/mail/messages"))
+        tus("F5")
+        bekle(lambda: len(self.servis.istekler("/mail/messages")) > listeler, neden="the reload after the Delete")
         self.assertEqual(self.servis.istekler("/mail/bulk-delete"), [])
         self.assertIsNotNone(yaz_penceresi(w))
 
@@ -600,8 +607,7 @@ class Klavye(Yolculuk):
         for _ in range(6):
             if odak_adi(w) == "Arşiv":
                 break
-            tus("Down")
-            time.sleep(0.1)
+            odak_tasi(w, lambda: tus("Down"), odakta(w))
         self.assertEqual(odak_adi(w), "Arşiv")
         tus("Return")
         bekle(lambda: satir(w, "Eski proje arşivi"), neden="the archive by keyboard")
@@ -611,8 +617,7 @@ class Klavye(Yolculuk):
         for _ in range(6):
             if (odak_adi(w) or "").startswith("Gelen kutusu"):
                 break
-            tus("Up")
-            time.sleep(0.1)
+            odak_tasi(w, lambda: tus("Up"), odakta(w))
         tus("Return")
         posta_acik(w, "Yeni logo taslakları")
         satira_git(w, "Yeni logo taslakları")
