@@ -1,5 +1,6 @@
 // Screenshots of the sign-in page in its sizes and banner states. The PNGs
-// land in the build tree for a person to look at; the test fails when the page
+// land in the build tree, in the light and the dark style, for a person to look
+// at; the test fails when the page
 // renders blank.
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ class EkranTesti : public OturumTesti {
     dondur(300);
   }
 
-  void cek(const std::string& ad) {
-    dondur(700);  // let animations and transitions finish
-    EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
-        << ad << " looks blank";
-  }
+  void cek(const std::string& ad) { ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, ad); }
 };
 
 TEST_F(EkranTesti, GirisSayfasiGenisVeDar) {
