@@ -20,22 +20,20 @@ class PostaEkranTesti : public PostaTesti {
   void cek(const std::string& ad) { ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, ad); }
 };
 
-// The brightness (0 to 255) of the fully covered pixels of the widget as
-// drawn: the colour an icon takes from the style.
+// The mean brightness (0 to 255) of what the widget draws, each pixel
+// weighed by its coverage: the colour an icon takes from the style.
 double parlaklik(GtkWidget* w) {
   auto t = gobj::Ref<GdkTexture>::al(ciz(w));
   if (!t) return -1;
   const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
   std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
   gdk_texture_download(t.get(), v.data(), static_cast<gsize>(en) * 4);
-  double toplam = 0;
-  std::size_t n = 0;
+  double renk = 0, kapsam = 0;  // the download is premultiplied by alpha
   for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
-    if (v[i + 3] != 255) continue;
-    toplam += (v[i] + v[i + 1] + v[i + 2]) / 3.0;
-    ++n;
+    renk += (v[i] + v[i + 1] + v[i + 2]) / 3.0;
+    kapsam += v[i + 3];
   }
-  return n ? toplam / static_cast<double>(n) : -1;
+  return kapsam > 0 ? 255 * renk / kapsam : -1;
 }
 
 // Every folder icon, the program's own inbox icon among them, is drawn in the

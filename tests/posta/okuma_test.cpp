@@ -83,7 +83,7 @@ class OkumaTesti : public PostaTesti {
     return bulunan;
   }
   // A key as the body's link keys receive it; whether it was handled.
-  bool tus(guint deger, GdkModifierType durum = GdkModifierType(0)) {
+  bool tusla(guint deger, GdkModifierType durum = GdkModifierType(0)) {
     gboolean islendi = FALSE;
     g_signal_emit_by_name(denetci("baglanti-tus"), "key-pressed", deger, 0, durum, &islendi);
     return islendi;
@@ -290,8 +290,8 @@ TEST_F(OkumaTesti, AldaticiBaglantiOnceSorar) {
   ASSERT_TRUE(acildi());
   ASSERT_EQ(posta::mektup_govdesi_baglantilar(govde()).size(), 2u);
 
-  ASSERT_TRUE(tus(GDK_KEY_Tab));
-  ASSERT_TRUE(tus(GDK_KEY_Return));
+  ASSERT_TRUE(tusla(GDK_KEY_Tab));
+  ASSERT_TRUE(tusla(GDK_KEY_Return));
   AdwAlertDialog* s = nullptr;
   ASSERT_TRUE(bekle_ki([&] { return (s = soru()) != nullptr; }));
   EXPECT_NE(std::string(adw_alert_dialog_get_body(s)).find("xn--bnka-53d.example"), std::string::npos);
@@ -303,15 +303,15 @@ TEST_F(OkumaTesti, AldaticiBaglantiOnceSorar) {
 
   // The ordinary link, opened after the refusal, is the first address the
   // handler gets.
-  ASSERT_TRUE(tus(GDK_KEY_Tab));
-  ASSERT_TRUE(tus(GDK_KEY_Return));
+  ASSERT_TRUE(tusla(GDK_KEY_Tab));
+  ASSERT_TRUE(tusla(GDK_KEY_Return));
   EXPECT_EQ(acilan_adres(kayit), "https://yardim.example/sss");
   EXPECT_EQ(soru(), nullptr);
 
   // Asked again and answered with the second button, the link opens.
   std::filesystem::remove(kayit);
-  ASSERT_TRUE(tus(GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK));
-  ASSERT_TRUE(tus(GDK_KEY_Return));
+  ASSERT_TRUE(tusla(GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK));
+  ASSERT_TRUE(tusla(GDK_KEY_Return));
   ASSERT_TRUE(bekle_ki([&] { return (s = soru()) != nullptr; }));
   EXPECT_FALSE(std::filesystem::exists(kayit));
   g_signal_emit_by_name(dugme_bul(GTK_WIDGET(s), "Yine de aç"), "clicked");

@@ -2,6 +2,8 @@
 
 #include <adwaita.h>
 
+#include <string_view>
+
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/baglanti.hpp"
 
