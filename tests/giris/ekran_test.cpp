@@ -1,5 +1,6 @@
 // Screenshots of the sign-in page in its sizes and banner states. The PNGs
-// land in the build tree for a person to look at; the test fails when the page
+// land in the build tree, in the light and the dark style, for a person to look
+// at; the test fails when the page
 // renders blank.
 #include <gtest/gtest.h>
 
@@ -25,11 +26,7 @@ class EkranTesti : public OturumTesti {
     ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(GTK_WIDGET(pencere())) <= en + 2; }, 5000));
   }
 
-  // The picture is of the next frame: with animations off it shows the page settled.
-  void cek(const std::string& ad) {
-    EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
-        << ad << " looks blank";
-  }
+  void cek(const std::string& ad) { ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, ad); }
 };
 
 TEST_F(EkranTesti, GirisSayfasiGenisVeDar) {

@@ -83,6 +83,25 @@ std::size_t ekran_kaydet(GtkWidget* w, const std::string& yol) {
   return renkler.size();
 }
 
+GtkWidget* dugme_bul(GtkWidget* kok, std::string_view etiket) {
+  if (GTK_IS_BUTTON(kok) && gtk_button_get_label(GTK_BUTTON(kok)) && etiket == gtk_button_get_label(GTK_BUTTON(kok)))
+    return kok;
+  for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c))
+    if (GtkWidget* b = dugme_bul(c, etiket)) return b;
+  return nullptr;
+}
+
+void ekran_cifti(GtkWidget* w, const std::string& klasor, const std::string& ad) {
+  animasyonsuz();  // transitions jump to their end: the next frame shows the settled page
+  AdwStyleManager* y = adw_style_manager_get_default();
+  for (const bool koyu : {false, true}) {
+    adw_style_manager_set_color_scheme(y, koyu ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_DEFAULT);
+    const std::string yol = klasor + "/" + ad + (koyu ? "-koyu" : "") + ".png";
+    EXPECT_GT(ekran_kaydet(w, yol), 50u) << yol << " looks blank";
+  }
+  adw_style_manager_set_color_scheme(y, ADW_COLOR_SCHEME_DEFAULT);
+}
+
 GtkWindow* secici_penceresi() {
   GListModel* l = gtk_window_get_toplevels();
   for (guint i = 0; i < g_list_model_get_n_items(l); ++i) {

@@ -16,6 +16,9 @@ namespace vardelin::test {
 // Whether a label, button or editable below `kok` shows `metin`.
 bool yazi_var(GtkWidget* kok, std::string_view metin);
 
+// The first button below `kok` (itself included) labelled `etiket`, or null.
+GtkWidget* dugme_bul(GtkWidget* kok, std::string_view etiket);
+
 // The first descendant of `kok` (itself included) of type `tur`.
 GtkWidget* bul(GtkWidget* kok, GType tur);
 
@@ -33,6 +36,12 @@ GdkTexture* ciz(GtkWidget* w);
 // how many distinct colours the picture has (0 when nothing was drawn): a
 // blank page has one or two.
 std::size_t ekran_kaydet(GtkWidget* w, const std::string& yol);
+
+// Writes the window as `klasor`/`ad`.png and, in the dark style,
+// `klasor`/`ad`-koyu.png, each once animations and transitions have ended;
+// the test fails when either picture is blank. The style goes back to the
+// desktop's choice afterwards.
+void ekran_cifti(GtkWidget* w, const std::string& klasor, const std::string& ad);
 
 // GTK's own file chooser while it is open (portals off), or nothing.
 GtkWindow* secici_penceresi();

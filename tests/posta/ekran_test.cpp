@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 
 using namespace vardelin;
@@ -20,12 +22,47 @@ class PostaEkranTesti : public PostaTesti {
     PostaTesti::SetUp();
   }
 
-  // The picture is of the next frame: with animations off it shows the page settled.
-  void cek(const std::string& ad) {
-    EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
-        << ad << " looks blank";
-  }
+  void cek(const std::string& ad) { ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, ad); }
 };
+
+// The mean brightness (0 to 255) of what the widget draws, each pixel
+// weighed by its coverage: the colour an icon takes from the style.
+double parlaklik(GtkWidget* w) {
+  auto t = gobj::Ref<GdkTexture>::al(ciz(w));
+  if (!t) return -1;
+  const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
+  std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
+  gdk_texture_download(t.get(), v.data(), static_cast<gsize>(en) * 4);
+  double renk = 0, kapsam = 0;  // the download is premultiplied by alpha
+  for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+    renk += (v[i] + v[i + 1] + v[i + 2]) / 3.0;
+    kapsam += v[i + 3];
+  }
+  return kapsam > 0 ? 255 * renk / kapsam : -1;
+}
+
+// Every folder icon, the program's own inbox icon among them, is drawn in the
+// style's text colour: dark on the light style, light on the dark one.
+TEST_F(PostaEkranTesti, SimgelerStilinRenginde) {
+  std::vector<GtkWidget*> simgeler;
+  for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(d().klasor_listesi)); r; r = gtk_widget_get_next_sibling(r))
+    if (GtkWidget* i = bul(r, GTK_TYPE_IMAGE)) simgeler.push_back(i);
+  ASSERT_EQ(simgeler.size(), 7u);
+  AdwStyleManager* y = adw_style_manager_get_default();
+  for (const bool koyu : {false, true}) {
+    adw_style_manager_set_color_scheme(y, koyu ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
+    for (GtkWidget* i : simgeler) {
+      const double p = parlaklik(i);
+      const char* ad = gtk_image_get_icon_name(GTK_IMAGE(i));
+      EXPECT_GE(p, 0) << ad << " drew nothing";
+      if (koyu)
+        EXPECT_GT(p, 170) << ad;
+      else
+        EXPECT_LT(p, 110) << ad;
+    }
+  }
+  adw_style_manager_set_color_scheme(y, ADW_COLOR_SCHEME_DEFAULT);
+}
 
 TEST_F(PostaEkranTesti, UcDuzen) {
   cek("posta-1280x820");
@@ -36,6 +73,11 @@ TEST_F(PostaEkranTesti, UcDuzen) {
   cek("posta-900x700");
   boyutla(360, 640);
   cek("posta-360x640");
+  // The folder's name fits the narrow list's header whole.
+  GtkWidget* baslik = bul(GTK_WIDGET(d().liste_baslik), GTK_TYPE_LABEL);
+  ASSERT_NE(baslik, nullptr);
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(baslik)), "Gelen kutusu");
+  EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(baslik))));
 }
 
 TEST_F(PostaEkranTesti, BosKlasorVeSonucsuzArama) {

@@ -70,6 +70,30 @@ class OkumaTesti : public PostaTesti {
     g_free(t);
     return s;
   }
+  // The body's event controller of this name.
+  GtkEventController* denetci(const char* ad) {
+    GtkEventController* bulunan = nullptr;
+    GListModel* denetciler = gtk_widget_observe_controllers(GTK_WIDGET(govde()));
+    for (guint i = 0; i < g_list_model_get_n_items(denetciler); ++i) {
+      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
+      const char* n = gtk_event_controller_get_name(c);
+      if (n && std::string_view(n) == ad) bulunan = c;
+      g_object_unref(c);
+    }
+    g_object_unref(denetciler);
+    return bulunan;
+  }
+  // A key as the body's link keys receive it; whether it was handled.
+  bool tusla(guint deger, GdkModifierType durum = GdkModifierType(0)) {
+    gboolean islendi = FALSE;
+    g_signal_emit_by_name(denetci("baglanti-tus"), "key-pressed", deger, 0, durum, &islendi);
+    return islendi;
+  }
+  // The question over the window, once it is asked.
+  AdwAlertDialog* soru() {
+    AdwDialog* d = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
+    return d && ADW_IS_ALERT_DIALOG(d) ? ADW_ALERT_DIALOG(d) : nullptr;
+  }
   bool okumada(const std::string& yazi) { return yazi_var(GTK_WIDGET(d().okuma), yazi); }
   Json posta_gonder(Json kayit) { return sunucu_->yeni_posta(DEMO, std::move(kayit)); }
   void yenile() {
@@ -219,17 +243,8 @@ TEST_F(OkumaTesti, HtmlBulteniVeBaglantilari) {
       << b.hedef;
   // Tab reaches the first link (its target shows as tooltip); Enter opens it
   // through the desktop's handler.
-  GtkEventController* tus = nullptr;
-  GtkEventController* tik = nullptr;
-  GListModel* denetciler = gtk_widget_observe_controllers(GTK_WIDGET(govde()));
-  for (guint i = 0; i < g_list_model_get_n_items(denetciler); ++i) {
-    auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
-    const char* ad = gtk_event_controller_get_name(c);
-    if (ad && std::string(ad) == "baglanti-tik") tik = c;
-    if (ad && std::string(ad) == "baglanti-tus") tus = c;
-    g_object_unref(c);
-  }
-  g_object_unref(denetciler);
+  GtkEventController* tus = denetci("baglanti-tus");
+  GtkEventController* tik = denetci("baglanti-tik");
   ASSERT_NE(tus, nullptr);
   ASSERT_NE(tik, nullptr);
   gboolean islendi = FALSE;
@@ -264,6 +279,51 @@ TEST_F(OkumaTesti, HtmlBulteniVeBaglantilari) {
   ASSERT_FALSE(gtk_text_buffer_get_has_selection(tampon));
   g_signal_emit_by_name(tik, "released", 1, static_cast<double>(x), static_cast<double>(y));
   EXPECT_EQ(acilan_adres(kayit), b.hedef);
+}
+
+// A link whose text shows one address and leads to another asks first and
+// opens nothing until the answer; a link of ordinary words opens at once.
+TEST_F(OkumaTesti, AldaticiBaglantiOnceSorar) {
+  const std::filesystem::path kayit = https_kaydedici();
+  posta_gonder({{"id", "olta"},
+                {"from", "Banka <bilgi@banka.example>"},
+                {"subject", "Hesabını doğrula"},
+                {"has_html", true},
+                {"body_html",
+                 "<p>Giriş: <a href=\"https://b\u0430nka.example/giris\">https://banka.example/giris</a></p>"
+                 "<p><a href=\"https://yardim.example/sss\">Yardım sayfası</a></p>"},
+                {"body", "x"}});
+  yenile();
+  tikla("olta");
+  ASSERT_TRUE(acildi());
+  ASSERT_EQ(posta::mektup_govdesi_baglantilar(govde()).size(), 2u);
+
+  ASSERT_TRUE(tusla(GDK_KEY_Tab));
+  ASSERT_TRUE(tusla(GDK_KEY_Return));
+  AdwAlertDialog* s = nullptr;
+  ASSERT_TRUE(bekle_ki([&] { return (s = soru()) != nullptr; }));
+  EXPECT_NE(std::string(adw_alert_dialog_get_body(s)).find("xn--bnka-53d.example"), std::string::npos);
+  EXPECT_STREQ(adw_alert_dialog_get_default_response(s), "vazgec");
+  EXPECT_STREQ(adw_alert_dialog_get_response_label(s, "vazgec"), "Vazgeç");
+  EXPECT_FALSE(std::filesystem::exists(kayit));
+  g_signal_emit_by_name(dugme_bul(GTK_WIDGET(s), "Vazgeç"), "clicked");
+  ASSERT_TRUE(bekle_ki([&] { return soru() == nullptr; }));
+
+  // The ordinary link, opened after the refusal, is the first address the
+  // handler gets.
+  ASSERT_TRUE(tusla(GDK_KEY_Tab));
+  ASSERT_TRUE(tusla(GDK_KEY_Return));
+  EXPECT_EQ(acilan_adres(kayit), "https://yardim.example/sss");
+  EXPECT_EQ(soru(), nullptr);
+
+  // Asked again and answered with the second button, the link opens.
+  std::filesystem::remove(kayit);
+  ASSERT_TRUE(tusla(GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK));
+  ASSERT_TRUE(tusla(GDK_KEY_Return));
+  ASSERT_TRUE(bekle_ki([&] { return (s = soru()) != nullptr; }));
+  EXPECT_FALSE(std::filesystem::exists(kayit));
+  g_signal_emit_by_name(dugme_bul(GTK_WIDGET(s), "Yine de aç"), "clicked");
+  EXPECT_EQ(acilan_adres(kayit), "https://b\u0430nka.example/giris");
 }
 
 TEST_F(OkumaTesti, UzaktakiIcerikYuklenmez) {

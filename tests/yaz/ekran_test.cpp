@@ -1,6 +1,7 @@
 // Screenshots of the compose dialog over the mailbox window: empty, a reply to
 // all with its quotation and copies, and attachments past the limit. The PNGs
-// land in the build tree for a person to look at; the test fails when a
+// land in the build tree, in the light and the dark style, for a person to look
+// at; the test fails when a
 // picture is blank.
 #include <gtest/gtest.h>
 
@@ -37,11 +38,7 @@ class YazEkranTesti : public PostaTesti {
     adw_dialog_force_close(ADW_DIALOG(p));
     ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(pencere()), VARDELIN_TYPE_YAZ_PENCERESI) == nullptr; }));
   }
-  // The picture is of the next frame: with animations off the dialog is fully open.
-  void cek(const std::string& ad) {
-    EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/" + ad + ".png"), 50u)
-        << ad << " looks blank";
-  }
+  void cek(const std::string& ad) { ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, ad); }
   fs::path dosya(const char* ad, std::uintmax_t boyut) {
     const fs::path yol = fs::path(g_get_home_dir()) / "ekler" / ad;
     fs::create_directories(yol.parent_path());

@@ -108,18 +108,10 @@ class YazTesti : public OturumTesti {
 
   // Clicks the response button with this label, as the user does.
   static bool yanitla(AdwAlertDialog* s, const char* etiket) {
-    GtkWidget* d = dugme(GTK_WIDGET(s), etiket);
+    GtkWidget* d = dugme_bul(GTK_WIDGET(s), etiket);
     if (!d) return false;
     g_signal_emit_by_name(d, "clicked");
     return true;
-  }
-
-  static GtkWidget* dugme(GtkWidget* kok, std::string_view etiket) {
-    if (GTK_IS_BUTTON(kok) && gtk_button_get_label(GTK_BUTTON(kok)) && etiket == gtk_button_get_label(GTK_BUTTON(kok)))
-      return kok;
-    for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c))
-      if (GtkWidget* b = dugme(c, etiket)) return b;
-    return nullptr;
   }
 
   std::shared_ptr<api::Api> api_;

@@ -2,6 +2,8 @@
 
 #include <adwaita.h>
 
+#include "vardelin_masaustu/gobj.hpp"
+
 namespace vardelin::app {
 
 const std::string_view CSS =
@@ -26,11 +28,17 @@ const std::string_view CSS =
     "min-height: 30px; }\n"
     ".secim > button.toggle:checked { background: alpha(@accent_bg_color, .15); color: @accent_color; }\n";
 
-std::string renk_css_surum(unsigned major, unsigned minor) {
+namespace {
+
+bool yeni_surum(unsigned major, unsigned minor) { return major > 1 || (major == 1 && minor >= 6); }
+
+template <std::size_t N>
+std::string renk_blogu(unsigned major, unsigned minor,
+                       const std::array<std::pair<std::string_view, std::string_view>, N>& tablo) {
   std::string s;
-  if (major > 1 || (major == 1 && minor >= 6)) {
+  if (yeni_surum(major, minor)) {
     s = ":root {";
-    for (auto& [ad, deger] : VURGU) {
+    for (auto& [ad, deger] : tablo) {
       s += " --";
       s += ad;
       s += "-color: ";
@@ -39,7 +47,7 @@ std::string renk_css_surum(unsigned major, unsigned minor) {
     }
     s += " }\n";
   } else {
-    for (auto& [ad, deger] : VURGU) {
+    for (auto& [ad, deger] : tablo) {
       std::string n(ad);
       for (char& c : n)
         if (c == '-') c = '_';
@@ -49,10 +57,47 @@ std::string renk_css_surum(unsigned major, unsigned minor) {
   return s;
 }
 
+}  // namespace
+
+std::string renk_css_surum(unsigned major, unsigned minor) { return renk_blogu(major, minor, VURGU); }
+
 std::string stil_metni_surum(unsigned major, unsigned minor) {
   std::string s = renk_css_surum(major, minor);
-  if (major > 1 || (major == 1 && minor >= 6)) s += renk_css_surum(1, 5);
+  if (yeni_surum(major, minor)) s += renk_css_surum(1, 5);
   return s + std::string(CSS);
+}
+
+std::string koyu_metni_surum(unsigned major, unsigned minor) {
+  std::string s = renk_blogu(major, minor, VURGU_KOYU);
+  if (yeni_surum(major, minor)) s += renk_blogu(1, 5, VURGU_KOYU);
+  return s;
+}
+
+std::string koyu_metni() { return koyu_metni_surum(adw_get_major_version(), adw_get_minor_version()); }
+
+std::string_view vurgu_rengi(bool koyu) { return koyu ? VURGU_KOYU.back().second : VURGU.back().second; }
+
+void stil_kur() {
+  GdkDisplay* ekran = gdk_display_get_default();
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_string(css, stil_metni().c_str());
+  gtk_style_context_add_provider_for_display(ekran, GTK_STYLE_PROVIDER(css), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+
+  // Above the style text, so that its colours win; present only while dark.
+  GtkCssProvider* koyu = gtk_css_provider_new();
+  gtk_css_provider_load_from_string(koyu, koyu_metni().c_str());
+  auto uygula = [koyu, ekran](AdwStyleManager* y) {
+    if (adw_style_manager_get_dark(y))
+      gtk_style_context_add_provider_for_display(ekran, GTK_STYLE_PROVIDER(koyu),
+                                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    else
+      gtk_style_context_remove_provider_for_display(ekran, GTK_STYLE_PROVIDER(koyu));
+  };
+  AdwStyleManager* y = adw_style_manager_get_default();
+  uygula(y);
+  g_object_set_data_full(G_OBJECT(ekran), "vardelin-koyu-stil", koyu, g_object_unref);
+  gobj::baglan(y, "notify::dark", [uygula](AdwStyleManager* m, GParamSpec*) { uygula(m); });
 }
 
 std::string stil_metni() { return stil_metni_surum(adw_get_major_version(), adw_get_minor_version()); }

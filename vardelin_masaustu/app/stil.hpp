@@ -15,6 +15,13 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 3> VU
     {"accent", "#2563eb"},
 }};
 
+// Their dark counterparts, laid over them while the dark style is on. The
+// accent as a text colour (links, the active toggle's label) reads at about
+// 3:1 on dark surfaces; a lighter blue of the same hue keeps 6:1.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 1> VURGU_KOYU{{
+    {"accent", "#60a5fa"},
+}};
+
 extern const std::string_view CSS;
 
 // The accent block in the form the running libadwaita reads.
@@ -28,5 +35,18 @@ std::string renk_css_surum(unsigned major, unsigned minor);
 // our own rules use, so the named colours are redefined after them as well.
 std::string stil_metni();
 std::string stil_metni_surum(unsigned major, unsigned minor);
+
+// The dark counterparts in the same forms, installed above the style text
+// while the style manager reports the dark style.
+std::string koyu_metni();
+std::string koyu_metni_surum(unsigned major, unsigned minor);
+
+// The accent as a text colour for the light or the dark style, for colours
+// that code sets outside CSS (the links of the message body).
+std::string_view vurgu_rengi(bool koyu);
+
+// Installs the style text for the default display, and the dark counterparts
+// whenever the dark style is on.
+void stil_kur();
 
 }  // namespace vardelin::app

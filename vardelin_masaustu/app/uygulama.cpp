@@ -28,12 +28,7 @@ const Kisayol KISAYOLLAR[] = {
 
 void on_startup(GApplication* g) {
   GtkApplication* app = GTK_APPLICATION(g);
-  GtkCssProvider* css = gtk_css_provider_new();
-  const std::string metin = stil_metni();
-  gtk_css_provider_load_from_string(css, metin.c_str());
-  gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(css);
+  stil_kur();
 
   gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(gdk_display_get_default()), SIMGE_DIZINI().c_str());
 

@@ -43,6 +43,22 @@ bool icinde(const std::string_view (&tablo)[N], std::string_view ad) {
 
 bool baslik(std::string_view ad) { return ad.size() == 2 && ad[0] == 'h' && ad[1] >= '1' && ad[1] <= '6'; }
 
+bool hucre(std::string_view ad) { return ad == "td" || ad == "th"; }
+
+// A table cell starts after a tab, so that the text of neighbouring cells
+// does not run together ("Fiyat320 TL"); the blanks of the source before it
+// go. A tab that starts a line is dropped at the end with the other white
+// space next to line feeds, so rows stay lines.
+void hucre_ayir(std::string& h) {
+  while (!h.empty() && h.back() == ' ') h.pop_back();
+  h.push_back('\t');
+}
+
+// The text without the blank that the source put right after a cell's tab.
+std::string_view hucre_basi(const std::string& h, std::string_view s) {
+  return (!h.empty() && h.back() == '\t' && s.starts_with(' ')) ? s.substr(1) : s;
+}
+
 std::optional<std::string_view> etiket_karsiligi(std::string_view ad) {
   for (const auto& e : ETIKET) {
     if (e.html == ad) return e.isaret;
@@ -197,6 +213,7 @@ class Isaretle final : public HtmlDinleyici {
     }
     if (icinde(BLOK, ad) || baslik(ad)) parcalar_.push_back('\n');
     if (ad == "li") parcalar_.append("\n\u2022 ");
+    if (hucre(ad)) hucre_ayir(parcalar_);
     if (auto k = etiket_karsiligi(ad)) {
       _ac(*k);
     } else if (baslik(ad)) {
@@ -238,10 +255,11 @@ class Isaretle final : public HtmlDinleyici {
     gecici_.clear();
     daralt(gecici_, s,
            [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n'; });
+    const std::string_view parca = hucre_basi(parcalar_, gecici_);
     if (link_)
-      metin_kacis(parcalar_, gecici_);
+      metin_kacis(parcalar_, parca);
     else
-      isaretle_ekle(parcalar_, gecici_);
+      isaretle_ekle(parcalar_, parca);
   }
 
   std::string sonuc() {
@@ -308,6 +326,11 @@ class Duzlestir final : public HtmlDinleyici {
     else if (icinde(DUZ_BLOK, e.ad))
       parca("\n");
     if (e.ad == "li") parca("\u2022 ");
+    if (hucre(e.ad)) {
+      hucre_ayir(cikti_);
+      while (!baslar_.empty() && baslar_.back() >= cikti_.size()) baslar_.pop_back();
+      baslar_.push_back(cikti_.size() - 1);
+    }
     if (e.ad == "a") {
       auto hedef = e.oznitelik("href");
       link_ = hedef ? std::optional<std::string>(*hedef) : std::nullopt;
@@ -336,7 +359,9 @@ class Duzlestir final : public HtmlDinleyici {
   void metin(std::string_view s) override {
     if (atla_ > 0) return;
     baslar_.push_back(cikti_.size());
-    daralt(cikti_, s, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; });
+    gecici_.clear();
+    daralt(gecici_, s, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; });
+    cikti_.append(hucre_basi(cikti_, gecici_));
   }
 
   std::string sonuc() {
@@ -360,6 +385,7 @@ class Duzlestir final : public HtmlDinleyici {
   std::vector<std::size_t> baslar_;  // where each piece starts in cikti_
   int atla_ = 0;
   std::optional<std::string> link_;
+  std::string gecici_;
 };
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/metin/isaret.hpp"
+#include "vardelin_masaustu/posta/baglanti_sorusu.hpp"
 #include "vardelin_masaustu/widgets/ekran_stili.hpp"
 
 namespace {
@@ -85,10 +87,16 @@ std::vector<Baglanti> baglantilari_bul(const std::string& isaret) {
   return o.v;
 }
 
-void ac(GtkWidget* w, const std::string& hedef) {
-  GtkUriLauncher* l = gtk_uri_launcher_new(hedef.c_str());
-  gtk_uri_launcher_launch(l, GTK_WINDOW(gtk_widget_get_root(w)), nullptr, nullptr, nullptr);
-  g_object_unref(l);
+// Opens a link; its shown text decides whether a question comes first.
+void ac(MektupGovdesi* g, const Baglanti& b) {
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
+  GtkTextIter bas, son;
+  gtk_text_buffer_get_iter_at_offset(tampon, &bas, b.bas);
+  gtk_text_buffer_get_iter_at_offset(tampon, &son, b.son);
+  gchar* yazi = gtk_text_buffer_get_text(tampon, &bas, &son, FALSE);
+  const std::string y = yazi;
+  g_free(yazi);
+  baglanti_ac(GTK_WIDGET(g), y, b.hedef);
 }
 
 const Baglanti* noktadaki(MektupGovdesi* g, double x, double y) {
@@ -143,7 +151,7 @@ void denetleyiciler(MektupGovdesi* g) {
   gobj::baglan(tik, "released", [g](GtkGestureClick*, int, double x, double y) {
     GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
     if (gtk_text_buffer_get_has_selection(b)) return;
-    if (const Baglanti* l = noktadaki(g, x, y)) ac(GTK_WIDGET(g), l->hedef);
+    if (const Baglanti* l = noktadaki(g, x, y)) ac(g, *l);
   });
   gtk_widget_add_controller(GTK_WIDGET(g), GTK_EVENT_CONTROLLER(tik));
 
@@ -162,7 +170,7 @@ void denetleyiciler(MektupGovdesi* g) {
         if (tus_degeri == GDK_KEY_Return || tus_degeri == GDK_KEY_KP_Enter) {
           const Baglanti* l = secili ? baglanti_bul(v, gtk_text_iter_get_offset(&sb)) : baglanti_bul(v, konum);
           if (!l) return FALSE;
-          ac(GTK_WIDGET(g), l->hedef);
+          ac(g, *l);
           return TRUE;
         }
         const bool ileri = tus_degeri == GDK_KEY_Tab && !(durum & GDK_SHIFT_MASK);
@@ -202,6 +210,19 @@ void saydam_zemin(GtkWidget* w) {
   widgets::ekran_stili(w, "vardelin-govde-zemini",
                        "textview.mektup-govde, textview.mektup-govde > text { background: none; }",
                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+// Text tags take no CSS: the link colour follows the style's accent by hand,
+// with its dark counterpart while the dark style is on.
+void baglanti_rengi(MektupGovdesi* g, GtkTextTag* etiket) {
+  auto boya = [etiket](AdwStyleManager* y) {
+    const std::string renk(app::vurgu_rengi(adw_style_manager_get_dark(y)));
+    g_object_set(etiket, "foreground", renk.c_str(), nullptr);
+  };
+  AdwStyleManager* y = adw_style_manager_get_default();
+  boya(y);
+  gobj::baglan(
+      y, "notify::dark", [boya](AdwStyleManager* m, GParamSpec*) { boya(m); }, g);
 }
 
 }  // namespace
@@ -253,8 +274,8 @@ MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
   gtk_text_buffer_insert_markup(tampon, &son, metin::linkleri_cikar(isaret).c_str(), -1);
   g->d->baglantilar = baglantilari_bul(isaret);
   if (!g->d->baglantilar.empty()) {
-    GtkTextTag* etiket = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE,
-                                                    "foreground", "#2563eb", nullptr);
+    GtkTextTag* etiket = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE, nullptr);
+    baglanti_rengi(g, etiket);
     for (const Baglanti& b : g->d->baglantilar) {
       GtkTextIter bas, bit;
       gtk_text_buffer_get_iter_at_offset(tampon, &bas, b.bas);

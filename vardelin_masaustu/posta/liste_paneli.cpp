@@ -24,6 +24,10 @@ GtkWidget* baslik_cubugu(PostaSayfasi* s) {
   });
   adw_header_bar_pack_start(ADW_HEADER_BAR(baslik), GTK_WIDGET(d.klasor_dugme));
 
+  // Strict centring leaves the title only twice the narrower side's room;
+  // loosely centred it takes what is free.
+  adw_header_bar_set_centering_policy(ADW_HEADER_BAR(baslik), ADW_CENTERING_POLICY_LOOSE);
+  d.liste_cubugu = ADW_HEADER_BAR(baslik);
   d.liste_baslik = ADW_WINDOW_TITLE(adw_window_title_new("Gelen kutusu", nullptr));
   adw_header_bar_set_title_widget(ADW_HEADER_BAR(baslik), GTK_WIDGET(d.liste_baslik));
 

@@ -22,17 +22,27 @@ GtkWidget* satir(const std::string& yazi, std::initializer_list<const char*> sin
   return l;
 }
 
+// An address wraps where it must but gets no hyphen there: "kod.exa-" and
+// "mple" would read as another address.
+GtkWidget* tiresiz(GtkWidget* l) {
+  PangoAttrList* oz = pango_attr_list_new();
+  pango_attr_list_insert(oz, pango_attr_insert_hyphens_new(FALSE));
+  gtk_label_set_attributes(GTK_LABEL(l), oz);
+  pango_attr_list_unref(oz);
+  return l;
+}
+
 GtkWidget* baslik_satiri(const Json& m) {
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
   const std::string kimden = api::yazi(m, "from");
   gtk_box_append(GTK_BOX(kutu), harf_avatar(kimden, 44));
   GtkWidget* bilgi = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
   gtk_widget_set_hexpand(bilgi, TRUE);
-  gtk_box_append(GTK_BOX(bilgi), satir(metin::gonderen_satiri(kimden), {"heading"}));
+  gtk_box_append(GTK_BOX(bilgi), tiresiz(satir(metin::gonderen_satiri(kimden), {"heading"})));
   if (const std::string kime = api::yazi(m, "to"); !kime.empty())
-    gtk_box_append(GTK_BOX(bilgi), satir("Kime: " + kime, {"caption", "dim-label"}));
+    gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Kime: " + kime, {"caption", "dim-label"})));
   if (const std::string bilgi_ = api::yazi(m, "cc"); !bilgi_.empty())
-    gtk_box_append(GTK_BOX(bilgi), satir("Bilgi: " + bilgi_, {"caption", "dim-label"}));
+    gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Bilgi: " + bilgi_, {"caption", "dim-label"})));
   gtk_box_append(GTK_BOX(kutu), bilgi);
   GtkWidget* tarih = gtk_label_new(metin::tarih(api::yazi(m, "date"), true).c_str());
   gtk_widget_add_css_class(tarih, "caption");

@@ -48,6 +48,7 @@ struct PostaDurum {
   GtkLabel* kota_yazi = nullptr;
   GtkToggleButton* klasor_dugme = nullptr;
   AdwNavigationPage* liste_sayfasi = nullptr;
+  AdwHeaderBar* liste_cubugu = nullptr;
   AdwWindowTitle* liste_baslik = nullptr;
   GtkButton* yenile_dugme = nullptr;
   GtkToggleButton* arama_dugme = nullptr;

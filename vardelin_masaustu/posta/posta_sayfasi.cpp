@@ -41,6 +41,38 @@ gboolean sil_tusu(PostaSayfasi* s) {
 constexpr std::array<const char*, 7> OKUMA_EYLEMLERI = {"yanitla", "tumunu-yanitla", "ilet",  "sil",
                                                         "arsivle", "okunmadi",       "yildiz"};
 
+// The desktop's window-button layout ("icon:minimize,maximize,close") without
+// its minimize and maximize buttons, for a header bar of `w`.
+std::string dar_pencere_dugmeleri(AdwHeaderBar* w) {
+  gchar* duzen = nullptr;
+  g_object_get(gtk_widget_get_settings(GTK_WIDGET(w)), "gtk-decoration-layout", &duzen, nullptr);
+  const std::string tam = duzen ? duzen : "";
+  g_free(duzen);
+  std::string h, ad;
+  bool ilk = true;  // no name yet on this side
+  auto bitir = [&] {
+    if (ad != "minimize" && ad != "maximize" && !ad.empty()) {
+      if (!ilk) h += ',';
+      h += ad;
+      ilk = false;
+    }
+    ad.clear();
+  };
+  for (char c : tam) {
+    if (c == ',' || c == ':') {
+      bitir();
+      if (c == ':') {
+        h += ':';
+        ilk = true;
+      }
+    } else {
+      ad += c;
+    }
+  }
+  bitir();
+  return h;
+}
+
 void zamanlayici_kaldir(PostaDurum& d) {
   if (d.zamanlayici) g_source_remove(d.zamanlayici);
   d.zamanlayici = 0;
@@ -181,6 +213,13 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
   g_value_init(&yanlis, G_TYPE_BOOLEAN);
   for (GtkWidget* b : d.okuma_son_dugmeleri) adw_breakpoint_add_setter(dar, G_OBJECT(b), "visible", &yanlis);
   g_value_unset(&yanlis);
+  // One column: the window's minimize and maximize buttons would leave the
+  // list's title (the folder's name) no room beside its own buttons.
+  GValue duzen = G_VALUE_INIT;
+  g_value_init(&duzen, G_TYPE_STRING);
+  g_value_take_string(&duzen, g_strdup(dar_pencere_dugmeleri(d.liste_cubugu).c_str()));
+  adw_breakpoint_add_setter(dar, G_OBJECT(d.liste_cubugu), "decoration-layout", &duzen);
+  g_value_unset(&duzen);
   adw_breakpoint_bin_add_breakpoint(ADW_BREAKPOINT_BIN(s), dar);
   g_value_unset(&dogru);
   g_value_unset(&en_az);

@@ -56,6 +56,21 @@ INSTANTIATE_TEST_SUITE_P(Yapi, HtmlIsaretle, testing::Values(
     Durum{"kacis", "a &lt; b &amp; c &gt; \"d\"", "a &lt; b &amp; c &gt; \"d\""},
     Durum{"bos", "", ""}));
 
+// Neighbouring cells are kept apart by a tab; rows stay lines as before.
+const std::string FIYATLAR =
+    "<table><tr><th>Kitap</th><th>Fiyat</th><th>İndirim</th></tr>\n"
+    "<tr>\n  <td> Tutunamayanlar </td>\n  <td><b>320 TL</b></td>\n  <td>%20</td>\n</tr></table>";
+
+INSTANTIATE_TEST_SUITE_P(Tablo, HtmlIsaretle, testing::Values(
+    Durum{"hucreler_ayrilir", FIYATLAR, "Kitap\tFiyat\tİndirim\n\nTutunamayanlar\t<b>320 TL</b>\t%20"},
+    Durum{"bos_hucre_yer_tutar", "<tr><td>a</td><td></td><td>c</td></tr>", "a\t\tc"},
+    Durum{"ic_ice_tablo", "<table><tr><td>x<table><tr><td>a</td><td>b</td></tr></table></td><td>y</td></tr></table>",
+          "x\n\na\tb\n\ny"},
+    Durum{"hucrede_adres", "<td>Site</td><td>https://x.example</td>",
+          "Site\t<a href=\"https://x.example\">https://x.example</a>"},
+    Durum{"link_hucresi", "<td><a href=\"http://x\">a</a></td><td><a href=\"http://y\">b</a></td>",
+          "<a href=\"http://x\">a</a>\t<a href=\"http://y\">b</a>"}));
+
 INSTANTIATE_TEST_SUITE_P(Link, HtmlIsaretle, testing::Values(
     Durum{"buyuk_harf_hedef", "<a href=\" HTTPS://X \">t</a>", "<a href=\"HTTPS://X\">t</a>"},
     Durum{"mailto", "<a href=\"mailto:a@b.c\">yaz</a>", "<a href=\"mailto:a@b.c\">yaz</a>"},
@@ -113,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(Hepsi, HtmlMetin, testing::Values(
     Durum{"atlananlar", "<head><title>T</title><style>x</style></head>a<script>b</script>", "a"},
     Durum{"blok_farklari", "a<hr>b<h5>c</h5>d<h4>e</h4>f", "abcd\ne\nf"},
     Durum{"kacis_yok", "&lt;b&gt; &amp;", "<b> &"},
+    Durum{"tablo", "<table><tr><th>Kitap</th><th>Fiyat</th></tr><tr><td> Tutunamayanlar </td><td>320 TL</td></tr>",
+          "Kitap\tFiyat\n\nTutunamayanlar\t320 TL"},
+    Durum{"hucrede_link", "<td><a href=\"http://x\">a</a></td><td>b</td>", "a (http://x)\tb"},
     Durum{"bos", "", ""}));
 
 // Each call starts from a fresh converter: an element left open, a skip or a

@@ -1,0 +1,44 @@
+#include "vardelin_masaustu/posta/baglanti_sorusu.hpp"
+
+#include <adwaita.h>
+
+#include <string_view>
+
+#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/metin/baglanti.hpp"
+
+namespace vardelin::posta {
+namespace {
+
+void baslat(GtkWidget* w, const std::string& hedef) {
+  GtkUriLauncher* l = gtk_uri_launcher_new(hedef.c_str());
+  gtk_uri_launcher_launch(l, GTK_WINDOW(gtk_widget_get_root(w)), nullptr, nullptr, nullptr);
+  g_object_unref(l);
+}
+
+}  // namespace
+
+void baglanti_ac(GtkWidget* w, const std::string& yazi, const std::string& hedef) {
+  const auto gercek = metin::aldatici_hedef(yazi, hedef);
+  if (!gercek) return baslat(w, hedef);
+
+  AdwDialog* d = adw_alert_dialog_new("Bağlantı başka bir yere gidiyor", nullptr);
+  gchar* ad = g_markup_escape_text(gercek->c_str(), -1);
+  const std::string govde =
+      "Bağlantının yazısında görünen adres, gideceği yer değil. Açarsan gideceğin yer:\n<b>" + std::string(ad) + "</b>";
+  g_free(ad);
+  adw_alert_dialog_set_body_use_markup(ADW_ALERT_DIALOG(d), TRUE);
+  adw_alert_dialog_set_body(ADW_ALERT_DIALOG(d), govde.c_str());
+  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(d), "vazgec", "Vazgeç", "ac", "Yine de aç", nullptr);
+  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(d), "ac", ADW_RESPONSE_DESTRUCTIVE);
+  adw_alert_dialog_set_default_response(ADW_ALERT_DIALOG(d), "vazgec");
+  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(d), "vazgec");
+  gobj::ZayifRef<GtkWidget> zayif(w);
+  gobj::baglan(d, "response", [zayif, hedef](AdwAlertDialog*, const char* yanit) {
+    if (std::string_view(yanit) != "ac") return;
+    if (auto g = zayif.al()) baslat(g.get(), hedef);
+  });
+  adw_dialog_present(d, w);
+}
+
+}  // namespace vardelin::posta
