@@ -1,0 +1,19 @@
+// The stored session token, read while the toolkit starts: main begins the
+// read before the application runs, and the window's first page takes its
+// result. The read is a round trip to the password store that would
+// otherwise hold up the first frame.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vardelin::app {
+
+// Starts reading the token on a thread of its own.
+void token_okumaya_basla();
+
+// The token read ahead when a read was started and not yet taken, else the
+// token read now. Each read ahead is taken once.
+std::optional<std::string> token_al();
+
+}  // namespace vardelin::app
