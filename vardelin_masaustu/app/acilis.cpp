@@ -23,4 +23,8 @@ std::optional<std::string> token_al() {
   return store::load_token(SUNUCU());
 }
 
+void token_okumasini_bekle() {
+  if (onceden.valid()) onceden.wait();
+}
+
 }  // namespace vardelin::app

@@ -16,4 +16,9 @@ void token_okumaya_basla();
 // token read now. Each read ahead is taken once.
 std::optional<std::string> token_al();
 
+// Waits for a read ahead that was never taken (a second instance hands its
+// start to the first and ends), so that it does not outlive the program's
+// objects.
+void token_okumasini_bekle();
+
 }  // namespace vardelin::app

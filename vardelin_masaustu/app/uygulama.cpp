@@ -111,6 +111,7 @@ int main(std::vector<std::string> argv) {
   for (auto& a : argv) ham.push_back(a.data());
   ham.push_back(nullptr);
   const int sonuc = g_application_run(G_APPLICATION(app.get()), static_cast<int>(argv.size()), ham.data());
+  token_okumasini_bekle();
   api::arkaplan_bitir();
   return sonuc;
 }
