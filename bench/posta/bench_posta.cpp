@@ -117,6 +117,11 @@ int main(int argc, char** argv) {
     return static_cast<double>(nabiz.en_uzun) / 1000.0;
   };
 
+  auto tam_mi = [&] {
+    std::size_t n = 0;
+    for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d.liste)); c; c = gtk_widget_get_next_sibling(c)) ++n;
+    return n == d.mektuplar.size();
+  };
   std::vector<double> ayni, gecis, tam;
   for (int i = 0; i < tur; ++i) {
     ayni.push_back(olc([&] { posta::yukle(p, true); }, hazir));
@@ -125,15 +130,17 @@ int main(int argc, char** argv) {
           gtk_list_box_remove_all(d.liste);
           posta::liste_ciz(p);
         },
-        [] { return true; }));
+        tam_mi));
     const char* hedef = d.klasor == "INBOX" ? "Archive" : "INBOX";
-    gecis.push_back(olc([&] { posta::_klasor_sec(p, hedef); }, hazir));
+    // Rows below the first screen may come in the frames after the list
+    // shows: the switch is over when the last of them is there.
+    gecis.push_back(olc([&] { posta::_klasor_sec(p, hedef); }, [&] { return hazir() && tam_mi(); }));
   }
   const double tam_ms = orta(tam), ayni_ms = orta(ayni), gecis_ms = orta(gecis);
   std::printf("refresh with the same 100 summaries: longest main-loop gap %.1f ms = %.2f frames (goal <= 1)\n", ayni_ms,
               ayni_ms / KARE_MS);
   std::printf(
-      "folder switch to 100 new summaries: %.1f ms = %.2f frames (goal <= 4); "
+      "folder switch to 100 new summaries: %.1f ms = %.2f frames (goal <= 2); "
       "removing and rebuilding all 100 rows: %.1f ms = %.2f frames; ratio %.2f\n",
       gecis_ms, gecis_ms / KARE_MS, tam_ms, tam_ms / KARE_MS, gecis_ms / tam_ms);
 

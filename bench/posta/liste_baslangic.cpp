@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   const double vm = orta(v_ms), cm = orta(c_ms);
   std::printf(
       "resumed start to the inbox list (100 messages): vardelin %.0f ms, bare window's first frame %.0f ms, "
-      "ratio %.2f (goal <= 1.5)\n",
+      "ratio %.2f (goal <= 1.3)\n",
       vm, cm, vm / cm);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "tests/api/ortam.hpp"
 #include "vardelin_masaustu/api/tel.hpp"
@@ -128,6 +129,42 @@ TEST_F(IslemTesti, ResultsComeFromTheService) {
   bool copte = false;
   for (const auto& m : api->mesajlar("Trash")) copte = copte || m.at("id") == k;
   EXPECT_TRUE(copte);
+}
+
+// A listing asked for ahead answers the next listing of its folder once,
+// a failure included; other folders, other limits and later listings ask
+// the service themselves.
+TEST_F(IslemTesti, ListingAskedAheadAnswersOnce) {
+  using namespace std::chrono_literals;
+  auto api = girisli();
+  const auto listelemeler = [&] {
+    std::size_t n = 0;
+    for (const auto& r : kayit()) n += r.hedef.rfind("/tarvo/api/mail/messages", 0) == 0;
+    return n;
+  };
+  const std::size_t gelen_kutusu = sunucu.kutu(DEMO).at("INBOX").size();
+
+  // Still on its way when the listing is asked for: it waits for that answer.
+  sunucu.gecikme(300ms);
+  std::thread onden(api->mesajlari_onden_iste("INBOX"));
+  EXPECT_EQ(api->mesajlar("INBOX").size(), gelen_kutusu);
+  onden.join();
+  EXPECT_EQ(listelemeler(), 1u);
+  api->mesajlar("INBOX");
+  EXPECT_EQ(listelemeler(), 2u);
+
+  api->mesajlari_onden_iste("INBOX")();
+  EXPECT_EQ(api->mesajlar("Archive").size(), sunucu.kutu(DEMO).at("Archive").size());
+  EXPECT_EQ(api->mesajlar("INBOX", 2).size(), 2u);
+  EXPECT_EQ(listelemeler(), 5u);
+  EXPECT_EQ(api->mesajlar("INBOX").size(), gelen_kutusu);
+  EXPECT_EQ(listelemeler(), 5u);
+
+  sunucu.cevap(500, "{}");
+  api->mesajlari_onden_iste("INBOX")();
+  EXPECT_EQ(api_hatasi([&] { api->mesajlar("INBOX"); }).status, 500);
+  EXPECT_EQ(api->mesajlar("INBOX").size(), gelen_kutusu);
+  EXPECT_EQ(listelemeler(), 7u);
 }
 
 TEST_F(IslemTesti, ListShapes) {

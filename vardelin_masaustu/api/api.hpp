@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -73,6 +74,12 @@ class Api {
   void cikis();
   Json ben();
   Json mesajlar(const std::string& klasor, std::int64_t limit = 100);
+  // Asks for the listing of `klasor` ahead of the screen that shows it (at
+  // the start of a session, while the mailbox is being built). The next
+  // mesajlar() of that folder with the default limit takes this answer, or
+  // its failure, instead of asking again; later ones ask as usual. Returns
+  // the exchange, to run on a worker while the Api lives.
+  std::function<void()> mesajlari_onden_iste(const std::string& klasor);
   Json ara(const std::string& klasor, const std::string& sorgu);
   Json mesaj(const std::string& klasor, const Json& kimlik);
   std::string ek(const std::string& klasor, const Json& kimlik, std::int64_t sira);
@@ -96,9 +103,19 @@ class Api {
   // Stores both tokens of a sign-in or refresh answer; false when one is
   // missing, and then nothing changes. Caller holds _kilit.
   bool _tokenleri_al(const Json& cevap);
+  // One listing exchange, decoded.
+  Json _mesaj_listesi(const std::string& klasor, std::int64_t limit);
+
+  // A listing asked for ahead, until it is taken.
+  struct Onden {
+    std::string klasor;
+    std::shared_future<Json> sonuc;
+  };
 
   std::string base_url_;
   YenilendiFn on_yenilendi_;
+  std::mutex onden_kilidi_;
+  std::optional<Onden> onden_;
   mutable std::mutex _kilit;
   std::optional<std::string> erisim_;
   std::optional<std::string> yenileme_;

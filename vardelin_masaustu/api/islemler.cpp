@@ -1,4 +1,6 @@
 // One operation per endpoint of the service.
+#include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "vardelin_masaustu/api/api.hpp"
@@ -84,7 +86,32 @@ void Api::cikis() {
 Json Api::ben() { return get("/me"); }
 
 Json Api::mesajlar(const std::string& klasor, std::int64_t limit) {
+  std::optional<Onden> onden;
+  if (limit == 100) {
+    std::lock_guard k(onden_kilidi_);
+    if (onden_ && onden_->klasor == klasor) onden.swap(onden_);
+  }
+  if (onden) return onden->sonuc.get();
+  return _mesaj_listesi(klasor, limit);
+}
+
+Json Api::_mesaj_listesi(const std::string& klasor, std::int64_t limit) {
   return liste(uye(get("/mail/messages", {{"folder", klasor}, {"limit", limit}}), "messages"));
+}
+
+std::function<void()> Api::mesajlari_onden_iste(const std::string& klasor) {
+  auto soz = std::make_shared<std::promise<Json>>();
+  {
+    std::lock_guard k(onden_kilidi_);
+    onden_ = Onden{klasor, soz->get_future().share()};
+  }
+  return [this, soz, klasor] {
+    try {
+      soz->set_value(_mesaj_listesi(klasor, 100));
+    } catch (...) {
+      soz->set_exception(std::current_exception());
+    }
+  };
 }
 
 Json Api::ara(const std::string& klasor, const std::string& sorgu) {

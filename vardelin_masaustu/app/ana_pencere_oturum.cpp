@@ -4,7 +4,9 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/app/acilis.hpp"
 #include "vardelin_masaustu/app/ana_pencere_ic.hpp"
+#include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/giris/giris_sayfasi.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
@@ -17,8 +19,11 @@ namespace {
 
 std::shared_ptr<api::Api> _api_olustur(std::optional<std::string> yenileme) {
   // Every rotation is written back at once, on the worker that refreshed.
-  return std::make_shared<api::Api>(SUNUCU(), std::move(yenileme),
-                                    [](const std::string& t) { store::save_token(SUNUCU(), t); });
+  return std::make_shared<api::Api>(SUNUCU(), std::move(yenileme), [](const std::string& t) {
+    iz("refreshed");
+    store::save_token(SUNUCU(), t);
+    iz("token saved");
+  });
 }
 
 // Clearing the stored token can fail only on a token file that cannot be
@@ -34,21 +39,27 @@ void token_sil(AnaPencere* w) {
 }  // namespace
 
 void baslat(AnaPencere* w) {
-  const std::optional<std::string> token = store::load_token(SUNUCU());
+  const std::optional<std::string> token = token_al();
   if (!token || token->empty()) {
     giris_goster(w);
     return;
   }
+  iz("token read");
   sayfa_koy(w, widgets::spinner(48));
   auto a = _api_olustur(token);
   gobj::ZayifRef<AnaPencere> zayif(w);
   api::run_async([a] { return a->ben(); },
                  [zayif, a](Json b) {
+                   iz("account checked");
                    auto p = zayif.al();
                    if (!p) return;
+                   // The inbox's listing goes out before the mailbox page is
+                   // built rather than after; the page then takes its answer.
+                   api::run_async([a, is = a->mesajlari_onden_iste("INBOX")] { is(); });
                    p->d->api = a;
                    p->d->ben = std::move(b);
                    posta_goster(p.get());
+                   iz("mailbox built");
                  },
                  [zayif](const api::Hata& h) {
                    auto p = zayif.al();

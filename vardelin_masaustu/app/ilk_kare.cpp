@@ -24,6 +24,7 @@ void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir) {
           // The tick comes before the paint of a frame; report after it.
           auto h = *static_cast<std::function<bool()>*>(veri);
           gobj::baglan(saat, "after-paint", [h](GdkFrameClock*) {
+            iz("frame");
             if (h && !h()) return;
             long sayfa = 0, yerlesik = 0;
             std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
@@ -38,6 +39,11 @@ void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir) {
         return G_SOURCE_REMOVE;
       },
       bekleyen, [](gpointer veri) { delete static_cast<std::function<bool()>*>(veri); });
+}
+
+void iz(const char* asama) {
+  static const bool acik = std::getenv("VARDELIN_IZ") != nullptr;
+  if (acik) std::fprintf(stderr, "iz %lld %s\n", static_cast<long long>(g_get_monotonic_time()), asama);
 }
 
 }  // namespace vardelin::app

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/app/acilis.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
@@ -27,6 +28,7 @@ const Kisayol KISAYOLLAR[] = {
 // Delete (win.sil) is the mailbox page's own shortcut: see _eylemler.
 
 void on_startup(GApplication* g) {
+  iz("startup");
   GtkApplication* app = GTK_APPLICATION(g);
   stil_kur();
 
@@ -43,6 +45,7 @@ void on_startup(GApplication* g) {
 }
 
 void on_activate(GApplication* g) {
+  iz("activate");
   GtkApplication* app = GTK_APPLICATION(g);
   GtkWindow* w = gtk_application_get_active_window(app);
   if (!w) {
@@ -83,6 +86,7 @@ void hakkinda(GtkApplication* app) {
 }
 
 int main(std::vector<std::string> argv) {
+  iz("main");
   gobj::Ref<AdwApplication> app = gobj::Ref<AdwApplication>::al(uygulama_yeni());
   if (std::find(argv.begin(), argv.end(), "--surum") != argv.end()) {
     std::cout << surum_bilgisi() << std::endl;
@@ -97,10 +101,12 @@ int main(std::vector<std::string> argv) {
     _ekran_goruntusu(app.get(), *(ek + 1));
     argv.erase(ek, ek + 2);
   }
+  token_okumaya_basla();
   std::vector<char*> ham;
   for (auto& a : argv) ham.push_back(a.data());
   ham.push_back(nullptr);
   const int sonuc = g_application_run(G_APPLICATION(app.get()), static_cast<int>(argv.size()), ham.data());
+  token_okumasini_bekle();
   api::arkaplan_bitir();
   return sonuc;
 }

@@ -1,5 +1,6 @@
 // The message list: drawing it, loading and searching a folder, and the
 // automatic refresh.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,12 @@
 
 namespace vardelin::posta {
 namespace {
+
+// Rows built before the first frame of a list drawn in parts: more than a
+// window as tall as a large screen shows. Later frames take the rest a part
+// at a time, small enough that each such frame stays short.
+constexpr std::size_t ILK_PARCA = 24;
+constexpr std::size_t SONRAKI_PARCA = 25;
 
 bool giden_klasor(const std::string& klasor) { return klasor == "Sent" || klasor == "Drafts"; }
 
@@ -43,27 +50,13 @@ std::vector<PostaSatiri*> eslestir(GtkListBox* liste, const std::vector<Kayit>& 
   return hedef;
 }
 
-}  // namespace
-
-std::vector<Kayit> kayitlar(const Json& liste) {
-  std::vector<Kayit> v;
-  if (!liste.is_array()) return v;
-  v.reserve(liste.size());
-  for (const Json& m : liste)
-    if (m.is_object()) v.push_back(std::make_shared<Json>(m));
-  return v;
-}
-
-// Shows exactly what removing every row and building the list again would
-// show, but keeps the rows whose summary did not change: a refresh that
-// brings nothing new costs no rebuild, keeps the scroll position and leaves
-// the keyboard focus where it was.
-void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std::optional<std::string> bos_baslik) {
+// Reconciles the rows with d.mektuplar up to `sinir` summaries; rows past it
+// are not built yet.
+void satirlari_kur(PostaSayfasi* s, std::size_t sinir) {
   PostaDurum& d = durum(s);
-  if (mektuplar) d.mektuplar = std::move(*mektuplar);
   const bool giden = giden_klasor(d.klasor);
   const std::vector<PostaSatiri*> hedef = eslestir(d.liste, d.mektuplar, giden);
-  for (std::size_t i = 0; i < hedef.size(); ++i) {
+  for (std::size_t i = 0; i < std::min(sinir, hedef.size()); ++i) {
     const int sira = static_cast<int>(i);
     PostaSatiri* r = hedef[i];
     if (!r) {
@@ -96,6 +89,66 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
   } else if (gtk_list_box_get_selected_row(d.liste)) {
     gtk_list_box_unselect_all(d.liste);
   }
+}
+
+// One step of a list drawn in parts, at the start of a frame. The frame in
+// which the first part appears is left alone, so that it is drawn as soon as
+// possible; every later frame takes one more part.
+gboolean parca_ekle(GtkWidget* w, GdkFrameClock* saat, gpointer) {
+  try {
+    PostaDurum& d = durum(VARDELIN_POSTA_SAYFASI(w));
+    if (gdk_frame_clock_get_frame_counter(saat) <= d.parca_karesi + 1) return G_SOURCE_CONTINUE;
+    d.cizilecek = std::min(d.cizilecek + SONRAKI_PARCA, d.mektuplar.size());
+    satirlari_kur(VARDELIN_POSTA_SAYFASI(w), d.cizilecek);
+    if (d.cizilecek < d.mektuplar.size()) return G_SOURCE_CONTINUE;
+    d.parca_tiki = 0;
+    return G_SOURCE_REMOVE;
+  } catch (...) {
+    gobj::kacan_hata();
+    durum(VARDELIN_POSTA_SAYFASI(w)).parca_tiki = 0;
+    return G_SOURCE_REMOVE;
+  }
+}
+
+void parcalari_durdur(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  if (d.parca_tiki) gtk_widget_remove_tick_callback(GTK_WIDGET(s), d.parca_tiki);
+  d.parca_tiki = 0;
+}
+
+}  // namespace
+
+std::vector<Kayit> kayitlar(const Json& liste) {
+  std::vector<Kayit> v;
+  if (!liste.is_array()) return v;
+  v.reserve(liste.size());
+  for (const Json& m : liste)
+    if (m.is_object()) v.push_back(std::make_shared<Json>(m));
+  return v;
+}
+
+// Shows exactly what removing every row and building the list again would
+// show, but keeps the rows whose summary did not change: a refresh that
+// brings nothing new costs no rebuild, keeps the scroll position and leaves
+// the keyboard focus where it was.
+//
+// A list drawn into an empty list box (the first load, a folder switch)
+// builds only the rows of the first screen before its first frame; the rest
+// follow, a part per frame, in the frames after it. Any later redraw first
+// builds every row still missing, so a list drawn in parts always ends as
+// the whole list would have.
+void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std::optional<std::string> bos_baslik) {
+  PostaDurum& d = durum(s);
+  if (mektuplar) d.mektuplar = std::move(*mektuplar);
+  parcalari_durdur(s);
+  d.cizilecek = d.mektuplar.size();
+  GdkFrameClock* saat = gtk_widget_get_frame_clock(GTK_WIDGET(s));
+  if (saat && d.cizilecek > ILK_PARCA && !gtk_widget_get_first_child(GTK_WIDGET(d.liste))) {
+    d.cizilecek = ILK_PARCA;
+    d.parca_karesi = gdk_frame_clock_get_frame_counter(saat);
+    d.parca_tiki = gtk_widget_add_tick_callback(GTK_WIDGET(s), parca_ekle, nullptr, nullptr);
+  }
+  satirlari_kur(s, d.cizilecek);
 
   if (!d.mektuplar.empty()) {
     gtk_stack_set_visible_child_name(d.liste_yigin, "liste");

@@ -34,6 +34,11 @@ struct PostaDurum {
   std::shared_ptr<api::Api> api;
   std::string klasor = "INBOX";
   std::vector<Kayit> mektuplar;
+  // A list drawn in parts: the summaries with rows so far, the tick callback
+  // that adds the rest, and the frame during which the first part was built.
+  std::size_t cizilecek = 0;
+  guint parca_tiki = 0;
+  gint64 parca_karesi = 0;
   std::optional<Acik> acik;
   std::optional<std::unordered_set<std::string>> bilinen;  // ids as kimlik_anahtari
   std::string gonderen_adi;
