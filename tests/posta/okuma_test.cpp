@@ -215,17 +215,8 @@ TEST_F(OkumaTesti, HtmlBulteniVeBaglantilari) {
       << b.hedef;
   // Tab reaches the first link (its target shows as tooltip); Enter opens it
   // through the desktop's handler.
-  GtkEventController* tus = nullptr;
-  GtkEventController* tik = nullptr;
-  GListModel* denetciler = gtk_widget_observe_controllers(GTK_WIDGET(govde()));
-  for (guint i = 0; i < g_list_model_get_n_items(denetciler); ++i) {
-    auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
-    const char* ad = gtk_event_controller_get_name(c);
-    if (ad && std::string(ad) == "baglanti-tik") tik = c;
-    if (ad && std::string(ad) == "baglanti-tus") tus = c;
-    g_object_unref(c);
-  }
-  g_object_unref(denetciler);
+  GtkEventController* tus = denetci(GTK_WIDGET(govde()), "baglanti-tus");
+  GtkEventController* tik = denetci(GTK_WIDGET(govde()), "baglanti-tik");
   ASSERT_NE(tus, nullptr);
   ASSERT_NE(tik, nullptr);
   gboolean islendi = FALSE;

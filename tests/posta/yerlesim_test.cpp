@@ -216,15 +216,7 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
 // reading, in the three-pane layout and in the one-column one, and are typed
 // as letters in a text field.
 TEST_F(PostaTesti, OkuyurkenFVeBSonrakiVeOncekiIletiyiAcar) {
-  GtkEventController* tuslar = nullptr;
-  GListModel* denetciler = gtk_widget_observe_controllers(GTK_WIDGET(posta_sayfasi()));
-  for (guint i = 0; i < g_list_model_get_n_items(denetciler); ++i) {
-    auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
-    const char* ad = gtk_event_controller_get_name(c);
-    if (ad && std::string(ad) == "posta-tuslari") tuslar = c;
-    g_object_unref(c);
-  }
-  g_object_unref(denetciler);
+  GtkEventController* tuslar = denetci(GTK_WIDGET(posta_sayfasi()), "posta-tuslari");
   ASSERT_NE(tuslar, nullptr);
   // The key as the page's controller sees it; whether the page took it.
   const auto bas = [&](guint tus, GdkModifierType kip = GdkModifierType(0)) {
