@@ -98,7 +98,7 @@ void _komsu_ac(PostaSayfasi* s, int yon) {
   if (!satir) return;
   gtk_list_box_select_row(d.liste, satir);
   // The row comes into view, as the arrow keys would bring it.
-  graphene_point_t ust = {0.f, 0.f}, konum;
+  graphene_point_t ust = {0.f, 0.f}, konum = {0.f, 0.f};
   GtkAdjustment* dikey = gtk_list_box_get_adjustment(d.liste);
   if (dikey && gtk_widget_compute_point(GTK_WIDGET(satir), GTK_WIDGET(d.liste), &ust, &konum))
     gtk_adjustment_clamp_page(dikey, konum.y, konum.y + gtk_widget_get_height(GTK_WIDGET(satir)));
