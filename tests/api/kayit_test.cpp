@@ -1,12 +1,17 @@
 // Reading the service's records: summary and statistics members with their
-// defaults, and the new-mail notification of an inbox listing.
+// defaults, the new-mail notification of an inbox listing, and which late
+// answers may be shown.
 #include "vardelin_masaustu/api/kayit.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+#include "vardelin_masaustu/api/tazelik.hpp"
 
 using vardelin::Json;
 namespace api = vardelin::api;
@@ -96,6 +101,130 @@ TEST(YeniPosta, YeniVeOkunmamisOlanlar) {
     if (!y) continue;
     EXPECT_EQ(y->baslik, *d.baslik);
     EXPECT_EQ(y->govde, *d.govde);
+  }
+}
+
+// --- Late answers -------------------------------------------------------------
+
+using Tur = api::Tazelik::Tur;
+
+// An inbox listing as the service sent it: 1 unread and not starred, 2 read and starred.
+std::vector<std::shared_ptr<Json>> liste() {
+  return {std::make_shared<Json>(Json{{"id", 1}, {"seen", false}, {"flagged", false}}),
+          std::make_shared<Json>(Json{{"id", 2}, {"seen", true}, {"flagged", true}})};
+}
+
+std::string ozet(const std::vector<std::shared_ptr<Json>>& v) {
+  std::string s;
+  for (const auto& k : v)
+    s += api::kimlik_anahtari(*k) + (api::okunmamis(*k) ? "u" : "") + (api::yildizli(*k) ? "*" : "") + " ";
+  return s;
+}
+
+TEST(Tazelik, BaslamisListeyeSonrakiDegisikliklerSerilir) {
+  const std::string bir = api::kimlik_anahtari(Json{{"id", 1}}), iki = api::kimlik_anahtari(Json{{"id", 2}});
+  // Each case: what the user does, given the tick of the listing under way.
+  const struct {
+    const char* ad;
+    std::function<void(api::Tazelik&)> once;   // before the listing starts
+    std::function<void(api::Tazelik&)> sonra;  // while it runs
+    const char* beklenen;
+  } durumlar[] = {
+      {"nothing changed", {}, {}, "1u 2* "},
+      {"deleted meanwhile", {}, [&](api::Tazelik& t) { t.oldu("INBOX", bir, Tur::kaldir); }, "2* "},
+      {"read on opening, answer pending", {}, [&](api::Tazelik& t) { t.degistir("INBOX", bir, Tur::okundu); }, "1 2* "},
+      {"marked unread and unstarred",
+       {},
+       [&](api::Tazelik& t) {
+         t.oldu("INBOX", iki, Tur::okunmadi);
+         t.bitti(t.degistir("INBOX", iki, Tur::yildiz_kaldir));
+       },
+       "1u 2u "},
+      {"starred then unstarred: the last one counts",
+       {},
+       [&](api::Tazelik& t) {
+         t.oldu("INBOX", bir, Tur::yildizla);
+         t.oldu("INBOX", bir, Tur::yildiz_kaldir);
+       },
+       "1u 2* "},
+      {"the same id in another folder", {}, [&](api::Tazelik& t) { t.oldu("Archive", bir, Tur::kaldir); }, "1u 2* "},
+      // The listing started after the change was done: the service's answer already holds it.
+      {"done before it started", [&](api::Tazelik& t) { t.oldu("INBOX", bir, Tur::kaldir); }, {}, "1u 2* "},
+      // Still under way when the listing started: the service may not have seen it yet.
+      {"under way when it started", [&](api::Tazelik& t) { t.degistir("INBOX", bir, Tur::okundu); }, {}, "1 2* "},
+  };
+  for (const auto& d : durumlar) {
+    api::Tazelik t;
+    if (d.once) d.once(t);
+    const auto baslangic = t.basla();
+    if (d.sonra) d.sonra(t);
+    auto v = liste();
+    ASSERT_TRUE(t.liste_geldi("INBOX", baslangic, v)) << d.ad;
+    EXPECT_EQ(ozet(v), d.beklenen) << d.ad;
+  }
+}
+
+TEST(Tazelik, YeniListeGosterildiyseEskisiAtilir) {
+  api::Tazelik t;
+  const auto eski = t.basla(), yeni = t.basla(), arsiv = t.basla();
+  auto v = liste();
+  EXPECT_TRUE(t.liste_geldi("INBOX", yeni, v));
+  EXPECT_FALSE(t.liste_geldi("INBOX", eski, v));
+  // Another folder keeps its own order.
+  EXPECT_TRUE(t.liste_geldi("Archive", arsiv, v));
+  EXPECT_TRUE(t.liste_geldi("INBOX", t.basla(), v));
+
+  // A change laid over a late listing stays laid over every listing that
+  // started before it, however many arrive.
+  const auto bir = t.basla(), iki = t.basla();
+  t.oldu("INBOX", api::kimlik_anahtari(Json{{"id", 1}}), Tur::kaldir);
+  auto ilk = liste(), ikinci = liste();
+  ASSERT_TRUE(t.liste_geldi("INBOX", bir, ilk));
+  ASSERT_TRUE(t.liste_geldi("INBOX", iki, ikinci));
+  EXPECT_EQ(ozet(ikinci), "2* ");
+}
+
+TEST(Tazelik, IstatistikDegisikliktenOnceBasladiysaGosterilmez) {
+  const struct {
+    const char* ad;
+    bool gosterilir;
+    std::function<bool(api::Tazelik&)> durum;
+  } durumlar[] = {
+      {"nothing meanwhile", true, [](api::Tazelik& t) { return t.istatistik_geldi(t.basla()); }},
+      {"a change done meanwhile", false,
+       [](api::Tazelik& t) {
+         const auto b = t.basla();
+         t.oldu("INBOX", "1", Tur::kaldir);
+         return t.istatistik_geldi(b);
+       }},
+      {"a change done before", true,
+       [](api::Tazelik& t) {
+         t.oldu("INBOX", "1", Tur::kaldir);
+         return t.istatistik_geldi(t.basla());
+       }},
+      {"a change under way", false,
+       [](api::Tazelik& t) {
+         t.degistir("INBOX", "1", Tur::okundu);
+         return t.istatistik_geldi(t.basla());
+       }},
+      {"newer ones shown", false,
+       [](api::Tazelik& t) {
+         const auto eski = t.basla();
+         EXPECT_TRUE(t.istatistik_geldi(t.basla()));
+         return t.istatistik_geldi(eski);
+       }},
+      {"a change laid aside by a later listing still counts", false,
+       [](api::Tazelik& t) {
+         const auto b = t.basla();
+         t.oldu("INBOX", "1", Tur::kaldir);
+         auto v = liste();
+         EXPECT_TRUE(t.liste_geldi("INBOX", t.basla(), v));
+         return t.istatistik_geldi(b);
+       }},
+  };
+  for (const auto& d : durumlar) {
+    api::Tazelik t;
+    EXPECT_EQ(d.durum(t), d.gosterilir) << d.ad;
   }
 }
 

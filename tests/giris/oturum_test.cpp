@@ -69,6 +69,63 @@ TEST_F(OturumTesti, BaglantiYoksaMesajGosterilirTokenKalir) {
   store::clear_token(SUNUCU());
 }
 
+// --- No dead end when the service was out of reach at start -----------------------
+
+TEST_F(OturumTesti, CevrimdisiBaslayincaTekrarDeneSifresizSurdurur) {
+  kapali_basla();
+  EXPECT_EQ(banner().rfind("Sunucuya bağlanılamadı (", 0), 0u) << banner();
+  EXPECT_EQ(banner_dugmesi(), "Tekrar dene");
+  EXPECT_TRUE(kayitli_token().has_value());
+  // Still down: the attempt fails and the offer stays.
+  banner_tikla();
+  EXPECT_EQ(banner_dugmesi(), "Bağlanılıyor…");
+  ASSERT_TRUE(bekle_ki([this] { return banner_dugmesi() == "Tekrar dene"; }, 15000));
+  EXPECT_EQ(banner().rfind("Sunucuya bağlanılamadı (", 0), 0u) << banner();
+
+  sunucu_ac();
+  banner_tikla();
+  EXPECT_EQ(banner_dugmesi(), "Bağlanılıyor…");
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  EXPECT_TRUE(istekler("/auth/login").empty());
+  EXPECT_FALSE(istekler("/auth/refresh").empty());
+  EXPECT_EQ(app::ben(pencere()).value("email", ""), DEMO);
+}
+
+TEST_F(OturumTesti, CevrimdisiBaslayincaKendiligindenVeAgGelinceSurdurur) {
+  for (const bool ag : {false, true}) {
+    kapali_basla();
+    sunucu_ac();
+    if (ag) {
+      // The system reports the network back: the attempt starts at once.
+      ASSERT_EQ(banner_dugmesi(), "Tekrar dene");
+      g_signal_emit_by_name(g_network_monitor_get_default(), "network-changed", TRUE);
+      EXPECT_EQ(banner_dugmesi(), "Bağlanılıyor…");
+    }
+    ASSERT_TRUE(posta_sayfasi_gelsin()) << ag;
+    EXPECT_TRUE(istekler("/auth/login").empty()) << ag;
+    EXPECT_EQ(app::ben(pencere()).value("email", ""), DEMO) << ag;
+  }
+}
+
+TEST_F(OturumTesti, CevrimdisiBaslayincaRetTokeniSilerSifreIleGirilir) {
+  kapali_basla();
+  sunucu_ac();
+  sunucu_->cevap(401, R"({"detail": "Gecersiz token"})");  // the refresh is refused
+  banner_tikla();
+  ASSERT_TRUE(bekle_ki([this] { return banner() == "Oturumun sona erdi. Tekrar giriş yap."; }, 15000));
+  EXPECT_EQ(banner_dugmesi(), "");
+  EXPECT_FALSE(kayitli_token().has_value());
+  // The network coming back tries nothing more.
+  const std::size_t yenileme = istekler("/auth/refresh").size();
+  g_signal_emit_by_name(g_network_monitor_get_default(), "network-changed", TRUE);
+  EXPECT_FALSE(giris::surduruluyor(giris_sayfasi()));
+  // The password works as ever.
+  giris_yap(DEMO, DEMO_SIFRE);
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  EXPECT_EQ(istekler("/auth/login").size(), 1u);
+  EXPECT_EQ(istekler("/auth/refresh").size(), yenileme);
+}
+
 // --- Signing in ---------------------------------------------------------------
 
 TEST_F(OturumTesti, EksikBilgiyleIstekGitmez) {

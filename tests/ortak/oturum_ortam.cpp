@@ -10,7 +10,7 @@ namespace vardelin::test {
 
 void OturumTesti::SetUp() {
   sunucu_ = std::make_unique<sunucu::Sunucu>();
-  sunucu_->baslat();
+  port_ = sunucu_->baslat();
   vardelin::test::sunucu_ata(sunucu_->adres());
   store::clear_token(SUNUCU());
   std::filesystem::remove(store::CONFIG_FILE());
@@ -72,6 +72,26 @@ std::vector<sunucu::Istek> OturumTesti::istekler(const std::string& yol_parcasi)
   for (auto& i : sunucu_->istekler())
     if (i.hedef.find(yol_parcasi) != std::string::npos) v.push_back(i);
   return v;
+}
+
+void OturumTesti::kapali_basla() {
+  store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+  sunucu_->durdur();
+  yeniden_ac();
+  ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !banner().empty(); }, 15000));
+}
+
+void OturumTesti::sunucu_ac() { ASSERT_EQ(sunucu_->baslat(port_), port_); }
+
+std::string OturumTesti::banner_dugmesi() {
+  const char* ad = adw_banner_get_button_label(giris::parcalar(giris_sayfasi()).mesaj);
+  return ad ? ad : "";
+}
+
+void OturumTesti::banner_tikla() {
+  GtkWidget* dugme = bul(GTK_WIDGET(giris::parcalar(giris_sayfasi()).mesaj), GTK_TYPE_BUTTON);
+  ASSERT_NE(dugme, nullptr);
+  g_signal_emit_by_name(dugme, "clicked");
 }
 
 std::string OturumTesti::banner() {

@@ -40,11 +40,21 @@ class OturumTesti : public UygulamaTesti {
   void giris_yap(const char* eposta, const char* sifre);
   bool odakta(AdwEntryRow* satir);
 
+  // Starts the program with a kept session of the demo account while the
+  // stand-in is down, and waits for the sign-in page with the error;
+  // `sunucu_ac` brings the stand-in back at the same address.
+  void kapali_basla();
+  void sunucu_ac();
+  // The button beside the banner's text ("" when there is none), and a click on it.
+  std::string banner_dugmesi();
+  void banner_tikla();
+
   std::vector<sunucu::Istek> istekler(const std::string& yol_parcasi);
   std::string banner();
   std::optional<std::string> kayitli_token();
 
   std::unique_ptr<sunucu::Sunucu> sunucu_;
+  int port_ = 0;
 };
 
 }  // namespace vardelin::test

@@ -1,6 +1,7 @@
 // The message list against the stand-in service: what a row shows, loading,
-// searching, the failure rules, stale answers after a folder switch, and
-// redraws that keep what the user sees.
+// searching, the failure rules, stale answers after a folder switch, late
+// answers that never undo the user's changes, and redraws that keep what
+// the user sees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -302,9 +303,11 @@ TEST_F(ListeTesti, KlasorDegisinceGecAramaCizilmez) {
   EXPECT_EQ(kimlikler(), giden);
 }
 
-TEST_F(ListeTesti, UstUsteYuklemelerdeSonGelenGosterilir) {
+// --- Late answers never undo what the user did ------------------------------------
+
+TEST_F(ListeTesti, TersSiradaGelenYuklemelerdeYenisiGosterilir) {
   const std::size_t once = istekler("/mail/messages").size();
-  // The first answer is the older listing, held back until released.
+  // The first answer is an older listing, held back until released.
   sunucu_->cevap(200, R"([{"id": "eski", "from": "Eski <e@x.example>", "subject": "Eski", "seen": true}])",
                  "application/json", std::chrono::seconds(20));
   eylem("yenile");
@@ -312,10 +315,76 @@ TEST_F(ListeTesti, UstUsteYuklemelerdeSonGelenGosterilir) {
   sunucu_->yeni_posta(DEMO, {{"id", "son"}, {"from", "Son <s@x.example>"}, {"subject", "Son gelen"}});
   eylem("yenile");  // answers at once, with the new message
   ASSERT_TRUE(bekle_ki([&] { return satir("son") != nullptr; }));
-  // The held-back answer, older but arriving last, is what the list shows.
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));  // the first one still runs
+  // The held-back answer, older but arriving last, is dropped.
   sunucu_->birak();
-  ASSERT_TRUE(bekle_ki([&] { return satir("eski") != nullptr && satir("son") == nullptr; }));
-  EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_NE(satir("son"), nullptr);
+  EXPECT_EQ(satir("eski"), nullptr);
+}
+
+TEST_F(ListeTesti, GecYenilemeOkunaniVeSilineniGeriGetirmez) {
+  const auto baslik = [&] { return std::string(gtk_window_get_title(GTK_WINDOW(pencere()))); };
+  const auto okunmamis = [&] {
+    int n = 0;
+    for (const Json& m : sunucu_->kutu(DEMO)["INBOX"]) n += m.value("seen", true) ? 0 : 1;
+    return "(" + std::to_string(n) + ") Vardelin";
+  };
+  const struct {
+    const char* ad;
+    bool zamanlayici;  // the timer's refresh holds the statistics too; F5 only the listing
+    bool sil;
+  } durumlar[] = {
+      {"F5, message read", false, false},
+      {"F5, message read and deleted", false, true},
+      {"timer, message read", true, false},
+      {"timer, message read and deleted", true, true},
+  };
+  for (const auto& k : durumlar) {
+    const Json kimlik = sunucu_->yeni_posta(DEMO, {{"from", "Geç <g@x.example>"}, {"subject", k.ad}, {"seen", false}});
+    yenile_bekle();
+    posta::yan_bilgi(posta_sayfasi());
+    ASSERT_TRUE(bekle_ki([&] { return baslik() == okunmamis(); })) << k.ad;
+    const std::string onceki_baslik = baslik();
+
+    const std::size_t liste = istekler("/mail/messages").size(), istatistik = istekler("/mail/stats").size();
+    sunucu_->gec_gonder(std::chrono::seconds(30));
+    if (k.zamanlayici) {
+      sunucu_->gec_gonder(std::chrono::seconds(30));
+      ASSERT_TRUE(posta::_otomatik(posta_sayfasi()));
+      ASSERT_TRUE(istek_gelsin("/mail/stats", istatistik)) << k.ad;
+    } else {
+      eylem("yenile");
+    }
+    ASSERT_TRUE(istek_gelsin("/mail/messages", liste)) << k.ad;
+
+    // Opened while the refresh is held: read here and at the service.
+    satir_tikla(kimlik);
+    ASSERT_TRUE(bekle_ki([&] { return baslik() == okunmamis() && baslik() != onceki_baslik; })) << k.ad;
+    if (k.sil) {
+      const std::size_t kota = istekler("/mail/quota").size();
+      eylem("sil");
+      ASSERT_TRUE(bekle_ki([&] { return toast_var("İleti çöp kutusuna taşındı."); })) << k.ad;
+      ASSERT_TRUE(istek_gelsin("/mail/quota", kota)) << k.ad;  // the counters after the delete
+      EXPECT_EQ(satir(kimlik), nullptr) << k.ad;
+    }
+
+    // The held answers arrive. The late statistics still show their quota,
+    // which says that they arrived.
+    if (k.zamanlayici) sunucu_->cevap(200, R"({"percent": 7, "display": "geç kota"})");
+    sunucu_->birak();
+    ASSERT_TRUE(liste_gelsin()) << k.ad;
+    if (k.zamanlayici) {
+      ASSERT_TRUE(bekle_ki([&] { return std::string(gtk_label_get_text(d().kota_yazi)) == "geç kota"; })) << k.ad;
+    }
+    if (k.sil) {
+      EXPECT_EQ(satir(kimlik), nullptr) << k.ad;
+    } else {
+      ASSERT_NE(satir(kimlik), nullptr) << k.ad;
+      EXPECT_FALSE(gtk_widget_has_css_class(GTK_WIDGET(satir(kimlik)), "okunmamis")) << k.ad;
+    }
+    EXPECT_EQ(baslik(), okunmamis()) << k.ad;
+  }
 }
 
 // --- Redraws keep what the user sees -------------------------------------------------

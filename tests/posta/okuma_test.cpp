@@ -71,18 +71,7 @@ class OkumaTesti : public PostaTesti {
     return s;
   }
   // The body's event controller of this name.
-  GtkEventController* denetci(const char* ad) {
-    GtkEventController* bulunan = nullptr;
-    GListModel* denetciler = gtk_widget_observe_controllers(GTK_WIDGET(govde()));
-    for (guint i = 0; i < g_list_model_get_n_items(denetciler); ++i) {
-      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
-      const char* n = gtk_event_controller_get_name(c);
-      if (n && std::string_view(n) == ad) bulunan = c;
-      g_object_unref(c);
-    }
-    g_object_unref(denetciler);
-    return bulunan;
-  }
+  GtkEventController* denetci(const char* ad) { return PostaTesti::denetci(GTK_WIDGET(govde()), ad); }
   // A key as the body's link keys receive it; whether it was handled.
   bool tusla(guint deger, GdkModifierType durum = GdkModifierType(0)) {
     gboolean islendi = FALSE;

@@ -1,6 +1,7 @@
 #include "tests/posta/posta_ortam.hpp"
 
 #include <fstream>
+#include <string>
 
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"
@@ -158,6 +159,19 @@ std::string PostaTesti::acilan_adres(const std::filesystem::path& kayit) {
   std::string adres = icerik;
   g_free(icerik);
   return adres;
+}
+
+GtkEventController* PostaTesti::denetci(GtkWidget* w, const char* ad) {
+  GtkEventController* bulunan = nullptr;
+  GListModel* denetciler = gtk_widget_observe_controllers(w);
+  for (guint i = 0; i < g_list_model_get_n_items(denetciler) && !bulunan; ++i) {
+    auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
+    const char* n = gtk_event_controller_get_name(c);
+    if (n && std::string(n) == ad) bulunan = c;
+    g_object_unref(c);  // the widget keeps it
+  }
+  g_object_unref(denetciler);
+  return bulunan;
 }
 
 bool PostaTesti::toast_var(const std::string& metin) { return yazi_var(GTK_WIDGET(app::toasts(pencere())), metin); }

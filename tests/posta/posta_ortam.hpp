@@ -54,6 +54,9 @@ class PostaTesti : public OturumTesti {
   // Waits for that file and returns the address in it ("" when none came).
   static std::string acilan_adres(const std::filesystem::path& kayit);
 
+  // The event controller of `w` named `ad`, or null.
+  static GtkEventController* denetci(GtkWidget* w, const char* ad);
+
   // Whether a toast with this text is on screen.
   bool toast_var(const std::string& metin);
 

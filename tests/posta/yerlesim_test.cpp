@@ -18,7 +18,8 @@ using namespace vardelin::test;
 
 namespace {
 
-const char* const OKUMA_EYLEMLERI[] = {"yanitla", "tumunu-yanitla", "ilet", "sil", "arsivle", "okunmadi", "yildiz"};
+const char* const OKUMA_EYLEMLERI[] = {"yanitla",  "tumunu-yanitla", "ilet",    "sil",   "arsivle",
+                                       "okunmadi", "yildiz",         "sonraki", "onceki"};
 
 // --- Layout -------------------------------------------------------------------
 
@@ -168,7 +169,7 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   const std::map<std::string, std::set<std::string>> beklenen = {
       {"app.kapat", {"<Control>q"}}, {"win.yaz", {"<Control>n"}},     {"win.yenile", {"<Control>r", "F5"}},
       {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}},
-  };  // Delete is the page's own key, outside text fields (the Okuma and Klavye journeys)
+  };  // Delete, F and B are the page's own keys, outside text fields (OkuyurkenFVeB..., the journeys)
   EXPECT_EQ(tuslar, beklenen);
 
   // Each action resolves on the window, and acts.
@@ -194,12 +195,73 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   EXPECT_TRUE(odak && (odak == GTK_WIDGET(d().arama) || gtk_widget_is_ancestor(odak, GTK_WIDGET(d().arama))));
 
   sunucu_->istekleri_sil();
-  for (const char* ad : {"yanitla", "sil"}) {
+  for (const char* ad : {"yanitla", "sil", "sonraki", "onceki"}) {
     EXPECT_FALSE(eylem_etkin(ad)) << ad;
     eylem(ad);
   }
   ASSERT_TRUE(arkaplan_bosalsin());  // a request they sent would be recorded by now
   EXPECT_TRUE(sunucu_->istekler().empty());
+
+  // With a message open, the next and previous ones open.
+  const auto v = satirlar();
+  ASSERT_GE(v.size(), 2u);
+  satir_tikla((*posta::posta_satiri_mail(v[0]))["id"]);
+  eylem("sonraki");
+  EXPECT_EQ(d().acik->kayit->value("id", Json()), (*posta::posta_satiri_mail(v[1]))["id"]);
+  eylem("onceki");
+  EXPECT_EQ(d().acik->kayit->value("id", Json()), (*posta::posta_satiri_mail(v[0]))["id"]);
+}
+
+// F and B, as in Thunderbird, go to the next and previous message while
+// reading, in the three-pane layout and in the one-column one, and are typed
+// as letters in a text field.
+TEST_F(PostaTesti, OkuyurkenFVeBSonrakiVeOncekiIletiyiAcar) {
+  GtkEventController* tuslar = denetci(GTK_WIDGET(posta_sayfasi()), "posta-tuslari");
+  ASSERT_NE(tuslar, nullptr);
+  // The key as the page's controller sees it; whether the page took it.
+  const auto bas = [&](guint tus, GdkModifierType kip = GdkModifierType(0)) {
+    gboolean islendi = FALSE;
+    g_signal_emit_by_name(tuslar, "key-pressed", tus, 0, kip, &islendi);
+    return islendi == TRUE;
+  };
+  const auto acik = [&]() -> Json { return d().acik ? d().acik->kayit->value("id", Json()) : Json(); };
+  const auto kimlik = [&](std::size_t i) { return (*posta::posta_satiri_mail(satirlar()[i]))["id"]; };
+  const auto secili = [&]() -> Json {
+    GtkListBoxRow* r = gtk_list_box_get_selected_row(d().liste);
+    return r ? (*posta::posta_satiri_mail(VARDELIN_POSTA_SATIRI(r)))["id"] : Json();
+  };
+  ASSERT_GE(satirlar().size(), 3u);
+
+  EXPECT_FALSE(bas(GDK_KEY_f));  // nothing open: the key goes on
+  for (const int en : {1280, 360}) {
+    boyutla(en, 820);
+    satir_tikla(kimlik(0));
+    bas(GDK_KEY_b);  // the first message has none before it
+    EXPECT_EQ(acik(), kimlik(0)) << en;
+    const struct {
+      guint tus;
+      std::size_t sira;
+    } adimlar[] = {{GDK_KEY_f, 1}, {GDK_KEY_F, 2}, {GDK_KEY_b, 1}};
+    for (const auto& a : adimlar) {
+      EXPECT_TRUE(bas(a.tus)) << en;
+      EXPECT_EQ(acik(), kimlik(a.sira)) << en;
+      EXPECT_EQ(secili(), kimlik(a.sira)) << en;
+      // In one column the message stays on screen; the list stays behind it.
+      EXPECT_TRUE(adw_navigation_split_view_get_show_content(d().ic)) << en;
+    }
+    // With Ctrl or Shift it is another key.
+    EXPECT_FALSE(bas(GDK_KEY_f, GDK_CONTROL_MASK)) << en;
+    EXPECT_EQ(acik(), kimlik(1)) << en;
+
+    if (en == 1280) {
+      // In the search entry beside the open message the letters are typed.
+      eylem("ara");
+      EXPECT_FALSE(bas(GDK_KEY_f));
+      EXPECT_FALSE(bas(GDK_KEY_b));
+      EXPECT_EQ(acik(), kimlik(1));
+      gtk_toggle_button_set_active(d().arama_dugme, FALSE);
+    }
+  }
 }
 
 // --- Timer, account row, replacement by a new page ------------------------------

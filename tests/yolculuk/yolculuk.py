@@ -596,6 +596,27 @@ class Klavye(Yolculuk):
         self.assertEqual(self.servis.istekler("/mail/bulk-delete"), [])
         self.assertIsNotNone(yaz_penceresi(w))
 
+    def test_f_ve_b_sonraki_ve_onceki_ileti(self):
+        """While reading, F opens the next message of the list and B the
+        previous one; in the search entry they are letters."""
+        w = self._ilk_ileti_acik()
+        konular = [ad(r).split(", ")[1] for r in satirlar(w)[:3]]
+        self.assertIn("Sprint planlama", konular[0])
+
+        def okunan(sira):
+            return any(y.startswith(konular[sira]) for y in yazilar(bul(w, None, "Mektup")))
+        for harf, sira in (("f", 1), ("f", 2), ("b", 1)):
+            pyatspi.Registry.generateKeyboardEvent(ord(harf), None, pyatspi.KEY_SYM)
+            bekle(lambda: okunan(sira), neden=f"{harf} to message {sira + 1}")
+
+        ctrl("f")
+        arama = bekle(lambda: bul(w, "entry", "Mektuplarda ara"), neden="the search entry")
+        bekle(lambda: durum(arama, pyatspi.STATE_FOCUSED), neden="the focus in the search entry")
+        for harf in "fb":
+            pyatspi.Registry.generateKeyboardEvent(ord(harf), None, pyatspi.KEY_SYM)
+        bekle(lambda: metin(arama) == "fb", neden="the letters typed in the search entry")
+        self.assertTrue(okunan(1))
+
     def test_eylemler_tusla(self):
         self.oturum_ac()
         p = self.program()

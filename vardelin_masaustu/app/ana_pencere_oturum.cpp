@@ -36,6 +36,51 @@ void token_sil(AnaPencere* w) {
   }
 }
 
+bool reddedildi(const api::Hata& h) { return h.api_hatasi && (h.status == 401 || h.status == 403); }
+
+// One attempt to resume the kept session with `a`. `bekleyen` is the sign-in
+// page that offers to try again, or null for the attempt at start. A refusal
+// ends the session; any other failure keeps the token and the offer.
+void surdur(AnaPencere* w, std::shared_ptr<api::Api> a, GirisSayfasi* bekleyen) {
+  gobj::ZayifRef<AnaPencere> zayif(w);
+  gobj::ZayifRef<GirisSayfasi> sayfa(bekleyen);
+  const bool sayfadan = bekleyen != nullptr;
+  // Whether the window still shows the page that asked; a password sign-in
+  // may have replaced it meanwhile.
+  auto gecerli = [sayfa, sayfadan](AnaPencere* p) {
+    auto s = sayfa.al();
+    return !sayfadan || (s && adw_toast_overlay_get_child(toasts(p)) == GTK_WIDGET(s.get()));
+  };
+  api::run_async([a] { return a->ben(); },
+                 [zayif, a, gecerli](Json b) {
+                   iz("account checked");
+                   auto p = zayif.al();
+                   if (!p || !gecerli(p.get())) return;
+                   // The inbox's listing goes out before the mailbox page is
+                   // built rather than after; the page then takes its answer.
+                   api::run_async([a, is = a->mesajlari_onden_iste("INBOX")] { is(); });
+                   p->d->api = a;
+                   p->d->ben = std::move(b);
+                   posta_goster(p.get());
+                   iz("mailbox built");
+                 },
+                 [zayif, a, sayfa, gecerli](const api::Hata& h) {
+                   auto p = zayif.al();
+                   if (!p || !gecerli(p.get())) return;
+                   const bool red = reddedildi(h);
+                   if (red) token_sil(p.get());
+                   if (auto s = sayfa.al()) {
+                     giris::surdurme_basarisiz(s.get(), red ? "Oturumun sona erdi. Tekrar giriş yap." : h.mesaj, red);
+                     return;
+                   }
+                   giris_goster(p.get(), red ? std::string_view() : std::string_view(h.mesaj));
+                   if (red) return;
+                   auto* yeni = VARDELIN_GIRIS_SAYFASI(adw_toast_overlay_get_child(toasts(p.get())));
+                   AnaPencere* pencere = p.get();  // the window outlives its pages
+                   giris::surdurmeyi_sun(yeni, [pencere, a, yeni] { surdur(pencere, a, yeni); });
+                 });
+}
+
 }  // namespace
 
 void baslat(AnaPencere* w) {
@@ -46,31 +91,7 @@ void baslat(AnaPencere* w) {
   }
   iz("token read");
   sayfa_koy(w, widgets::spinner(48));
-  auto a = _api_olustur(token);
-  gobj::ZayifRef<AnaPencere> zayif(w);
-  api::run_async([a] { return a->ben(); },
-                 [zayif, a](Json b) {
-                   iz("account checked");
-                   auto p = zayif.al();
-                   if (!p) return;
-                   // The inbox's listing goes out before the mailbox page is
-                   // built rather than after; the page then takes its answer.
-                   api::run_async([a, is = a->mesajlari_onden_iste("INBOX")] { is(); });
-                   p->d->api = a;
-                   p->d->ben = std::move(b);
-                   posta_goster(p.get());
-                   iz("mailbox built");
-                 },
-                 [zayif](const api::Hata& h) {
-                   auto p = zayif.al();
-                   if (!p) return;
-                   if (h.api_hatasi && (h.status == 401 || h.status == 403)) {
-                     token_sil(p.get());
-                     giris_goster(p.get());
-                   } else {
-                     giris_goster(p.get(), h.mesaj);
-                   }
-                 });
+  surdur(w, _api_olustur(token), nullptr);
 }
 
 void giris_goster(AnaPencere* w, std::string_view hata) {

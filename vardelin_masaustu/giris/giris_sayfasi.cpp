@@ -1,5 +1,7 @@
 #include "vardelin_masaustu/giris/giris_sayfasi.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,11 @@ namespace {
 
 constexpr const char* DUGME_HAZIR = "Giriş yap";
 constexpr const char* DUGME_CALISIYOR = "Giriş yapılıyor…";
+constexpr const char* TEKRAR_DENE = "Tekrar dene";
+constexpr const char* DENENIYOR = "Bağlanılıyor…";
+// Seconds before the first automatic attempt to resume, and the longest pause.
+constexpr guint ILK_BEKLEME_SN = 2;
+constexpr guint EN_UZUN_BEKLEME_SN = 60;
 
 struct Durum {
   AnaPencere* win = nullptr;  // the window outlives its pages
@@ -25,6 +32,13 @@ struct Durum {
   GtkButton* dugme = nullptr;
   // An attempt is running: Enter in a row must not start a second one beside it.
   bool calisiyor = false;
+
+  // Resuming the kept session: the attempt, whether one runs, the timer of
+  // the next and its pause.
+  std::function<void()> surdur;
+  bool surduruluyor = false;
+  guint zamanlayici = 0;
+  guint bekleme_sn = 0;
 };
 
 }  // namespace
@@ -36,12 +50,22 @@ struct _GirisSayfasi {
 
 G_DEFINE_FINAL_TYPE(GirisSayfasi, giris_sayfasi, ADW_TYPE_BIN)
 
+static void giris_sayfasi_dispose(GObject* o) {
+  Durum& d = *VARDELIN_GIRIS_SAYFASI(o)->d;
+  if (d.zamanlayici) g_source_remove(d.zamanlayici);
+  d.zamanlayici = 0;
+  G_OBJECT_CLASS(giris_sayfasi_parent_class)->dispose(o);
+}
+
 static void giris_sayfasi_finalize(GObject* o) {
   delete VARDELIN_GIRIS_SAYFASI(o)->d;
   G_OBJECT_CLASS(giris_sayfasi_parent_class)->finalize(o);
 }
 
-static void giris_sayfasi_class_init(GirisSayfasiClass* k) { G_OBJECT_CLASS(k)->finalize = giris_sayfasi_finalize; }
+static void giris_sayfasi_class_init(GirisSayfasiClass* k) {
+  G_OBJECT_CLASS(k)->dispose = giris_sayfasi_dispose;
+  G_OBJECT_CLASS(k)->finalize = giris_sayfasi_finalize;
+}
 
 static void giris_sayfasi_init(GirisSayfasi* s) { s->d = new Durum; }
 
@@ -102,6 +126,40 @@ void basarisiz(GirisSayfasi* s, const api::Hata& h) {
     gtk_editable_set_text(GTK_EDITABLE(d.sifre), "");
     gtk_widget_grab_focus(GTK_WIDGET(d.sifre));
   }
+}
+
+void zamanlayici_kaldir(Durum& d) {
+  if (d.zamanlayici) g_source_remove(d.zamanlayici);
+  d.zamanlayici = 0;
+}
+
+void sonrakini_kur(GirisSayfasi* s);
+
+void surdurmeyi_dene(GirisSayfasi* s) {
+  Durum& d = *s->d;
+  if (!d.surdur || d.surduruluyor) return;
+  // A sign-in with the password under way goes first; resuming waits.
+  if (d.calisiyor) {
+    sonrakini_kur(s);
+    return;
+  }
+  zamanlayici_kaldir(d);
+  d.surduruluyor = true;
+  adw_banner_set_button_label(d.mesaj, DENENIYOR);
+  d.surdur();
+}
+
+void sonrakini_kur(GirisSayfasi* s) {
+  Durum& d = *s->d;
+  zamanlayici_kaldir(d);
+  d.bekleme_sn = d.bekleme_sn ? std::min(d.bekleme_sn * 2, EN_UZUN_BEKLEME_SN) : ILK_BEKLEME_SN;
+  gobj::ZayifRef<GirisSayfasi> zayif(s);
+  d.zamanlayici = gobj::bir_kez_sonra(d.bekleme_sn * 1000, [zayif] {
+    if (auto p = zayif.al()) {
+      p->d->zamanlayici = 0;
+      surdurmeyi_dene(p.get());
+    }
+  });
 }
 
 }  // namespace
@@ -212,7 +270,8 @@ void giris(GirisSayfasi* s) {
       },
       [zayif, a, eposta](Json ben) {
         auto sayfa = zayif.al();
-        if (!sayfa) return;  // the window went away meanwhile
+        // The window went away meanwhile, or the kept session was resumed.
+        if (!sayfa || adw_toast_overlay_get_child(app::toasts(sayfa->d->win)) != GTK_WIDGET(sayfa.get())) return;
         try {
           store::save_config(Json{{"eposta", eposta}});
         } catch (const std::exception&) {
@@ -224,6 +283,37 @@ void giris(GirisSayfasi* s) {
         if (auto sayfa = zayif.al()) basarisiz(sayfa.get(), h);
       });
 }
+
+void surdurmeyi_sun(GirisSayfasi* s, std::function<void()> dene) {
+  Durum& d = *s->d;
+  d.surdur = std::move(dene);
+  adw_banner_set_button_label(d.mesaj, TEKRAR_DENE);
+  gobj::baglan(d.mesaj, "button-clicked", [s](AdwBanner*) { surdurmeyi_dene(s); }, s);
+  // Each report of a usable network tries at once; between them the pause grows.
+  gobj::baglan(
+      g_network_monitor_get_default(), "network-changed",
+      [s](GNetworkMonitor*, gboolean var) {
+        if (var) surdurmeyi_dene(s);
+      },
+      s);
+  sonrakini_kur(s);
+}
+
+void surdurme_basarisiz(GirisSayfasi* s, std::string_view hata, bool reddedildi) {
+  Durum& d = *s->d;
+  d.surduruluyor = false;
+  _mesaj(s, hata);
+  if (reddedildi) {
+    d.surdur = nullptr;
+    zamanlayici_kaldir(d);
+    adw_banner_set_button_label(d.mesaj, nullptr);
+    return;
+  }
+  adw_banner_set_button_label(d.mesaj, TEKRAR_DENE);
+  sonrakini_kur(s);
+}
+
+bool surduruluyor(GirisSayfasi* s) { return s->d->surduruluyor; }
 
 Parcalar parcalar(GirisSayfasi* s) {
   const Durum& d = *s->d;

@@ -5,6 +5,7 @@
 
 #include <adwaita.h>
 
+#include <functional>
 #include <string_view>
 
 #include "vardelin_masaustu/app/ana_pencere.hpp"
@@ -24,6 +25,18 @@ void _mesaj(GirisSayfasi* s, std::string_view metin);
 
 // One sign-in attempt with the rows' current contents.
 void giris(GirisSayfasi* s);
+
+// The kept session could not be resumed for want of a connection or an
+// answer. The banner keeps its error and offers "Tekrar dene", and `dene`
+// (one more attempt with the kept token) also runs by itself: after a few
+// seconds, then less and less often down to once a minute, and at once when
+// the system reports the network back. Each attempt's failure comes back
+// through surdurme_basarisiz; its success replaces the page.
+void surdurmeyi_sun(GirisSayfasi* s, std::function<void()> dene);
+// An attempt failed with `hata`; a refusal (`reddedildi`) ends the offer.
+void surdurme_basarisiz(GirisSayfasi* s, std::string_view hata, bool reddedildi);
+// Whether an attempt runs now.
+bool surduruluyor(GirisSayfasi* s);
 
 // The page's widgets, for the window's tests.
 struct Parcalar {

@@ -1,6 +1,7 @@
 // The message list: drawing it, loading and searching a folder, and the
 // automatic refresh.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -161,26 +162,32 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
 void yukle(PostaSayfasi* s, bool sessiz) {
   PostaDurum& d = durum(s);
   if (d.mektuplar.empty()) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
+  ++d.yuklenen;
   gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
   const std::string klasor = d.klasor;
+  const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
+  auto bitti = [](PostaDurum& pd) {
+    if (--pd.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
+  };
   api::run_async([a, klasor] { return a->mesajlar(klasor); },
-                 [zayif, klasor](Json liste) {
+                 [zayif, klasor, baslangic, bitti](Json liste) {
                    auto p = canli(zayif);
                    if (!p) return;
                    PostaDurum& pd = durum(p.get());
-                   gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
+                   bitti(pd);
                    if (pd.klasor != klasor) return;
                    std::vector<Kayit> yeni = kayitlar(liste);
+                   if (!pd.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
                    if (klasor == "INBOX") _yeni_bildir(p.get(), yeni);
                    liste_ciz(p.get(), std::move(yeni));
                  },
-                 [zayif, klasor, sessiz](const api::Hata& h) {
+                 [zayif, klasor, sessiz, bitti](const api::Hata& h) {
                    auto p = canli(zayif);
                    if (!p) return;
                    PostaDurum& pd = durum(p.get());
-                   gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
+                   bitti(pd);
                    if (_oturum(p.get(), h)) return;
                    // A failure of a folder the user has left says nothing of the one shown.
                    if (pd.klasor != klasor) return;
@@ -200,13 +207,17 @@ void _ara(PostaSayfasi* s) {
   // The starred folder is a view of the inbox's flags; the service searches real folders.
   const std::string aranan = d.klasor == "STARRED" ? "INBOX" : d.klasor;
   const std::string klasor = d.klasor;
+  const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   api::run_async([a, aranan, sorgu] { return a->ara(aranan, sorgu); },
-                 [zayif, klasor, sorgu](Json liste) {
+                 [zayif, klasor, sorgu, baslangic](Json liste) {
                    auto p = canli(zayif);
                    if (!p || durum(p.get()).klasor != klasor) return;
-                   liste_ciz(p.get(), kayitlar(liste), "\u201c" + sorgu + "\u201d için sonuç yok");
+                   // Results are a listing of the folder like any other.
+                   std::vector<Kayit> sonuc = kayitlar(liste);
+                   if (!durum(p.get()).tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
+                   liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için sonuç yok");
                  },
                  [zayif, klasor](const api::Hata& h) {
                    auto p = canli(zayif);

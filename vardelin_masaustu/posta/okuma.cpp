@@ -1,5 +1,8 @@
 // The reading pane's operations: opening a message, saving an attachment and
 // the four actions on the open message.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,32 +46,62 @@ void ac(PostaSayfasi* s, const Kayit& ozet) {
   _okuma_eylemleri(s, true);
   adw_navigation_split_view_set_show_content(d.ic, TRUE);
   adw_toolbar_view_set_content(d.okuma, widgets::spinner(40));
+  const std::string anahtar = api::kimlik_anahtari(*ozet);
+  // The service marks the message read when it hands it out; until then a
+  // listing may still call it unread.
+  std::uint64_t okundu = 0;
   if (api::okunmamis(*ozet)) {
     (*ozet)["seen"] = true;
+    okundu = d.tazelik.degistir(klasor, anahtar, api::Tazelik::Tur::okundu);
     liste_ciz(s);
   }
   const Json kimlik = ozet->is_object() && ozet->contains("id") ? (*ozet)["id"] : Json();
-  const std::string anahtar = api::kimlik_anahtari(*ozet);
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   api::run_async([a, klasor, kimlik] { return a->mesaj(klasor, kimlik); },
-                 [zayif, klasor, anahtar](Json tam) {
+                 [zayif, klasor, anahtar, okundu](Json tam) {
                    auto p = canli(zayif);
                    if (!p) return;
                    PostaDurum& pd = durum(p.get());
-                   if (!hala_acik(pd, anahtar)) return;
+                   pd.tazelik.bitti(okundu);
+                   if (!hala_acik(pd, anahtar)) {
+                     if (okundu) yan_bilgi(p.get());
+                     return;
+                   }
                    auto birlesik = std::make_shared<Json>(birlestir(*pd.acik->kayit, tam));
                    pd.acik = Acik{klasor, birlesik};
                    adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor));
                    yan_bilgi(p.get());
                  },
-                 [zayif, anahtar](const api::Hata& h) {
+                 [zayif, anahtar, okundu](const api::Hata& h) {
                    auto p = canli(zayif);
                    if (!p || _oturum(p.get(), h)) return;
                    PostaDurum& pd = durum(p.get());
+                   pd.tazelik.bitti(okundu);
                    if (!hala_acik(pd, anahtar)) return;
                    hata_sayfasi(pd, h.mesaj);
                  });
+}
+
+void _komsu_ac(PostaSayfasi* s, int yon) {
+  PostaDurum& d = durum(s);
+  if (!d.acik) return;
+  const std::string acik = api::kimlik_anahtari(*d.acik->kayit);
+  const auto it = std::find_if(d.mektuplar.begin(), d.mektuplar.end(),
+                               [&](const Kayit& k) { return api::kimlik_anahtari(*k) == acik; });
+  if (it == d.mektuplar.end()) return;
+  const auto sira = (it - d.mektuplar.begin()) + yon;
+  if (sira < 0 || sira >= static_cast<std::ptrdiff_t>(d.mektuplar.size())) return;
+  const Kayit hedef = d.mektuplar[static_cast<std::size_t>(sira)];
+  ac(s, hedef);
+  GtkListBoxRow* satir = gtk_list_box_get_row_at_index(d.liste, static_cast<int>(sira));
+  if (!satir) return;
+  gtk_list_box_select_row(d.liste, satir);
+  // The row comes into view, as the arrow keys would bring it.
+  graphene_point_t ust = {0.f, 0.f}, konum = {0.f, 0.f};
+  GtkAdjustment* dikey = gtk_list_box_get_adjustment(d.liste);
+  if (dikey && gtk_widget_compute_point(GTK_WIDGET(satir), GTK_WIDGET(d.liste), &ust, &konum))
+    gtk_adjustment_clamp_page(dikey, konum.y, konum.y + gtk_widget_get_height(GTK_WIDGET(satir)));
 }
 
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya) {
@@ -142,11 +175,14 @@ void _islem(PostaSayfasi* s, const std::string& tur) {
   Kayit kayit = d.acik->kayit;
   const Json kimlik = kayit->is_object() && kayit->contains("id") ? (*kayit)["id"] : Json();
   bool yeni_bayrak = false;
+  std::uint64_t yildiz = 0;
   if (tur == "yildiz") {
     // Flipped at once and kept even if the request fails: the next press
     // sends the opposite of what is shown.
     yeni_bayrak = !api::yildizli(*kayit);
     (*kayit)["flagged"] = yeni_bayrak;
+    yildiz = d.tazelik.degistir(klasor, api::kimlik_anahtari(*kayit),
+                                yeni_bayrak ? api::Tazelik::Tur::yildizla : api::Tazelik::Tur::yildiz_kaldir);
   }
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
@@ -161,11 +197,16 @@ void _islem(PostaSayfasi* s, const std::string& tur) {
         else
           a->yildiz(klasor, kimlik, yeni_bayrak);
       },
-      [zayif, tur, kimlik, yeni_bayrak, kayit] {
+      [zayif, tur, klasor, kimlik, yeni_bayrak, kayit, yildiz] {
         auto p = canli(zayif);
         if (!p) return;
         PostaDurum& pd = durum(p.get());
         const std::string anahtar = Json(kimlik).dump();
+        using T = api::Tazelik::Tur;
+        if (tur == "yildiz")
+          pd.tazelik.bitti(yildiz);
+        else
+          pd.tazelik.oldu(klasor, anahtar, tur == "okunmadi" ? T::okunmadi : T::kaldir);
         auto ayni = [&](const Kayit& k) { return api::kimlik_anahtari(*k) == anahtar; };
         std::string yazi;
         if (tur == "sil" || tur == "arsivle") {
@@ -191,9 +232,10 @@ void _islem(PostaSayfasi* s, const std::string& tur) {
         liste_ciz(p.get());
         yan_bilgi(p.get());
       },
-      [zayif](const api::Hata& h) {
+      [zayif, yildiz](const api::Hata& h) {
         auto p = canli(zayif);
         if (!p || _oturum(p.get(), h)) return;
+        durum(p.get()).tazelik.bitti(yildiz);
         app::bildir(durum(p.get()).win, h.mesaj);
       });
 }

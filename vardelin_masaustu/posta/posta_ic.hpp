@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vardelin_masaustu/api/tazelik.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
@@ -42,6 +43,9 @@ struct PostaDurum {
   std::optional<Acik> acik;
   std::optional<std::unordered_set<std::string>> bilinen;  // ids as kimlik_anahtari
   std::string gonderen_adi;
+  // Judges late listing and statistics answers against the user's changes.
+  api::Tazelik tazelik;
+  int yuklenen = 0;  // listings under way; refresh is offered again when none is
 
   AdwOverlaySplitView* dis = nullptr;
   AdwNavigationSplitView* ic = nullptr;
@@ -100,6 +104,9 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar);
 // message `kimlik`, and the actions "sil", "arsivle", "okunmadi" and "yildiz"
 // on the open message.
 void ac(PostaSayfasi* s, const Kayit& ozet);
+// Opens the message after (`yon` 1) or before (-1) the open one in the list
+// and selects its row; nothing at either end.
+void _komsu_ac(PostaSayfasi* s, int yon);
 GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor);
 void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
                 const std::string& ad);

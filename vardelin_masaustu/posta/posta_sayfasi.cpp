@@ -27,19 +27,36 @@ bool yazi_alani(GtkWidget* w) {
   return false;
 }
 
-// The Delete key on the page: deletes the open message unless a text field
-// has the focus or no message is open.
-gboolean sil_tusu(PostaSayfasi* s) {
+// The page's own keys without a modifier: Delete deletes the open message,
+// F and B open the next and the previous one (as in Thunderbird). None of
+// them acts while a text field has the focus or no message is open.
+const char* tus_eylemi(guint tus) {
+  switch (tus) {
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+      return "sil";
+    case GDK_KEY_f:
+    case GDK_KEY_F:
+      return "sonraki";
+    case GDK_KEY_b:
+    case GDK_KEY_B:
+      return "onceki";
+    default:
+      return nullptr;
+  }
+}
+
+gboolean sayfa_tusu(PostaSayfasi* s, const char* eylem) {
   GtkRoot* kok = gtk_widget_get_root(GTK_WIDGET(s));
   if (!kok || yazi_alani(gtk_root_get_focus(kok))) return FALSE;
   GActionGroup* eylemler = G_ACTION_GROUP(durum(s).win);
-  if (!g_action_group_get_action_enabled(eylemler, "sil")) return FALSE;
-  g_action_group_activate_action(eylemler, "sil", nullptr);
+  if (!g_action_group_get_action_enabled(eylemler, eylem)) return FALSE;
+  g_action_group_activate_action(eylemler, eylem, nullptr);
   return TRUE;
 }
 
-constexpr std::array<const char*, 7> OKUMA_EYLEMLERI = {"yanitla", "tumunu-yanitla", "ilet",  "sil",
-                                                        "arsivle", "okunmadi",       "yildiz"};
+constexpr std::array<const char*, 9> OKUMA_EYLEMLERI = {"yanitla",  "tumunu-yanitla", "ilet",    "sil",   "arsivle",
+                                                        "okunmadi", "yildiz",         "sonraki", "onceki"};
 
 // The desktop's window-button layout ("icon:minimize,maximize,close") without
 // its minimize and maximize buttons, for a header bar of `w`.
@@ -252,6 +269,8 @@ void _eylemler(PostaSayfasi* s) {
       {"arsivle", [](PostaSayfasi* p) { _islem(p, "arsivle"); }},
       {"okunmadi", [](PostaSayfasi* p) { _islem(p, "okunmadi"); }},
       {"yildiz", [](PostaSayfasi* p) { _islem(p, "yildiz"); }},
+      {"sonraki", [](PostaSayfasi* p) { _komsu_ac(p, 1); }},
+      {"onceki", [](PostaSayfasi* p) { _komsu_ac(p, -1); }},
   };
   d.eylemler.clear();
   for (const Tanim& t : TANIMLAR) {
@@ -261,20 +280,21 @@ void _eylemler(PostaSayfasi* s) {
   }
   _okuma_eylemleri(s, false);
 
-  // Delete deletes the open message, but never while the focus is in a
-  // field that takes text. As an application accelerator it would run
+  // Delete, F and B act on the open message, but never while the focus is
+  // in a field that takes text. As application accelerators they would run
   // before the focused entry, so a Delete typed in the search would throw
-  // the open message away. The capture phase keeps it working over the
-  // read-only message text, which would otherwise swallow the key; the
-  // compose dialog is not inside the page.
+  // the open message away and an "f" would never reach it. The capture
+  // phase keeps them working over the read-only message text, which would
+  // otherwise swallow the keys; the compose dialog is not inside the page.
   GtkEventController* tuslar = gtk_event_controller_key_new();
+  gtk_event_controller_set_name(tuslar, "posta-tuslari");
   gtk_event_controller_set_propagation_phase(tuslar, GTK_PHASE_CAPTURE);
   gobj::baglan(
       tuslar, "key-pressed",
       [s](GtkEventControllerKey*, guint tus, guint, GdkModifierType kip) -> gboolean {
-        if ((tus != GDK_KEY_Delete && tus != GDK_KEY_KP_Delete) || (kip & gtk_accelerator_get_default_mod_mask()))
-          return FALSE;
-        return sil_tusu(s);
+        const char* eylem = tus_eylemi(tus);
+        if (!eylem || (kip & gtk_accelerator_get_default_mod_mask())) return FALSE;
+        return sayfa_tusu(s, eylem);
       },
       s);
   gtk_widget_add_controller(GTK_WIDGET(s), tuslar);

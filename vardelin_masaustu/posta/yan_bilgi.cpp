@@ -1,6 +1,7 @@
 // What the refresh keeps current beside the list: the new-mail notification,
 // the inbox and starred counters, the window title and the quota.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,12 +31,17 @@ void sayac_yaz(PostaDurum& d, const char* klasor, long long n) {
                                    metin::klasor_okunan_ad(kl->etiket, klasor, n).c_str(), -1);
 }
 
-void goster(PostaSayfasi* s, const YanBilgi& b) {
+// Counters taken before the user's last change would undo it on screen, so
+// they are shown only when `sayaclar` says so; the quota does not follow the
+// user's changes and is shown from every answer.
+void goster(PostaSayfasi* s, const YanBilgi& b, bool sayaclar) {
   PostaDurum& d = durum(s);
-  const long long okunmamis = api::sayi(b.first, "inbox_unread");
-  sayac_yaz(d, "INBOX", okunmamis);
-  sayac_yaz(d, "STARRED", api::sayi(b.first, "starred_count"));
-  gtk_window_set_title(GTK_WINDOW(d.win), metin::pencere_basligi(okunmamis, APP_NAME).c_str());
+  if (sayaclar) {
+    const long long okunmamis = api::sayi(b.first, "inbox_unread");
+    sayac_yaz(d, "INBOX", okunmamis);
+    sayac_yaz(d, "STARRED", api::sayi(b.first, "starred_count"));
+    gtk_window_set_title(GTK_WINDOW(d.win), metin::pencere_basligi(okunmamis, APP_NAME).c_str());
+  }
   const auto& kota = b.second;
   if (kota && !kota->is_null() && !kota->empty()) {
     gtk_level_bar_set_value(d.kota_cubuk, std::clamp(api::ondalik(*kota, "percent"), 0.0, 100.0));
@@ -49,6 +55,7 @@ void goster(PostaSayfasi* s, const YanBilgi& b) {
 
 void yan_bilgi(PostaSayfasi* s) {
   auto a = durum(s).api;
+  const std::uint64_t baslangic = durum(s).tazelik.basla();
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   api::run_async(
       [a]() -> YanBilgi {
@@ -61,8 +68,8 @@ void yan_bilgi(PostaSayfasi* s) {
         }
         return {std::move(istatistik), std::move(kota)};
       },
-      [zayif](YanBilgi b) {
-        if (auto p = canli(zayif)) goster(p.get(), b);
+      [zayif, baslangic](YanBilgi b) {
+        if (auto p = canli(zayif)) goster(p.get(), b, durum(p.get()).tazelik.istatistik_geldi(baslangic));
       },
       [](const api::Hata&) {});
 }
