@@ -82,16 +82,6 @@ class YazTesti : public OturumTesti {
     return yol;
   }
 
-  // The remove button of the n-th attachment card.
-  GtkWidget* kaldir_dugmesi(std::size_t n) {
-    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(parca().ek_kutu));
-    for (; c && n; c = gtk_widget_get_next_sibling(c)) --n;
-    return c ? bul(gtk_widget_get_last_child(gtk_flow_box_child_get_child(GTK_FLOW_BOX_CHILD(c))), GTK_TYPE_BUTTON)
-             : nullptr;
-  }
-
-  int kart_sayisi() { return static_cast<int>(kartlar().size()); }
-
   // The texts of the attachment cards, in their order.
   std::vector<std::string> kartlar() {
     std::vector<std::string> v;
@@ -309,72 +299,13 @@ TEST_F(YazTesti, KapatmadanOnceSorar) {
   EXPECT_TRUE(yaz::kapali(p));
 }
 
-TEST_F(YazTesti, EkSiniri) {
-  YazPenceresi* p = ac();
-  const auto buyuk = dosya("buyuk.bin", api::EK_SINIRI - 10);
-  const auto on = dosya("on.bin", 10);
-  const auto bir = dosya("bir.bin", 1);
-  const std::string sinir = "Eklerin toplamı en çok 20 MB olabilir.";
-
-  ASSERT_TRUE(yaz::_ek_ekle(p, buyuk));
-  EXPECT_TRUE(yaz::_ek_ekle(p, on));    // exactly the limit
-  EXPECT_FALSE(yaz::_ek_ekle(p, bir));  // one byte more
-  EXPECT_EQ(afis(), sinir);
-  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{buyuk, on}));
-  EXPECT_EQ(kart_sayisi(), 2);
-
-  // Removing a card frees its share and leaves the banner alone; the next
-  // file that fits hides the message.
-  g_signal_emit_by_name(kaldir_dugmesi(1), "clicked");
-  EXPECT_EQ(yaz::ekler(p), std::vector<fs::path>{buyuk});
-  EXPECT_EQ(kart_sayisi(), 1);
-  EXPECT_EQ(afis(), sinir);
-  EXPECT_TRUE(yaz::_ek_ekle(p, bir));
-  EXPECT_EQ(afis(), "");
-
-  // The sizes are read again at each attach: a file that grew counts as it is now.
-  fs::resize_file(bir, 11);
-  EXPECT_FALSE(yaz::_ek_ekle(p, dosya("bos.bin", 0)));
-}
-
-TEST_F(YazTesti, AyniDosyaIkiKez) {
-  YazPenceresi* p = ac();
-  const auto yarim = dosya("yarim.bin", api::EK_SINIRI / 2);
-  ASSERT_TRUE(yaz::_ek_ekle(p, yarim));
-  ASSERT_TRUE(yaz::_ek_ekle(p, yarim));
-  EXPECT_FALSE(yaz::_ek_ekle(p, dosya("bir.bin", 1)));  // both count
-  g_signal_emit_by_name(kaldir_dugmesi(0), "clicked");
-  EXPECT_EQ(yaz::ekler(p), std::vector<fs::path>{yarim});
-  EXPECT_EQ(kart_sayisi(), 1);
-  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("bir.bin", 1)));
-}
-
-TEST_F(YazTesti, SecilenDosyalarSirayla) {
-  YazPenceresi* p = ac();
-  const auto bir = dosya("bir.bin", 10);
-  const auto fazla = dosya("fazla.bin", api::EK_SINIRI);
-  const auto uc = dosya("uc.bin", 20);
-  auto secilen = gobj::Ref<GListStore>::al(g_list_store_new(G_TYPE_FILE));
-  for (const auto& y : {bir, fazla})
-    g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_path(y.c_str())).get());
-  // A file of no local path is skipped without a word.
-  g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_uri("yok://ornek/ek.txt")).get());
-  g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_path(uc.c_str())).get());
-  yaz::_secilenleri_ekle(p, G_LIST_MODEL(secilen.get()));
-  // The second is refused; the third fits and hides the message again.
-  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{bir, uc}));
-  EXPECT_EQ(kart_sayisi(), 2);
-  EXPECT_EQ(afis(), "");
-}
-
-TEST_F(YazTesti, OkunamayanDosyaEklenmez) {
+TEST_F(YazTesti, EklerAfisteBildirir) {
+  // The strip's messages go to the dialog's banner.
   YazPenceresi* p = ac();
   EXPECT_FALSE(yaz::_ek_ekle(p, klasor_ / "yok.txt"));
   EXPECT_NE(afis().find("yok.txt"), std::string::npos) << afis();
-  EXPECT_TRUE(yaz::ekler(p).empty());
-  EXPECT_EQ(kart_sayisi(), 0);
-  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("var.txt", 1572864)));
-  EXPECT_TRUE(yazi_var(GTK_WIDGET(parca().ek_kutu), "var.txt · 1,5 MB"));
+  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("var.txt", 1)));
+  EXPECT_EQ(afis(), "");
 }
 
 // --- Choosing in GTK's own file chooser -----------------------------------------

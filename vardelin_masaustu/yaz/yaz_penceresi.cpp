@@ -1,15 +1,12 @@
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
-#include <system_error>
 #include <utility>
 
-#include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/yaz/ek_seridi.hpp"
 
 namespace {
 
@@ -19,7 +16,6 @@ struct Durum {
   std::string gonderen_adi;
   vardelin::yaz::GonderildiFn on_sent;
   vardelin::yaz::OturumFn oturum_mu;
-  std::vector<std::filesystem::path> ekler;
   bool kapali = false;
 
   AdwEntryRow* kime = nullptr;
@@ -28,7 +24,7 @@ struct Durum {
   AdwEntryRow* konu = nullptr;
   GtkButton* bilgi_gizli = nullptr;
   GtkTextView* govde = nullptr;
-  GtkFlowBox* ek_kutu = nullptr;
+  EkSeridi* seridi = nullptr;
   GtkButton* gonder = nullptr;
   AdwBanner* banner = nullptr;
 };
@@ -75,42 +71,6 @@ void kapat(YazPenceresi* p) {
 void hazir(Durum& d) {
   gtk_widget_set_sensitive(GTK_WIDGET(d.gonder), TRUE);
   gtk_button_set_label(d.gonder, std::string(DUGME_HAZIR).c_str());
-}
-
-GtkWidget* ek_karti(YazPenceresi* p, const std::filesystem::path& yol, std::uintmax_t boyut) {
-  GtkWidget* kart = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-  gtk_widget_add_css_class(kart, "card");
-  gtk_widget_set_margin_top(kart, 2);
-  gtk_widget_set_margin_bottom(kart, 2);
-  GtkWidget* simge = gtk_image_new_from_icon_name(EK_SIMGESI);
-  gtk_widget_set_margin_start(simge, 8);
-  gtk_box_append(GTK_BOX(kart), simge);
-  const std::string etiket = yol.filename().string() + " · " + metin::boyut(static_cast<double>(boyut));
-  GtkWidget* l = gtk_label_new(etiket.c_str());
-  gtk_label_set_ellipsize(GTK_LABEL(l), PANGO_ELLIPSIZE_MIDDLE);
-  gtk_label_set_max_width_chars(GTK_LABEL(l), 28);
-  // The card takes its column's width: the name fills it, the remove
-  // button stays at the card's end.
-  gtk_label_set_xalign(GTK_LABEL(l), 0);
-  gtk_widget_set_hexpand(l, TRUE);
-  gtk_box_append(GTK_BOX(kart), l);
-  GtkWidget* kaldir = gtk_button_new_from_icon_name("window-close-symbolic");
-  gtk_widget_add_css_class(kaldir, "flat");
-  gtk_widget_add_css_class(kaldir, "circular");
-  gtk_widget_set_tooltip_text(kaldir, "Kaldır");
-  // Several cards each have one: the name says which file goes.
-  gtk_accessible_update_property(GTK_ACCESSIBLE(kaldir), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                 ("“" + yol.filename().string() + "” ekini kaldır").c_str(), -1);
-  gtk_box_append(GTK_BOX(kart), kaldir);
-  gobj::baglan(
-      kaldir, "clicked",
-      [p, yol, kart](GtkButton*) {
-        auto& ekler = p->d->ekler;
-        if (auto it = std::find(ekler.begin(), ekler.end(), yol); it != ekler.end()) ekler.erase(it);
-        gtk_flow_box_remove(p->d->ek_kutu, kart);
-      },
-      p);
-  return kart;
 }
 
 // Called by GTK when the file chooser ends; `veri` is a heap weak reference.
@@ -206,14 +166,8 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(govde_kaydirma), GTK_WIDGET(d.govde));
   gtk_box_append(GTK_BOX(kutu), govde_kaydirma);
 
-  d.ek_kutu = GTK_FLOW_BOX(gtk_flow_box_new());
-  gtk_flow_box_set_selection_mode(d.ek_kutu, GTK_SELECTION_NONE);
-  // Cards of one width line up in columns whatever their names' lengths.
-  gtk_flow_box_set_homogeneous(d.ek_kutu, TRUE);
-  gtk_flow_box_set_max_children_per_line(d.ek_kutu, 3);
-  gtk_flow_box_set_column_spacing(d.ek_kutu, 6);
-  gtk_flow_box_set_row_spacing(d.ek_kutu, 6);
-  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.ek_kutu));
+  d.seridi = ek_seridi_yeni([p](std::string_view m) { _hata(p, m); });
+  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.seridi));
 
   GtkWidget* kaydirma = gtk_scrolled_window_new();
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
@@ -261,42 +215,9 @@ void _ek_sec(YazPenceresi* p) {
                                 new gobj::ZayifRef<YazPenceresi>(p));
 }
 
-void _secilenleri_ekle(YazPenceresi* p, GListModel* dosyalar) {
-  for (guint i = 0; i < g_list_model_get_n_items(dosyalar); ++i) {
-    auto dosya = gobj::Ref<GFile>::al(static_cast<GFile*>(g_list_model_get_item(dosyalar, i)));
-    char* yol = g_file_get_path(dosya.get());
-    if (!yol) continue;  // no local path: skipped silently
-    const std::filesystem::path y(yol);
-    g_free(yol);
-    _ek_ekle(p, y);
-  }
-}
+void _secilenleri_ekle(YazPenceresi* p, GListModel* dosyalar) { dosyalari_ekle(p->d->seridi, dosyalar); }
 
-bool _ek_ekle(YazPenceresi* p, const std::filesystem::path& yol) {
-  Durum& d = *p->d;
-  // Sizes are read again now: a file may have grown since it was attached.
-  std::error_code hata;
-  const std::uintmax_t yeni = std::filesystem::file_size(yol, hata);
-  if (hata) {
-    _hata(p, "“" + yol.filename().string() + "” dosyasının boyutu okunamadı.");
-    return false;
-  }
-  std::uintmax_t toplam = yeni;
-  for (const auto& ek : d.ekler) {
-    const std::uintmax_t b = std::filesystem::file_size(ek, hata);
-    // An attachment that can no longer be read fails the send itself; here
-    // it counts for nothing.
-    if (!hata) toplam += b;
-  }
-  if (toplam > api::EK_SINIRI) {
-    _hata(p, "Eklerin toplamı en çok " + std::to_string(api::EK_SINIRI / 1048576) + " MB olabilir.");
-    return false;
-  }
-  _hata(p, "");
-  d.ekler.push_back(yol);
-  gtk_flow_box_append(d.ek_kutu, ek_karti(p, yol, yeni));
-  return true;
-}
+bool _ek_ekle(YazPenceresi* p, const std::filesystem::path& yol) { return ekle(p->d->seridi, yol); }
 
 void gonder_(YazPenceresi* p) {
   Durum& d = *p->d;
@@ -332,8 +253,9 @@ void gonder_(YazPenceresi* p) {
   auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
   api::run_async(
       [a = d.api, kime = std::move(kime), konu = std::move(konu), govde = std::move(govde), cc = std::move(cc),
-       bcc = std::move(bcc), ekler = d.ekler, yanit_kimligi = d.yanit_kimligi, gonderen_adi = d.gonderen_adi] {
-        return a->gonder(kime, konu, govde, cc, bcc, ekler, yanit_kimligi, gonderen_adi);
+       bcc = std::move(bcc), ek_listesi = ekler(d.seridi), yanit_kimligi = d.yanit_kimligi,
+       gonderen_adi = d.gonderen_adi] {
+        return a->gonder(kime, konu, govde, cc, bcc, ek_listesi, yanit_kimligi, gonderen_adi);
       },
       [guclu](Json) {
         Durum& gd = *guclu->d;
@@ -354,7 +276,7 @@ void gonder_(YazPenceresi* p) {
 
 void _kapat_sor(YazPenceresi* p) {
   Durum& d = *p->d;
-  if (metin::kirp(yazi(d.konu)).empty() && metin::kirp_gorunum(_metin(p)).empty() && d.ekler.empty()) {
+  if (metin::kirp(yazi(d.konu)).empty() && metin::kirp_gorunum(_metin(p)).empty() && ekler(d.seridi).empty()) {
     kapat(p);
     return;
   }
@@ -373,10 +295,10 @@ void _kapat_sor(YazPenceresi* p) {
 
 Parcalar parcalar(YazPenceresi* p) {
   const Durum& d = *p->d;
-  return {d.kime, d.cc, d.bcc, d.konu, d.bilgi_gizli, d.govde, d.ek_kutu, d.gonder, d.banner};
+  return {d.kime, d.cc, d.bcc, d.konu, d.bilgi_gizli, d.govde, kutu(d.seridi), d.gonder, d.banner};
 }
 
-const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return p->d->ekler; }
+const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return ekler(p->d->seridi); }
 
 bool kapali(YazPenceresi* p) { return p->d->kapali; }
 
