@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/ui/oturum_ortam.hpp"
+#include "tests/yaz/x_girdi.hpp"
 #include "tools/sunucu/yardimci.hpp"
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
@@ -409,6 +410,154 @@ TEST_F(YazTesti, GercekSecicideBirdenCokDosya) {
     EXPECT_EQ(icerik->size(), beklenen[i].second) << beklenen[i].first;
   }
   ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }));
+}
+
+// --- Files dropped and pasted, through the X server ---------------------------
+
+// A second connection to the X server: another program, as far as the
+// dialog's display can tell. What it offers reaches the dialog only through
+// the server (selections, XDND).
+class BaskaUygulama {
+ public:
+  BaskaUygulama() : ekran_(gdk_display_open(g_getenv("DISPLAY"))) {}
+  ~BaskaUygulama() {
+    if (pencere_) gtk_window_destroy(pencere_);
+    gdk_display_close(ekran_);
+  }
+  GdkDisplay* ekran() { return ekran_; }
+
+  static gobj::Ref<GdkContentProvider> dosyalar(const std::vector<fs::path>& yollar) {
+    std::vector<GFile*> v;
+    for (const auto& y : yollar) v.push_back(g_file_new_for_path(y.c_str()));
+    GdkFileList* liste = gdk_file_list_new_from_array(v.data(), v.size());
+    for (GFile* f : v) g_object_unref(f);
+    GValue deger = G_VALUE_INIT;
+    g_value_init(&deger, GDK_TYPE_FILE_LIST);
+    g_value_take_boxed(&deger, liste);
+    auto p = gobj::Ref<GdkContentProvider>::al(gdk_content_provider_new_for_value(&deger));
+    g_value_unset(&deger);
+    return p;
+  }
+
+  // A small window at the screen's corner whose label drags `icerik`.
+  GtkWidget* kaynak(GdkContentProvider* icerik) {
+    pencere_ = GTK_WINDOW(gtk_window_new());
+    gtk_window_set_display(pencere_, ekran_);
+    gtk_window_set_decorated(pencere_, FALSE);
+    gtk_window_set_default_size(pencere_, 120, 120);
+    GtkWidget* l = gtk_label_new("dosyalar");
+    GtkDragSource* kaynak = gtk_drag_source_new();
+    gtk_drag_source_set_content(kaynak, icerik);
+    gtk_drag_source_set_actions(kaynak, GDK_ACTION_COPY);
+    gtk_widget_add_controller(l, GTK_EVENT_CONTROLLER(kaynak));
+    gtk_window_set_child(pencere_, l);
+    gtk_window_present(pencere_);
+    return l;
+  }
+
+ private:
+  GdkDisplay* ekran_;
+  GtkWindow* pencere_ = nullptr;
+};
+
+std::string yazi(AdwEntryRow* s) { return gtk_editable_get_text(GTK_EDITABLE(s)); }
+
+// Whether the dialog's clipboard, as the server reports it, offers `tur`.
+bool panoda(GtkWidget* w, GType tur) {
+  GdkClipboard* pano = gtk_widget_get_clipboard(w);
+  if (gdk_clipboard_is_local(pano)) return false;
+  GdkContentFormats* f =
+      gdk_content_formats_union_deserialize_gtypes(gdk_content_formats_ref(gdk_clipboard_get_formats(pano)));
+  const bool var = gdk_content_formats_contain_gtype(f, tur);
+  gdk_content_formats_unref(f);
+  return var;
+}
+
+TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
+  const auto a = dosya("pano/a.txt", 5);
+  const auto fazla = dosya("pano/fazla.bin", api::EK_SINIRI);
+  const auto c = dosya("pano/c.pdf", 7);
+  ASSERT_TRUE(bekle_ki([&] { return gtk_root_get_focus(GTK_ROOT(pencere())) == GTK_WIDGET(parca().govde); }));
+
+  // Files copied in another program: Ctrl+V in the text attaches them in
+  // order, through the limit, and types nothing.
+  BaskaUygulama diger;
+  gdk_clipboard_set_content(gdk_display_get_clipboard(diger.ekran()), BaskaUygulama::dosyalar({a, fazla, c}).get());
+  ASSERT_TRUE(bekle_ki([&] { return panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST); }));
+  ctrl_bas(GDK_KEY_v);
+  ASSERT_TRUE(bekle_ki([&] { return yaz::ekler(p).size() == 2; })) << yaz::ekler(p).size();
+  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, c}));
+  EXPECT_EQ(afis(), "");  // the third fitted after the second was refused
+  EXPECT_EQ(yaz::_metin(p), "");
+
+  // Text copied: the focused field pastes it as before, nothing is attached.
+  gdk_clipboard_set_text(gdk_display_get_clipboard(diger.ekran()), "Yapıştırılan satır");
+  ASSERT_TRUE(bekle_ki([&] { return panoda(GTK_WIDGET(p), G_TYPE_STRING); }));
+  ASSERT_FALSE(panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST));
+  ctrl_bas(GDK_KEY_v);
+  ASSERT_TRUE(bekle_ki([&] { return yaz::_metin(p) == "Yapıştırılan satır"; })) << yaz::_metin(p);
+  gtk_widget_grab_focus(GTK_WIDGET(parca().konu));
+  ASSERT_TRUE(bekle_ki([&] { return odakta(parca().konu); }));
+  ctrl_bas(GDK_KEY_v);
+  ASSERT_TRUE(bekle_ki([&] { return yazi(parca().konu).find("Yapıştırılan satır") != std::string::npos; }))
+      << yazi(parca().konu);
+  EXPECT_EQ(yaz::ekler(p).size(), 2u);
+}
+
+TEST_F(YazTesti, SuruklenenDosyalarEklenir) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
+  const auto a = dosya("birak/a.txt", 3);
+  const auto b = dosya("birak/b.txt", 4);
+  BaskaUygulama diger;
+  GtkWidget* kaynak = diger.kaynak(BaskaUygulama::dosyalar({a, b}).get());
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_mapped(kaynak) && gtk_widget_get_mapped(GTK_WIDGET(p)); }));
+
+  // The dialog's own drop target, to see when the drag is over it.
+  GtkDropTarget* hedef = nullptr;
+  auto denetciler = gobj::Ref<GListModel>::al(gtk_widget_observe_controllers(GTK_WIDGET(p)));
+  for (guint i = 0; i < g_list_model_get_n_items(denetciler.get()) && !hedef; ++i) {
+    auto d = gobj::Ref<GObject>::al(static_cast<GObject*>(g_list_model_get_item(denetciler.get(), i)));
+    if (GTK_IS_DROP_TARGET(d.get())) hedef = GTK_DROP_TARGET(d.get());
+  }
+  ASSERT_NE(hedef, nullptr);
+  bool basladi = false;
+  GtkDragSource* tutamak = nullptr;
+  auto kd = gobj::Ref<GListModel>::al(gtk_widget_observe_controllers(kaynak));
+  for (guint i = 0; i < g_list_model_get_n_items(kd.get()) && !tutamak; ++i) {
+    auto d = gobj::Ref<GObject>::al(static_cast<GObject*>(g_list_model_get_item(kd.get(), i)));
+    if (GTK_IS_DRAG_SOURCE(d.get())) tutamak = GTK_DRAG_SOURCE(d.get());
+  }
+  ASSERT_NE(tutamak, nullptr);
+  gobj::baglan(tutamak, "drag-begin", [&basladi](GtkDragSource*, GdkDrag*) { basladi = true; });
+
+  // Pressed on the other program's label, moved past the drag threshold, then
+  // over the dialog's text, as a hand does; released there.
+  int kx = 0, ky = 0;
+  ASSERT_TRUE(ekran_ortasi(kaynak, kx, ky));
+  imlec_gotur(kx, ky);
+  ASSERT_TRUE(bekle_ki([&] { return (gtk_widget_get_state_flags(kaynak) & GTK_STATE_FLAG_PRELIGHT) != 0; }));
+  fare_dugmesi(true);
+  int adim = 0;
+  ASSERT_TRUE(bekle_ki([&] {
+    adim = (adim + 1) % 8;
+    imlec_gotur(kx + 4 * adim, ky + 4 * adim);
+    return basladi;
+  }));
+  // Over the text (where it is now: the dialog may still be settling), with
+  // a small wiggle so that each look sends a motion.
+  ASSERT_TRUE(bekle_ki([&] {
+    int hx = 0, hy = 0;
+    if (!ekran_ortasi(GTK_WIDGET(parca().govde), hx, hy)) return false;
+    adim = (adim + 1) % 2;
+    imlec_gotur(hx + adim, hy);
+    return gtk_drop_target_get_current_drop(hedef) != nullptr;
+  }));
+  fare_dugmesi(false);
+  ASSERT_TRUE(bekle_ki([&] { return yaz::ekler(p).size() == 2; })) << yaz::ekler(p).size();
+  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, b}));
+  // Dropped on the text, the files are attached, not written into it.
+  EXPECT_EQ(yaz::_metin(p), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/yaz/dosya_birakma.hpp"
 #include "vardelin_masaustu/yaz/ek_seridi.hpp"
 
 namespace {
@@ -168,6 +169,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
 
   d.seridi = ek_seridi_yeni([p](std::string_view m) { _hata(p, m); });
   gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.seridi));
+  dosya_alicilari_kur(GTK_WIDGET(p), d.seridi);
 
   GtkWidget* kaydirma = gtk_scrolled_window_new();
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
