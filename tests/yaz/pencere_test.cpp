@@ -420,10 +420,7 @@ TEST_F(YazTesti, GercekSecicideBirdenCokDosya) {
 class BaskaUygulama {
  public:
   BaskaUygulama() : ekran_(gdk_display_open(g_getenv("DISPLAY"))) {}
-  ~BaskaUygulama() {
-    if (pencere_) gtk_window_destroy(pencere_);
-    gdk_display_close(ekran_);
-  }
+  ~BaskaUygulama() { gdk_display_close(ekran_); }
   GdkDisplay* ekran() { return ekran_; }
 
   static gobj::Ref<GdkContentProvider> dosyalar(const std::vector<fs::path>& yollar) {
@@ -439,25 +436,33 @@ class BaskaUygulama {
     return p;
   }
 
-  // A small window at the screen's corner whose label drags `icerik`.
-  GtkWidget* kaynak(GdkContentProvider* icerik) {
-    pencere_ = GTK_WINDOW(gtk_window_new());
-    gtk_window_set_display(pencere_, ekran_);
-    gtk_window_set_decorated(pencere_, FALSE);
-    gtk_window_set_default_size(pencere_, 120, 120);
-    GtkWidget* l = gtk_label_new("dosyalar");
-    GtkDragSource* kaynak = gtk_drag_source_new();
-    gtk_drag_source_set_content(kaynak, icerik);
-    gtk_drag_source_set_actions(kaynak, GDK_ACTION_COPY);
-    gtk_widget_add_controller(l, GTK_EVENT_CONTROLLER(kaynak));
-    gtk_window_set_child(pencere_, l);
-    gtk_window_present(pencere_);
-    return l;
-  }
-
  private:
   GdkDisplay* ekran_;
-  GtkWindow* pencere_ = nullptr;
+};
+
+// A small window of its own at the screen's corner whose label drags
+// `icerik`, as a file manager's icon does.
+class SurukleKaynagi {
+ public:
+  explicit SurukleKaynagi(GdkContentProvider* icerik) : pencere_(GTK_WINDOW(gtk_window_new())) {
+    gtk_window_set_decorated(pencere_, FALSE);
+    gtk_window_set_default_size(pencere_, 120, 120);
+    etiket_ = gtk_label_new("dosyalar");
+    tutamak_ = gtk_drag_source_new();
+    gtk_drag_source_set_content(tutamak_, icerik);
+    gtk_drag_source_set_actions(tutamak_, GDK_ACTION_COPY);
+    gtk_widget_add_controller(etiket_, GTK_EVENT_CONTROLLER(tutamak_));
+    gtk_window_set_child(pencere_, etiket_);
+    gtk_window_present(pencere_);
+  }
+  ~SurukleKaynagi() { gtk_window_destroy(pencere_); }
+  GtkWidget* etiket() { return etiket_; }
+  GtkDragSource* tutamak() { return tutamak_; }
+
+ private:
+  GtkWindow* pencere_;
+  GtkWidget* etiket_;
+  GtkDragSource* tutamak_;
 };
 
 std::string yazi(AdwEntryRow* s) { return gtk_editable_get_text(GTK_EDITABLE(s)); }
@@ -493,8 +498,9 @@ TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
 
   // Text copied: the focused field pastes it as before, nothing is attached.
   gdk_clipboard_set_text(gdk_display_get_clipboard(diger.ekran()), "Yapıştırılan satır");
-  ASSERT_TRUE(bekle_ki([&] { return panoda(GTK_WIDGET(p), G_TYPE_STRING); }));
-  ASSERT_FALSE(panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST));
+  // (A file list is offered as text too: the text alone shows the change.)
+  ASSERT_TRUE(
+      bekle_ki([&] { return panoda(GTK_WIDGET(p), G_TYPE_STRING) && !panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST); }));
   ctrl_bas(GDK_KEY_v);
   ASSERT_TRUE(bekle_ki([&] { return yaz::_metin(p) == "Yapıştırılan satır"; })) << yaz::_metin(p);
   gtk_widget_grab_focus(GTK_WIDGET(parca().konu));
@@ -509,8 +515,8 @@ TEST_F(YazTesti, SuruklenenDosyalarEklenir) {
   YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
   const auto a = dosya("birak/a.txt", 3);
   const auto b = dosya("birak/b.txt", 4);
-  BaskaUygulama diger;
-  GtkWidget* kaynak = diger.kaynak(BaskaUygulama::dosyalar({a, b}).get());
+  SurukleKaynagi surukle(BaskaUygulama::dosyalar({a, b}).get());
+  GtkWidget* kaynak = surukle.etiket();
   ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_mapped(kaynak) && gtk_widget_get_mapped(GTK_WIDGET(p)); }));
 
   // The dialog's own drop target, to see when the drag is over it.
@@ -522,16 +528,9 @@ TEST_F(YazTesti, SuruklenenDosyalarEklenir) {
   }
   ASSERT_NE(hedef, nullptr);
   bool basladi = false;
-  GtkDragSource* tutamak = nullptr;
-  auto kd = gobj::Ref<GListModel>::al(gtk_widget_observe_controllers(kaynak));
-  for (guint i = 0; i < g_list_model_get_n_items(kd.get()) && !tutamak; ++i) {
-    auto d = gobj::Ref<GObject>::al(static_cast<GObject*>(g_list_model_get_item(kd.get(), i)));
-    if (GTK_IS_DRAG_SOURCE(d.get())) tutamak = GTK_DRAG_SOURCE(d.get());
-  }
-  ASSERT_NE(tutamak, nullptr);
-  gobj::baglan(tutamak, "drag-begin", [&basladi](GtkDragSource*, GdkDrag*) { basladi = true; });
+  gobj::baglan(surukle.tutamak(), "drag-begin", [&basladi](GtkDragSource*, GdkDrag*) { basladi = true; });
 
-  // Pressed on the other program's label, moved past the drag threshold, then
+  // Pressed on the other window's label, moved past the drag threshold, then
   // over the dialog's text, as a hand does; released there.
   int kx = 0, ky = 0;
   ASSERT_TRUE(ekran_ortasi(kaynak, kx, ky));

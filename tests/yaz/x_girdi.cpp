@@ -14,7 +14,12 @@ int XTestFakeButtonEvent(Display*, unsigned int, int, unsigned long);
 namespace vardelin::test {
 namespace {
 
-Display* x() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+// GTK 4.18 marks its X11 calls deprecated (the backend stays); Xvfb is X11.
+Display* x() {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  return gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
 
 }  // namespace
 
@@ -40,8 +45,11 @@ bool ekran_ortasi(GtkWidget* w, int& ex, int& ey) {
   gtk_native_get_surface_transform(n, &kx, &ky);
   Window cocuk = 0;
   int rx = 0, ry = 0;
-  XTranslateCoordinates(x(), gdk_x11_surface_get_xid(gtk_native_get_surface(n)), DefaultRootWindow(x()),
-                        static_cast<int>(ic.x + kx), static_cast<int>(ic.y + ky), &rx, &ry, &cocuk);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  const Window pencere = gdk_x11_surface_get_xid(gtk_native_get_surface(n));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  XTranslateCoordinates(x(), pencere, DefaultRootWindow(x()), static_cast<int>(static_cast<double>(ic.x) + kx),
+                        static_cast<int>(static_cast<double>(ic.y) + ky), &rx, &ry, &cocuk);
   ex = rx;
   ey = ry;
   return true;
