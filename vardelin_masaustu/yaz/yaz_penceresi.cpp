@@ -8,29 +8,9 @@
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/yaz/dosya_birakma.hpp"
 #include "vardelin_masaustu/yaz/ek_seridi.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi_ic.hpp"
 
-namespace {
-
-struct Durum {
-  std::shared_ptr<vardelin::api::Api> api;
-  std::string yanit_kimligi;
-  std::string gonderen_adi;
-  vardelin::yaz::GonderildiFn on_sent;
-  vardelin::yaz::OturumFn oturum_mu;
-  bool kapali = false;
-
-  AdwEntryRow* kime = nullptr;
-  AdwEntryRow* cc = nullptr;
-  AdwEntryRow* bcc = nullptr;
-  AdwEntryRow* konu = nullptr;
-  GtkButton* bilgi_gizli = nullptr;
-  GtkTextView* govde = nullptr;
-  EkSeridi* seridi = nullptr;
-  GtkButton* gonder = nullptr;
-  AdwBanner* banner = nullptr;
-};
-
-}  // namespace
+using Durum = vardelin::yaz::YazDurum;
 
 struct _YazPenceresi {
   AdwDialog parent_instance;
@@ -39,12 +19,26 @@ struct _YazPenceresi {
 
 G_DEFINE_FINAL_TYPE(YazPenceresi, yaz_penceresi, ADW_TYPE_DIALOG)
 
+static void yaz_penceresi_dispose(GObject* o) {
+  auto* p = VARDELIN_YAZ_PENCERESI(o);
+  // Going with its window (its close button, the application quitting): what
+  // is written is kept.
+  if (!p->d->kapali) {
+    vardelin::yaz::taslak_kaydet(p);
+    p->d->kapali = true;  // its widgets go now
+  }
+  G_OBJECT_CLASS(yaz_penceresi_parent_class)->dispose(o);
+}
+
 static void yaz_penceresi_finalize(GObject* o) {
   delete VARDELIN_YAZ_PENCERESI(o)->d;
   G_OBJECT_CLASS(yaz_penceresi_parent_class)->finalize(o);
 }
 
-static void yaz_penceresi_class_init(YazPenceresiClass* k) { G_OBJECT_CLASS(k)->finalize = yaz_penceresi_finalize; }
+static void yaz_penceresi_class_init(YazPenceresiClass* k) {
+  G_OBJECT_CLASS(k)->dispose = yaz_penceresi_dispose;
+  G_OBJECT_CLASS(k)->finalize = yaz_penceresi_finalize;
+}
 
 static void yaz_penceresi_init(YazPenceresi* p) { p->d = new Durum; }
 
@@ -63,8 +57,14 @@ AdwEntryRow* satir(GtkWidget* liste, const char* baslik, const std::string& meti
 
 std::string yazi(AdwEntryRow* s) { return gtk_editable_get_text(GTK_EDITABLE(s)); }
 
-void kapat(YazPenceresi* p) {
+// Closes by force. `taslak_kalsin`: the message was not finished (the session
+// ended), so its draft is saved now; otherwise it is gone.
+void kapat(YazPenceresi* p, bool taslak_kalsin = false) {
   if (p->d->kapali) return;
+  if (taslak_kalsin)
+    taslak_kaydet(p);
+  else
+    taslak_at(p);
   p->d->kapali = true;
   adw_dialog_force_close(ADW_DIALOG(p));
 }
@@ -167,7 +167,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(govde_kaydirma), GTK_WIDGET(d.govde));
   gtk_box_append(GTK_BOX(kutu), govde_kaydirma);
 
-  d.seridi = ek_seridi_yeni([p](std::string_view m) { _hata(p, m); });
+  d.seridi = ek_seridi_yeni([p](std::string_view m) { _hata(p, m); }, [p] { taslak_degisti(p); });
   gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.seridi));
   dosya_alicilari_kur(GTK_WIDGET(p), d.seridi);
 
@@ -262,6 +262,7 @@ void gonder_(YazPenceresi* p) {
       [guclu](Json) {
         Durum& gd = *guclu->d;
         hazir(gd);
+        taslak_at(guclu.get());  // also when the dialog has closed meanwhile
         kapat(guclu.get());
         if (gd.on_sent) gd.on_sent();
       },
@@ -269,7 +270,7 @@ void gonder_(YazPenceresi* p) {
         Durum& gd = *guclu->d;
         hazir(gd);
         if (gd.oturum_mu && gd.oturum_mu(h)) {
-          kapat(guclu.get());
+          kapat(guclu.get(), true);
           return;
         }
         _hata(guclu.get(), h.mesaj);
@@ -301,6 +302,8 @@ Parcalar parcalar(YazPenceresi* p) {
 }
 
 const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return ekler(p->d->seridi); }
+
+YazDurum& durum(YazPenceresi* p) { return *p->d; }
 
 bool kapali(YazPenceresi* p) { return p->d->kapali; }
 
