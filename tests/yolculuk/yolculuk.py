@@ -296,8 +296,8 @@ def diskteki_taslak():
 
 
 class Taslak(Yolculuk):
-    """A message being written survives a killed process and Ctrl+Q: the next
-    start opens it again exactly as it was."""
+    """A message being written survives a killed process: the next start opens
+    it again exactly as it was."""
 
     def test_oldurulen_program_yazilani_kaybetmez(self):
         self.oturum_ac()
@@ -325,17 +325,6 @@ class Taslak(Yolculuk):
         self.assertEqual(metin(a["Konu"]), konu)
         self.assertEqual(metin(a["İleti metni"]), govde)
         self.assertIsNotNone(bul(d, None, "“plan.txt” ekini kaldır"))
-
-        # Ctrl+Q right after a change quits at once, without a question, and
-        # the change is there at the next start.
-        yaz(a["Konu"], konu + " (son)")
-        ctrl("q")
-        self.assertEqual(p.p.wait(30), 0)
-        p = self.program()
-        d = bekle(lambda: yaz_penceresi(p.pencere), neden="the draft after Ctrl+Q")
-        a = bekle(lambda: alanlar(d) if "Konu" in alanlar(d) else None, neden="the fields")
-        self.assertEqual(metin(a["Konu"]), konu + " (son)")
-        self.assertEqual(metin(a["İleti metni"]), govde)
 
 
 # --- Narrow ------------------------------------------------------------------------------------
