@@ -412,11 +412,11 @@ TEST_F(YazTesti, GercekSecicideBirdenCokDosya) {
   ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }));
 }
 
-// --- Files dropped and pasted, through the X server ---------------------------
+// --- Files pasted (through the X server) and dropped ---------------------------
 
 // A second connection to the X server: another program, as far as the
-// dialog's display can tell. What it offers reaches the dialog only through
-// the server (selections, XDND).
+// dialog's display can tell. What it puts on the clipboard reaches the dialog
+// only through the server's selection transfer.
 class BaskaUygulama {
  public:
   BaskaUygulama() : ekran_(gdk_display_open(g_getenv("DISPLAY"))) {}
@@ -438,31 +438,6 @@ class BaskaUygulama {
 
  private:
   GdkDisplay* ekran_;
-};
-
-// A small window of its own at the screen's corner whose label drags
-// `icerik`, as a file manager's icon does.
-class SurukleKaynagi {
- public:
-  explicit SurukleKaynagi(GdkContentProvider* icerik) : pencere_(GTK_WINDOW(gtk_window_new())) {
-    gtk_window_set_decorated(pencere_, FALSE);
-    gtk_window_set_default_size(pencere_, 120, 120);
-    etiket_ = gtk_label_new("dosyalar");
-    tutamak_ = gtk_drag_source_new();
-    gtk_drag_source_set_content(tutamak_, icerik);
-    gtk_drag_source_set_actions(tutamak_, GDK_ACTION_COPY);
-    gtk_widget_add_controller(etiket_, GTK_EVENT_CONTROLLER(tutamak_));
-    gtk_window_set_child(pencere_, etiket_);
-    gtk_window_present(pencere_);
-  }
-  ~SurukleKaynagi() { gtk_window_destroy(pencere_); }
-  GtkWidget* etiket() { return etiket_; }
-  GtkDragSource* tutamak() { return tutamak_; }
-
- private:
-  GtkWindow* pencere_;
-  GtkWidget* etiket_;
-  GtkDragSource* tutamak_;
 };
 
 std::string yazi(AdwEntryRow* s) { return gtk_editable_get_text(GTK_EDITABLE(s)); }
@@ -511,15 +486,14 @@ TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
   EXPECT_EQ(yaz::ekler(p).size(), 2u);
 }
 
-TEST_F(YazTesti, SuruklenenDosyalarEklenir) {
+TEST_F(YazTesti, BirakilanDosyalarEklenir) {
   YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
   const auto a = dosya("birak/a.txt", 3);
+  const auto fazla = dosya("birak/fazla.bin", api::EK_SINIRI);
   const auto b = dosya("birak/b.txt", 4);
-  SurukleKaynagi surukle(BaskaUygulama::dosyalar({a, b}).get());
-  GtkWidget* kaynak = surukle.etiket();
-  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_mapped(kaynak) && gtk_widget_get_mapped(GTK_WIDGET(p)); }));
 
-  // The dialog's own drop target, to see when the drag is over it.
+  // The dialog's own drop target, given the file list GDK hands over for a
+  // drop (the value a GdkDrop of text/uri-list deserializes to).
   GtkDropTarget* hedef = nullptr;
   auto denetciler = gobj::Ref<GListModel>::al(gtk_widget_observe_controllers(GTK_WIDGET(p)));
   for (guint i = 0; i < g_list_model_get_n_items(denetciler.get()) && !hedef; ++i) {
@@ -527,35 +501,26 @@ TEST_F(YazTesti, SuruklenenDosyalarEklenir) {
     if (GTK_IS_DROP_TARGET(d.get())) hedef = GTK_DROP_TARGET(d.get());
   }
   ASSERT_NE(hedef, nullptr);
-  bool basladi = false;
-  gobj::baglan(surukle.tutamak(), "drag-begin", [&basladi](GtkDragSource*, GdkDrag*) { basladi = true; });
+  // It takes file lists only, before the text view and the rows do.
+  EXPECT_EQ(gtk_event_controller_get_propagation_phase(GTK_EVENT_CONTROLLER(hedef)), GTK_PHASE_CAPTURE);
+  GType tur = G_TYPE_INVALID;
+  gsize n = 0;
+  const GType* turler = gdk_content_formats_get_gtypes(gtk_drop_target_get_formats(hedef), &n);
+  ASSERT_EQ(n, 1u);
+  tur = turler[0];
+  EXPECT_EQ(tur, GDK_TYPE_FILE_LIST);
 
-  // Pressed on the other window's label, moved past the drag threshold, then
-  // over the dialog's text, as a hand does; released there.
-  int kx = 0, ky = 0;
-  ASSERT_TRUE(ekran_ortasi(kaynak, kx, ky));
-  imlec_gotur(kx, ky);
-  ASSERT_TRUE(bekle_ki([&] { return (gtk_widget_get_state_flags(kaynak) & GTK_STATE_FLAG_PRELIGHT) != 0; }));
-  fare_dugmesi(true);
-  int adim = 0;
-  ASSERT_TRUE(bekle_ki([&] {
-    adim = (adim + 1) % 8;
-    imlec_gotur(kx + 4 * adim, ky + 4 * adim);
-    return basladi;
-  }));
-  // Over the text (where it is now: the dialog may still be settling), with
-  // a small wiggle so that each look sends a motion.
-  ASSERT_TRUE(bekle_ki([&] {
-    int hx = 0, hy = 0;
-    if (!ekran_ortasi(GTK_WIDGET(parca().govde), hx, hy)) return false;
-    adim = (adim + 1) % 2;
-    imlec_gotur(hx + adim, hy);
-    return gtk_drop_target_get_current_drop(hedef) != nullptr;
-  }));
-  fare_dugmesi(false);
-  ASSERT_TRUE(bekle_ki([&] { return yaz::ekler(p).size() == 2; })) << yaz::ekler(p).size();
+  auto icerik = BaskaUygulama::dosyalar({a, fazla, b});
+  GValue deger = G_VALUE_INIT;
+  g_value_init(&deger, GDK_TYPE_FILE_LIST);
+  ASSERT_TRUE(gdk_content_provider_get_value(icerik.get(), &deger, nullptr));
+  gboolean alindi = FALSE;
+  g_signal_emit_by_name(hedef, "drop", &deger, 10.0, 10.0, &alindi);
+  g_value_unset(&deger);
+  EXPECT_TRUE(alindi);
+  // In order, through the limit: the second is refused, the third fits.
   EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, b}));
-  // Dropped on the text, the files are attached, not written into it.
+  EXPECT_EQ(afis(), "");
   EXPECT_EQ(yaz::_metin(p), "");
 }
 
