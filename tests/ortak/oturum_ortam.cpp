@@ -14,6 +14,10 @@ void OturumTesti::SetUp() {
   vardelin::test::sunucu_ata(sunucu_->adres());
   store::clear_token(SUNUCU());
   std::filesystem::remove(store::CONFIG_FILE());
+  // Each test starts without a kept draft of an earlier one.
+  std::error_code hata;
+  for (const auto& g : std::filesystem::directory_iterator(store::CONFIG_DIR(), hata))
+    if (g.path().filename().string().starts_with("taslak-")) std::filesystem::remove_all(g.path(), hata);
   UygulamaTesti::SetUp();
 }
 

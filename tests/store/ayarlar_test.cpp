@@ -1,5 +1,5 @@
 // The settings folder, the values fixed at start, the settings file, and
-// interrupted writes of both files.
+// interrupted writes of it, the token file and a draft.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/store/ortak.hpp"
+#include "vardelin_masaustu/store/taslak.hpp"
 
 namespace vardelin::store::deneme {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(Ayarlar, NesneOlmayanDegerlerReddedilir) {
 }
 
 // An interrupted save of either file leaves the previous file whole.
-enum class Dosya { ayarlar, oturum };
+enum class Dosya { ayarlar, oturum, taslak };
 enum class Kesinti { hata, olum };
 
 struct KesintiDurumu {
@@ -169,12 +170,24 @@ class KesintiliYazma : public DepoTesti, public ::testing::WithParamInterface<Ke
  protected:
   KesintiliYazma() : DepoTesti(ArkaUc::yok) {}
 
-  fs::path hedef() const { return GetParam().dosya == Dosya::ayarlar ? CONFIG_FILE() : TOKEN_FILE(); }
+  fs::path hedef() const {
+    switch (GetParam().dosya) {
+      case Dosya::ayarlar:
+        return CONFIG_FILE();
+      case Dosya::oturum:
+        return TOKEN_FILE();
+      case Dosya::taslak:
+        break;
+    }
+    return taslak_yolu("https://posta.vardelin.example", "a@b.example");
+  }
   void kaydet(const std::string& deger) const {
     if (GetParam().dosya == Dosya::ayarlar)
       save_config({{"eposta", deger}});
-    else
+    else if (GetParam().dosya == Dosya::oturum)
       save_token("https://posta.vardelin.example", deger);
+    else
+      taslak_yaz(hedef(), {.govde = deger});
   }
 };
 
@@ -214,15 +227,18 @@ TEST_P(KesintiliYazma, OncekiDosyaBozulmaz) {
   EXPECT_NE(oku(hedef())->find(yeni), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(HerDosya, KesintiliYazma,
-                         ::testing::Values(KesintiDurumu{Dosya::ayarlar, Kesinti::hata},
-                                           KesintiDurumu{Dosya::ayarlar, Kesinti::olum},
-                                           KesintiDurumu{Dosya::oturum, Kesinti::hata},
-                                           KesintiDurumu{Dosya::oturum, Kesinti::olum}),
-                         [](const auto& bilgi) {
-                           return std::string(bilgi.param.dosya == Dosya::ayarlar ? "ayarlar" : "oturum") +
-                                  (bilgi.param.kesinti == Kesinti::hata ? "_hata" : "_olum");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    HerDosya, KesintiliYazma,
+    ::testing::Values(KesintiDurumu{Dosya::ayarlar, Kesinti::hata}, KesintiDurumu{Dosya::ayarlar, Kesinti::olum},
+                      KesintiDurumu{Dosya::oturum, Kesinti::hata}, KesintiDurumu{Dosya::oturum, Kesinti::olum},
+                      KesintiDurumu{Dosya::taslak, Kesinti::hata}, KesintiDurumu{Dosya::taslak, Kesinti::olum}),
+    [](const auto& bilgi) {
+      const Dosya d = bilgi.param.dosya;
+      return std::string(d == Dosya::ayarlar  ? "ayarlar"
+                         : d == Dosya::oturum ? "oturum"
+                                              : "taslak") +
+             (bilgi.param.kesinti == Kesinti::hata ? "_hata" : "_olum");
+    });
 
 }  // namespace
 }  // namespace vardelin::store::deneme

@@ -1,7 +1,7 @@
 // Screenshots of the compose dialog over the mailbox window: empty, a reply to
-// all with its quotation and copies, and attachments past the limit. The PNGs
-// land in the build tree, in the light and the dark style, for a person to look
-// at; the test fails when a
+// all with its quotation and copies, attachments past the limit, and a draft
+// opened again at the mailbox's show. The PNGs land in the build tree, in the
+// light and the dark style, for a person to look at; the test fails when a
 // picture is blank.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <string>
 
 #include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/store/taslak.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 using namespace vardelin;
@@ -82,6 +84,26 @@ TEST_F(YazEkranTesti, BosYanitVeEkler) {
   ASSERT_TRUE(adw_banner_get_revealed(s.banner));
   gtk_widget_grab_focus(GTK_WIDGET(s.govde));
   cek("yaz-ekler");
+}
+
+TEST_F(YazEkranTesti, GeriGelenTaslak) {
+  const fs::path sunum = dosya("sunum.pdf", 2516582);
+  store::taslak_yaz(
+      store::taslak_yolu(SUNUCU(), DEMO),
+      {"Selin Koç <selin.koc@tasarim.example>, ali@ornek.example; Çağrı <cagri@ornek.example>",
+       "",
+       "",
+       "Çarşamba sunumu",
+       "Merhaba,\n\nSunumun son hâli ekte; ölçüleri güncelledim.\nIğdır şubesine de iletir misin?\n\nDeniz",
+       {sunum.string(), (fs::path(g_get_home_dir()) / "ekler" / "silinmis-tablo.xlsx").string()},
+       "",
+       ""});
+  oturum_ac();
+  YazPenceresi* p = gelsin();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(toast_var("Yazdığın ileti taslaktan geri getirildi."));
+  const bool koyu = adw_style_manager_get_dark(adw_style_manager_get_default());
+  cek(koyu ? "yaz-taslak-koyu" : "yaz-taslak");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/ortak/oturum_ortam.hpp"
+#include "tests/yaz/x_girdi.hpp"
 #include "tools/sunucu/yardimci.hpp"
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
@@ -81,16 +82,6 @@ class YazTesti : public OturumTesti {
     fs::resize_file(yol, boyut);  // sparse: nothing is written
     return yol;
   }
-
-  // The remove button of the n-th attachment card.
-  GtkWidget* kaldir_dugmesi(std::size_t n) {
-    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(parca().ek_kutu));
-    for (; c && n; c = gtk_widget_get_next_sibling(c)) --n;
-    return c ? bul(gtk_widget_get_last_child(gtk_flow_box_child_get_child(GTK_FLOW_BOX_CHILD(c))), GTK_TYPE_BUTTON)
-             : nullptr;
-  }
-
-  int kart_sayisi() { return static_cast<int>(kartlar().size()); }
 
   // The texts of the attachment cards, in their order.
   std::vector<std::string> kartlar() {
@@ -301,72 +292,13 @@ TEST_F(YazTesti, KapatmadanOnceSorar) {
   EXPECT_TRUE(yaz::kapali(p));
 }
 
-TEST_F(YazTesti, EkSiniri) {
-  YazPenceresi* p = ac();
-  const auto buyuk = dosya("buyuk.bin", api::EK_SINIRI - 10);
-  const auto on = dosya("on.bin", 10);
-  const auto bir = dosya("bir.bin", 1);
-  const std::string sinir = "Eklerin toplamı en çok 20 MB olabilir.";
-
-  ASSERT_TRUE(yaz::_ek_ekle(p, buyuk));
-  EXPECT_TRUE(yaz::_ek_ekle(p, on));    // exactly the limit
-  EXPECT_FALSE(yaz::_ek_ekle(p, bir));  // one byte more
-  EXPECT_EQ(afis(), sinir);
-  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{buyuk, on}));
-  EXPECT_EQ(kart_sayisi(), 2);
-
-  // Removing a card frees its share and leaves the banner alone; the next
-  // file that fits hides the message.
-  g_signal_emit_by_name(kaldir_dugmesi(1), "clicked");
-  EXPECT_EQ(yaz::ekler(p), std::vector<fs::path>{buyuk});
-  EXPECT_EQ(kart_sayisi(), 1);
-  EXPECT_EQ(afis(), sinir);
-  EXPECT_TRUE(yaz::_ek_ekle(p, bir));
-  EXPECT_EQ(afis(), "");
-
-  // The sizes are read again at each attach: a file that grew counts as it is now.
-  fs::resize_file(bir, 11);
-  EXPECT_FALSE(yaz::_ek_ekle(p, dosya("bos.bin", 0)));
-}
-
-TEST_F(YazTesti, AyniDosyaIkiKez) {
-  YazPenceresi* p = ac();
-  const auto yarim = dosya("yarim.bin", api::EK_SINIRI / 2);
-  ASSERT_TRUE(yaz::_ek_ekle(p, yarim));
-  ASSERT_TRUE(yaz::_ek_ekle(p, yarim));
-  EXPECT_FALSE(yaz::_ek_ekle(p, dosya("bir.bin", 1)));  // both count
-  g_signal_emit_by_name(kaldir_dugmesi(0), "clicked");
-  EXPECT_EQ(yaz::ekler(p), std::vector<fs::path>{yarim});
-  EXPECT_EQ(kart_sayisi(), 1);
-  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("bir.bin", 1)));
-}
-
-TEST_F(YazTesti, SecilenDosyalarSirayla) {
-  YazPenceresi* p = ac();
-  const auto bir = dosya("bir.bin", 10);
-  const auto fazla = dosya("fazla.bin", api::EK_SINIRI);
-  const auto uc = dosya("uc.bin", 20);
-  auto secilen = gobj::Ref<GListStore>::al(g_list_store_new(G_TYPE_FILE));
-  for (const auto& y : {bir, fazla})
-    g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_path(y.c_str())).get());
-  // A file of no local path is skipped without a word.
-  g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_uri("yok://ornek/ek.txt")).get());
-  g_list_store_append(secilen.get(), gobj::Ref<GFile>::al(g_file_new_for_path(uc.c_str())).get());
-  yaz::_secilenleri_ekle(p, G_LIST_MODEL(secilen.get()));
-  // The second is refused; the third fits and hides the message again.
-  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{bir, uc}));
-  EXPECT_EQ(kart_sayisi(), 2);
-  EXPECT_EQ(afis(), "");
-}
-
-TEST_F(YazTesti, OkunamayanDosyaEklenmez) {
+TEST_F(YazTesti, EklerAfisteBildirir) {
+  // The strip's messages go to the dialog's banner.
   YazPenceresi* p = ac();
   EXPECT_FALSE(yaz::_ek_ekle(p, klasor_ / "yok.txt"));
   EXPECT_NE(afis().find("yok.txt"), std::string::npos) << afis();
-  EXPECT_TRUE(yaz::ekler(p).empty());
-  EXPECT_EQ(kart_sayisi(), 0);
-  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("var.txt", 1572864)));
-  EXPECT_TRUE(yazi_var(GTK_WIDGET(parca().ek_kutu), "var.txt · 1,5 MB"));
+  EXPECT_TRUE(yaz::_ek_ekle(p, dosya("var.txt", 1)));
+  EXPECT_EQ(afis(), "");
 }
 
 // --- Choosing in GTK's own file chooser -----------------------------------------
@@ -470,6 +402,118 @@ TEST_F(YazTesti, GercekSecicideBirdenCokDosya) {
     EXPECT_EQ(icerik->size(), beklenen[i].second) << beklenen[i].first;
   }
   ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }));
+}
+
+// --- Files pasted (through the X server) and dropped ---------------------------
+
+// A second connection to the X server: another program, as far as the
+// dialog's display can tell. What it puts on the clipboard reaches the dialog
+// only through the server's selection transfer.
+class BaskaUygulama {
+ public:
+  BaskaUygulama() : ekran_(gdk_display_open(g_getenv("DISPLAY"))) {}
+  ~BaskaUygulama() { gdk_display_close(ekran_); }
+  GdkDisplay* ekran() { return ekran_; }
+
+  static gobj::Ref<GdkContentProvider> dosyalar(const std::vector<fs::path>& yollar) {
+    std::vector<GFile*> v;
+    for (const auto& y : yollar) v.push_back(g_file_new_for_path(y.c_str()));
+    GdkFileList* liste = gdk_file_list_new_from_array(v.data(), v.size());
+    for (GFile* f : v) g_object_unref(f);
+    GValue deger = G_VALUE_INIT;
+    g_value_init(&deger, GDK_TYPE_FILE_LIST);
+    g_value_take_boxed(&deger, liste);
+    auto p = gobj::Ref<GdkContentProvider>::al(gdk_content_provider_new_for_value(&deger));
+    g_value_unset(&deger);
+    return p;
+  }
+
+ private:
+  GdkDisplay* ekran_;
+};
+
+std::string yazi(AdwEntryRow* s) { return gtk_editable_get_text(GTK_EDITABLE(s)); }
+
+// Whether the dialog's clipboard, as the server reports it, offers `tur`.
+bool panoda(GtkWidget* w, GType tur) {
+  GdkClipboard* pano = gtk_widget_get_clipboard(w);
+  if (gdk_clipboard_is_local(pano)) return false;
+  GdkContentFormats* f =
+      gdk_content_formats_union_deserialize_gtypes(gdk_content_formats_ref(gdk_clipboard_get_formats(pano)));
+  const bool var = gdk_content_formats_contain_gtype(f, tur);
+  gdk_content_formats_unref(f);
+  return var;
+}
+
+TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
+  const auto a = dosya("pano/a.txt", 5);
+  const auto fazla = dosya("pano/fazla.bin", api::EK_SINIRI);
+  const auto c = dosya("pano/c.pdf", 7);
+  ASSERT_TRUE(bekle_ki([&] { return gtk_root_get_focus(GTK_ROOT(pencere())) == GTK_WIDGET(parca().govde); }));
+
+  // Files copied in another program: Ctrl+V in the text attaches them in
+  // order, through the limit, and types nothing.
+  BaskaUygulama diger;
+  gdk_clipboard_set_content(gdk_display_get_clipboard(diger.ekran()), BaskaUygulama::dosyalar({a, fazla, c}).get());
+  ASSERT_TRUE(bekle_ki([&] { return panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST); }));
+  ctrl_bas(GDK_KEY_v);
+  ASSERT_TRUE(bekle_ki([&] { return yaz::ekler(p).size() == 2; })) << yaz::ekler(p).size();
+  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, c}));
+  EXPECT_EQ(afis(), "");  // the third fitted after the second was refused
+  EXPECT_EQ(yaz::_metin(p), "");
+
+  // Text copied: the focused field pastes it as before, nothing is attached.
+  gdk_clipboard_set_text(gdk_display_get_clipboard(diger.ekran()), "Yapıştırılan satır");
+  // (A file list is offered as text too: the text alone shows the change.)
+  ASSERT_TRUE(
+      bekle_ki([&] { return panoda(GTK_WIDGET(p), G_TYPE_STRING) && !panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST); }));
+  ctrl_bas(GDK_KEY_v);
+  ASSERT_TRUE(bekle_ki([&] { return yaz::_metin(p) == "Yapıştırılan satır"; })) << yaz::_metin(p);
+  gtk_widget_grab_focus(GTK_WIDGET(parca().konu));
+  ASSERT_TRUE(bekle_ki([&] { return odakta(parca().konu); }));
+  ctrl_bas(GDK_KEY_v);
+  ASSERT_TRUE(bekle_ki([&] { return yazi(parca().konu).find("Yapıştırılan satır") != std::string::npos; }))
+      << yazi(parca().konu);
+  EXPECT_EQ(yaz::ekler(p).size(), 2u);
+}
+
+TEST_F(YazTesti, BirakilanDosyalarEklenir) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
+  const auto a = dosya("birak/a.txt", 3);
+  const auto fazla = dosya("birak/fazla.bin", api::EK_SINIRI);
+  const auto b = dosya("birak/b.txt", 4);
+
+  // The dialog's own drop target, given the file list GDK hands over for a
+  // drop (the value a GdkDrop of text/uri-list deserializes to).
+  GtkDropTarget* hedef = nullptr;
+  auto denetciler = gobj::Ref<GListModel>::al(gtk_widget_observe_controllers(GTK_WIDGET(p)));
+  for (guint i = 0; i < g_list_model_get_n_items(denetciler.get()) && !hedef; ++i) {
+    auto d = gobj::Ref<GObject>::al(static_cast<GObject*>(g_list_model_get_item(denetciler.get(), i)));
+    if (GTK_IS_DROP_TARGET(d.get())) hedef = GTK_DROP_TARGET(d.get());
+  }
+  ASSERT_NE(hedef, nullptr);
+  // It takes file lists only, before the text view and the rows do.
+  EXPECT_EQ(gtk_event_controller_get_propagation_phase(GTK_EVENT_CONTROLLER(hedef)), GTK_PHASE_CAPTURE);
+  GType tur = G_TYPE_INVALID;
+  gsize n = 0;
+  const GType* turler = gdk_content_formats_get_gtypes(gtk_drop_target_get_formats(hedef), &n);
+  ASSERT_EQ(n, 1u);
+  tur = turler[0];
+  EXPECT_EQ(tur, GDK_TYPE_FILE_LIST);
+
+  auto icerik = BaskaUygulama::dosyalar({a, fazla, b});
+  GValue deger = G_VALUE_INIT;
+  g_value_init(&deger, GDK_TYPE_FILE_LIST);
+  ASSERT_TRUE(gdk_content_provider_get_value(icerik.get(), &deger, nullptr));
+  gboolean alindi = FALSE;
+  g_signal_emit_by_name(hedef, "drop", &deger, 10.0, 10.0, &alindi);
+  g_value_unset(&deger);
+  EXPECT_TRUE(alindi);
+  // In order, through the limit: the second is refused, the third fits.
+  EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, b}));
+  EXPECT_EQ(afis(), "");
+  EXPECT_EQ(yaz::_metin(p), "");
 }
 
 }  // namespace

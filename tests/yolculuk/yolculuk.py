@@ -196,35 +196,47 @@ def yeni_ileti(w, kime, konu, govde):
     return d
 
 
+def ek_sec(p, yol):
+    """Chooses a file in GTK's own file chooser by typing its path, as a
+    keyboard user does (Ctrl+L, the path, Enter)."""
+    secici = bekle(lambda: next((c for c in p.pencereler() if ad(c) == "Eklenecek dosyaları seç"), None),
+                   neden="the file chooser")
+    ctrl("l")
+    giris = bekle(lambda: next((d for d in bul_hepsi(secici, "text") if durum(d, pyatspi.STATE_FOCUSED)), None),
+                  neden="the chooser's location entry")
+    yaz(giris, yol)
+    bekle(lambda: metin(giris) == yol, neden="the path in the location entry")
+    tus("Return")
+    bekle(lambda: secici not in p.pencereler() or not gorunur(secici), neden="the chooser closed")
+
+
+def ev_dosyasi(ad_, icerik):
+    """A file in the home folder to attach; returns its path."""
+    yol = os.path.join(os.environ["HOME"], ad_)
+    with open(yol, "wb") as f:
+        f.write(icerik)
+    return yol
+
+
+def dosya_ekle(p, d, yol):
+    """The dialog's attach button, the file chosen, and its card shown."""
+    eylem(bul(d, "button", "Dosya ekle"))
+    ek_sec(p, yol)
+    bekle(lambda: bul(d, None, f"“{os.path.basename(yol)}” ekini kaldır"), neden="the attachment card")
+
+
 class Yazma(Yolculuk):
     """Writing a message with an attachment, then a reply; "Sent" shows both."""
-
-    def _ek_sec(self, p, yol):
-        """Chooses a file in GTK's own file chooser by typing its path, as a
-        keyboard user does (Ctrl+L, the path, Enter)."""
-        secici = bekle(lambda: next((c for c in p.pencereler() if ad(c) == "Eklenecek dosyaları seç"), None),
-                       neden="the file chooser")
-        ctrl("l")
-        giris = bekle(lambda: next((d for d in bul_hepsi(secici, "text") if durum(d, pyatspi.STATE_FOCUSED)), None),
-                      neden="the chooser's location entry")
-        yaz(giris, yol)
-        bekle(lambda: metin(giris) == yol, neden="the path in the location entry")
-        tus("Return")
-        bekle(lambda: secici not in p.pencereler() or not gorunur(secici), neden="the chooser closed")
 
     def test_yeni_ileti_ekli_sonra_yanit(self):
         self.oturum_ac()
         p = self.program()
         w = p.pencere
         posta_acik(w)
-        ek = os.path.join(os.environ["HOME"], "rapor.txt")
-        with open(ek, "wb") as f:
-            f.write(b"Yolculuk raporu\n" * 100)
+        ek = ev_dosyasi("rapor.txt", b"Yolculuk raporu\n" * 100)
 
         d = yeni_ileti(w, "zeynep@ornek.example", "Yolculuk", "Merhaba,\n\nRapor ekte.\n")
-        eylem(bul(d, "button", "Dosya ekle"))
-        self._ek_sec(p, ek)
-        bekle(lambda: bul(d, None, "“rapor.txt” ekini kaldır"), neden="the attachment card")
+        dosya_ekle(p, d, ek)
         eylem(bul(d, "button", "Gönder"))
         bekle(lambda: bul(w, None, "İleti gönderildi."), neden="the sent toast")
         self.assertIsNone(yaz_penceresi(w))
@@ -259,6 +271,58 @@ class Yazma(Yolculuk):
         # "Sent" reloads after each send; opening it shows both.
         fare_tikla(klasor_satiri(w, "Gönderilenler"))
         bekle(lambda: satir(w, "Ynt: Toplantı notları") and satir(w, "Yolculuk"), neden="both in Sent")
+
+
+def taslak_dosyalari():
+    """The draft files in the program's settings folder."""
+    kok = os.environ.get("XDG_CONFIG_HOME") or os.path.join(os.environ["HOME"], ".config")
+    klasor = os.path.join(kok, "vardelin-masaustu")
+    if not os.path.isdir(klasor):
+        return []
+    return [os.path.join(klasor, a) for a in os.listdir(klasor) if a.startswith("taslak-") and a.endswith(".json")]
+
+
+def diskteki_taslak():
+    dosyalar = taslak_dosyalari()
+    if len(dosyalar) != 1:
+        return None
+    try:
+        with open(dosyalar[0], encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+class Taslak(Yolculuk):
+    """A message being written survives a killed process: the next start opens
+    it again exactly as it was."""
+
+    def test_oldurulen_program_yazilani_kaybetmez(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        ek = ev_dosyasi("plan.txt", b"plan\n" * 50)
+        kime = "Ayşe Işık <ayse@ornek.example>, can@ornek.example; Çağrı <cagri@ornek.example>"
+        konu = "Çarşamba planı"
+        govde = "Merhaba,\n\nIğdır şubesi için öneriler:\n- ölçüm ve güç\n\tİYİ GÜNLER\n"
+        d = yeni_ileti(w, kime, konu, govde)
+        dosya_ekle(p, d, ek)
+        # Saved once typing has paused: the file on disk holds it all.
+        bekle(lambda: (diskteki_taslak() or {}).get("ekler") == [ek], neden="the draft on disk")
+        self.assertEqual(diskteki_taslak()["govde"], govde)
+
+        p.p.kill()  # SIGKILL: nothing runs on the way out
+        p.p.wait()
+        p = self.program()
+        w = p.pencere
+        d = bekle(lambda: yaz_penceresi(w), neden="the draft opened again")
+        bekle(lambda: bul(w, None, "Yazdığın ileti taslaktan geri getirildi."), neden="the toast")
+        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields")
+        self.assertEqual(metin(a["Kime"]), kime)
+        self.assertEqual(metin(a["Konu"]), konu)
+        self.assertEqual(metin(a["İleti metni"]), govde)
+        self.assertIsNotNone(bul(d, None, "“plan.txt” ekini kaldır"))
 
 
 # --- Narrow ------------------------------------------------------------------------------------

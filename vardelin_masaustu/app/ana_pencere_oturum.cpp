@@ -11,8 +11,11 @@
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
+#include "vardelin_masaustu/posta/taslak.hpp"
 #include "vardelin_masaustu/store/store.hpp"
+#include "vardelin_masaustu/store/taslak.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 namespace vardelin::app {
 namespace {
@@ -115,7 +118,12 @@ void giris_tamam(AnaPencere* w, std::shared_ptr<api::Api> a, Json b) {
   posta_goster(w);
 }
 
-void posta_goster(AnaPencere* w) { sayfa_koy(w, GTK_WIDGET(posta::posta_sayfasi_yeni(w))); }
+void posta_goster(AnaPencere* w) {
+  PostaSayfasi* s = posta::posta_sayfasi_yeni(w);
+  sayfa_koy(w, GTK_WIDGET(s));
+  posta::taslagi_getir(s);
+}
+
 
 void oturum_bitti(AnaPencere* w) {
   token_sil(w);
@@ -125,6 +133,8 @@ void oturum_bitti(AnaPencere* w) {
 void cikis(AnaPencere* w) {
   std::shared_ptr<api::Api> a = w->d->api;
   token_sil(w);
+  // Whoever signs in next must not find this account's unsent text.
+  store::taslak_sil(yaz::taslak_dosyasi(w));
   giris_goster(w);
   // The service hears of it last: signing out works at once and offline.
   if (a) api::run_async([a] { a->cikis(); });

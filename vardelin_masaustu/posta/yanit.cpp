@@ -1,29 +1,62 @@
 // Writing from the mailbox: a new message, and a reply, a reply to all or a
-// forward of the open message, in the compose dialog.
+// forward of the open message, in the compose dialog; and the account's kept
+// draft opened again when the mailbox shows.
 #include <string>
 
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/posta/taslak.hpp"
+#include "vardelin_masaustu/store/dosya.hpp"
+#include "vardelin_masaustu/store/taslak.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 namespace vardelin::posta {
 
+namespace {
+
+// What the dialog reports back: a send said on the window ("Sent", when it is
+// shown, gets the new message), and its failures checked for the session's end.
+yaz::GonderildiFn gonderildi(PostaSayfasi* s) {
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  gobj::ZayifRef<AnaPencere> pencere(durum(s).win);
+  return [zayif, pencere] {
+    if (auto w = pencere.al()) app::bildir(w.get(), "İleti gönderildi.");
+    if (auto p = canli(zayif); p && durum(p.get()).klasor == "Sent") yukle(p.get(), true);
+  };
+}
+
+yaz::OturumFn oturum_mu(PostaSayfasi* s) {
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  return [zayif](const api::Hata& h) {
+    auto p = canli(zayif);
+    return p ? _oturum(p.get(), h) : false;
+  };
+}
+
+}  // namespace
+
 void yaz(PostaSayfasi* s, const metin::Taslak& taslak) {
   PostaDurum& d = durum(s);
-  gobj::ZayifRef<PostaSayfasi> zayif(s);
-  gobj::ZayifRef<AnaPencere> pencere(d.win);
-  yaz::yaz_penceresi_ac(
-      d.win, d.api, taslak, d.gonderen_adi,
-      // After the dialog closed itself: said on the window; "Sent", when it
-      // is shown, gets the new message.
-      [zayif, pencere] {
-        if (auto w = pencere.al()) app::bildir(w.get(), "İleti gönderildi.");
-        if (auto p = canli(zayif); p && durum(p.get()).klasor == "Sent") yukle(p.get(), true);
-      },
-      [zayif](const api::Hata& h) {
-        auto p = canli(zayif);
-        return p ? _oturum(p.get(), h) : false;
-      });
+  YazPenceresi* p = yaz::yaz_penceresi_ac(d.win, d.api, taslak, d.gonderen_adi, gonderildi(s), oturum_mu(s));
+  yaz::taslak_bagla(p, yaz::taslak_dosyasi(d.win));
+}
+
+void taslagi_getir(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  // A dialog still open from before the session ended already holds it.
+  if (adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(d.win))) return;
+  const auto yol = yaz::taslak_dosyasi(d.win);
+  const store::TaslakOkuma okuma = store::taslak_oku(yol);
+  if (okuma.bozuk) {
+    const std::string nerede =
+        okuma.kenara.empty() ? "" : " “" + store::yol_utf8(okuma.kenara.filename()) + "” adıyla kenara alındı.";
+    app::bildir(d.win, "Kayıtlı taslak okunamadı." + nerede);
+    return;
+  }
+  if (!okuma.taslak) return;
+  YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, *okuma.taslak, gonderildi(s), oturum_mu(s));
+  yaz::taslak_bagla(p, yol);
+  app::bildir(d.win, "Yazdığın ileti taslaktan geri getirildi.");
 }
 
 void _yanit(PostaSayfasi* s, const std::string& tur) {

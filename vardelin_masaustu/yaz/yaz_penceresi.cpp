@@ -1,39 +1,16 @@
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
-#include <system_error>
 #include <utility>
 
-#include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/yaz/dosya_birakma.hpp"
+#include "vardelin_masaustu/yaz/ek_seridi.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi_ic.hpp"
 
-namespace {
-
-struct Durum {
-  std::shared_ptr<vardelin::api::Api> api;
-  std::string yanit_kimligi;
-  std::string gonderen_adi;
-  vardelin::yaz::GonderildiFn on_sent;
-  vardelin::yaz::OturumFn oturum_mu;
-  std::vector<std::filesystem::path> ekler;
-  bool kapali = false;
-
-  AdwEntryRow* kime = nullptr;
-  AdwEntryRow* cc = nullptr;
-  AdwEntryRow* bcc = nullptr;
-  AdwEntryRow* konu = nullptr;
-  GtkButton* bilgi_gizli = nullptr;
-  GtkTextView* govde = nullptr;
-  GtkFlowBox* ek_kutu = nullptr;
-  GtkButton* gonder = nullptr;
-  AdwBanner* banner = nullptr;
-};
-
-}  // namespace
+using Durum = vardelin::yaz::YazDurum;
 
 struct _YazPenceresi {
   AdwDialog parent_instance;
@@ -42,12 +19,26 @@ struct _YazPenceresi {
 
 G_DEFINE_FINAL_TYPE(YazPenceresi, yaz_penceresi, ADW_TYPE_DIALOG)
 
+static void yaz_penceresi_dispose(GObject* o) {
+  auto* p = VARDELIN_YAZ_PENCERESI(o);
+  // Going with its window (its close button, the application quitting): what
+  // is written is kept.
+  if (!p->d->kapali) {
+    vardelin::yaz::taslak_kaydet(p);
+    p->d->kapali = true;  // its widgets go now
+  }
+  G_OBJECT_CLASS(yaz_penceresi_parent_class)->dispose(o);
+}
+
 static void yaz_penceresi_finalize(GObject* o) {
   delete VARDELIN_YAZ_PENCERESI(o)->d;
   G_OBJECT_CLASS(yaz_penceresi_parent_class)->finalize(o);
 }
 
-static void yaz_penceresi_class_init(YazPenceresiClass* k) { G_OBJECT_CLASS(k)->finalize = yaz_penceresi_finalize; }
+static void yaz_penceresi_class_init(YazPenceresiClass* k) {
+  G_OBJECT_CLASS(k)->dispose = yaz_penceresi_dispose;
+  G_OBJECT_CLASS(k)->finalize = yaz_penceresi_finalize;
+}
 
 static void yaz_penceresi_init(YazPenceresi* p) { p->d = new Durum; }
 
@@ -66,8 +57,14 @@ AdwEntryRow* satir(GtkWidget* liste, const char* baslik, const std::string& meti
 
 std::string yazi(AdwEntryRow* s) { return gtk_editable_get_text(GTK_EDITABLE(s)); }
 
-void kapat(YazPenceresi* p) {
+// Closes by force. `taslak_kalsin`: the message was not finished (the session
+// ended), so its draft is saved now; otherwise it is gone.
+void kapat(YazPenceresi* p, bool taslak_kalsin = false) {
   if (p->d->kapali) return;
+  if (taslak_kalsin)
+    taslak_kaydet(p);
+  else
+    taslak_at(p);
   p->d->kapali = true;
   adw_dialog_force_close(ADW_DIALOG(p));
 }
@@ -75,42 +72,6 @@ void kapat(YazPenceresi* p) {
 void hazir(Durum& d) {
   gtk_widget_set_sensitive(GTK_WIDGET(d.gonder), TRUE);
   gtk_button_set_label(d.gonder, std::string(DUGME_HAZIR).c_str());
-}
-
-GtkWidget* ek_karti(YazPenceresi* p, const std::filesystem::path& yol, std::uintmax_t boyut) {
-  GtkWidget* kart = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-  gtk_widget_add_css_class(kart, "card");
-  gtk_widget_set_margin_top(kart, 2);
-  gtk_widget_set_margin_bottom(kart, 2);
-  GtkWidget* simge = gtk_image_new_from_icon_name(EK_SIMGESI);
-  gtk_widget_set_margin_start(simge, 8);
-  gtk_box_append(GTK_BOX(kart), simge);
-  const std::string etiket = yol.filename().string() + " · " + metin::boyut(static_cast<double>(boyut));
-  GtkWidget* l = gtk_label_new(etiket.c_str());
-  gtk_label_set_ellipsize(GTK_LABEL(l), PANGO_ELLIPSIZE_MIDDLE);
-  gtk_label_set_max_width_chars(GTK_LABEL(l), 28);
-  // The card takes its column's width: the name fills it, the remove
-  // button stays at the card's end.
-  gtk_label_set_xalign(GTK_LABEL(l), 0);
-  gtk_widget_set_hexpand(l, TRUE);
-  gtk_box_append(GTK_BOX(kart), l);
-  GtkWidget* kaldir = gtk_button_new_from_icon_name("window-close-symbolic");
-  gtk_widget_add_css_class(kaldir, "flat");
-  gtk_widget_add_css_class(kaldir, "circular");
-  gtk_widget_set_tooltip_text(kaldir, "Kaldır");
-  // Several cards each have one: the name says which file goes.
-  gtk_accessible_update_property(GTK_ACCESSIBLE(kaldir), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                 ("“" + yol.filename().string() + "” ekini kaldır").c_str(), -1);
-  gtk_box_append(GTK_BOX(kart), kaldir);
-  gobj::baglan(
-      kaldir, "clicked",
-      [p, yol, kart](GtkButton*) {
-        auto& ekler = p->d->ekler;
-        if (auto it = std::find(ekler.begin(), ekler.end(), yol); it != ekler.end()) ekler.erase(it);
-        gtk_flow_box_remove(p->d->ek_kutu, kart);
-      },
-      p);
-  return kart;
 }
 
 // Called by GTK when the file chooser ends; `veri` is a heap weak reference.
@@ -206,14 +167,9 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(govde_kaydirma), GTK_WIDGET(d.govde));
   gtk_box_append(GTK_BOX(kutu), govde_kaydirma);
 
-  d.ek_kutu = GTK_FLOW_BOX(gtk_flow_box_new());
-  gtk_flow_box_set_selection_mode(d.ek_kutu, GTK_SELECTION_NONE);
-  // Cards of one width line up in columns whatever their names' lengths.
-  gtk_flow_box_set_homogeneous(d.ek_kutu, TRUE);
-  gtk_flow_box_set_max_children_per_line(d.ek_kutu, 3);
-  gtk_flow_box_set_column_spacing(d.ek_kutu, 6);
-  gtk_flow_box_set_row_spacing(d.ek_kutu, 6);
-  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.ek_kutu));
+  d.seridi = ek_seridi_yeni([p](std::string_view m) { _hata(p, m); }, [p] { taslak_degisti(p); });
+  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.seridi));
+  dosya_alicilari_kur(GTK_WIDGET(p), d.seridi);
 
   GtkWidget* kaydirma = gtk_scrolled_window_new();
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
@@ -261,42 +217,9 @@ void _ek_sec(YazPenceresi* p) {
                                 new gobj::ZayifRef<YazPenceresi>(p));
 }
 
-void _secilenleri_ekle(YazPenceresi* p, GListModel* dosyalar) {
-  for (guint i = 0; i < g_list_model_get_n_items(dosyalar); ++i) {
-    auto dosya = gobj::Ref<GFile>::al(static_cast<GFile*>(g_list_model_get_item(dosyalar, i)));
-    char* yol = g_file_get_path(dosya.get());
-    if (!yol) continue;  // no local path: skipped silently
-    const std::filesystem::path y(yol);
-    g_free(yol);
-    _ek_ekle(p, y);
-  }
-}
+void _secilenleri_ekle(YazPenceresi* p, GListModel* dosyalar) { dosyalari_ekle(p->d->seridi, dosyalar); }
 
-bool _ek_ekle(YazPenceresi* p, const std::filesystem::path& yol) {
-  Durum& d = *p->d;
-  // Sizes are read again now: a file may have grown since it was attached.
-  std::error_code hata;
-  const std::uintmax_t yeni = std::filesystem::file_size(yol, hata);
-  if (hata) {
-    _hata(p, "“" + yol.filename().string() + "” dosyasının boyutu okunamadı.");
-    return false;
-  }
-  std::uintmax_t toplam = yeni;
-  for (const auto& ek : d.ekler) {
-    const std::uintmax_t b = std::filesystem::file_size(ek, hata);
-    // An attachment that can no longer be read fails the send itself; here
-    // it counts for nothing.
-    if (!hata) toplam += b;
-  }
-  if (toplam > api::EK_SINIRI) {
-    _hata(p, "Eklerin toplamı en çok " + std::to_string(api::EK_SINIRI / 1048576) + " MB olabilir.");
-    return false;
-  }
-  _hata(p, "");
-  d.ekler.push_back(yol);
-  gtk_flow_box_append(d.ek_kutu, ek_karti(p, yol, yeni));
-  return true;
-}
+bool _ek_ekle(YazPenceresi* p, const std::filesystem::path& yol) { return ekle(p->d->seridi, yol); }
 
 void gonder_(YazPenceresi* p) {
   Durum& d = *p->d;
@@ -332,12 +255,14 @@ void gonder_(YazPenceresi* p) {
   auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
   api::run_async(
       [a = d.api, kime = std::move(kime), konu = std::move(konu), govde = std::move(govde), cc = std::move(cc),
-       bcc = std::move(bcc), ekler = d.ekler, yanit_kimligi = d.yanit_kimligi, gonderen_adi = d.gonderen_adi] {
-        return a->gonder(kime, konu, govde, cc, bcc, ekler, yanit_kimligi, gonderen_adi);
+       bcc = std::move(bcc), ek_listesi = ekler(d.seridi), yanit_kimligi = d.yanit_kimligi,
+       gonderen_adi = d.gonderen_adi] {
+        return a->gonder(kime, konu, govde, cc, bcc, ek_listesi, yanit_kimligi, gonderen_adi);
       },
       [guclu](Json) {
         Durum& gd = *guclu->d;
         hazir(gd);
+        taslak_at(guclu.get());  // also when the dialog has closed meanwhile
         kapat(guclu.get());
         if (gd.on_sent) gd.on_sent();
       },
@@ -345,7 +270,7 @@ void gonder_(YazPenceresi* p) {
         Durum& gd = *guclu->d;
         hazir(gd);
         if (gd.oturum_mu && gd.oturum_mu(h)) {
-          kapat(guclu.get());
+          kapat(guclu.get(), true);
           return;
         }
         _hata(guclu.get(), h.mesaj);
@@ -354,7 +279,7 @@ void gonder_(YazPenceresi* p) {
 
 void _kapat_sor(YazPenceresi* p) {
   Durum& d = *p->d;
-  if (metin::kirp(yazi(d.konu)).empty() && metin::kirp_gorunum(_metin(p)).empty() && d.ekler.empty()) {
+  if (metin::kirp(yazi(d.konu)).empty() && metin::kirp_gorunum(_metin(p)).empty() && ekler(d.seridi).empty()) {
     kapat(p);
     return;
   }
@@ -373,10 +298,12 @@ void _kapat_sor(YazPenceresi* p) {
 
 Parcalar parcalar(YazPenceresi* p) {
   const Durum& d = *p->d;
-  return {d.kime, d.cc, d.bcc, d.konu, d.bilgi_gizli, d.govde, d.ek_kutu, d.gonder, d.banner};
+  return {d.kime, d.cc, d.bcc, d.konu, d.bilgi_gizli, d.govde, kutu(d.seridi), d.gonder, d.banner};
 }
 
-const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return p->d->ekler; }
+const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return ekler(p->d->seridi); }
+
+YazDurum& durum(YazPenceresi* p) { return *p->d; }
 
 bool kapali(YazPenceresi* p) { return p->d->kapali; }
 

@@ -17,6 +17,7 @@
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
+#include "vardelin_masaustu/store/taslak.hpp"
 
 G_BEGIN_DECLS
 #define VARDELIN_TYPE_YAZ_PENCERESI (yaz_penceresi_get_type())
@@ -32,6 +33,8 @@ using OturumFn = std::function<bool(const api::Hata&)>;
 
 inline constexpr std::string_view DUGME_HAZIR = "Gönder";
 inline constexpr std::string_view DUGME_GONDERILIYOR = "Gönderiliyor…";
+// The start of the banner's text when the draft cannot be written.
+inline constexpr std::string_view TASLAK_HATASI = "Taslak kaydedilemedi: ";
 
 // A new dialog with the fields of `taslak`; the caller presents it.
 YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Taslak& taslak, std::string gonderen_adi,
@@ -40,6 +43,20 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
 // Builds the dialog and presents it over `win`.
 YazPenceresi* yaz_penceresi_ac(AnaPencere* win, std::shared_ptr<api::Api> api, const metin::Taslak& taslak,
                                std::string gonderen_adi, GonderildiFn on_sent, OturumFn oturum_mu);
+
+// Keeps the dialog's fields in the draft file `yol` from now on: written
+// shortly after typing pauses and at once when the dialog goes with its
+// window or the application; removed when the message is sent or thrown away.
+void taslak_bagla(YazPenceresi* p, std::filesystem::path yol);
+
+// The draft file of the account signed in on `win`.
+std::filesystem::path taslak_dosyasi(AnaPencere* win);
+
+// Builds the dialog from a kept draft and presents it over `win`. Attachments
+// whose files are gone or no longer fit the limit are left out and named in
+// the banner.
+YazPenceresi* taslaktan_ac(AnaPencere* win, std::shared_ptr<api::Api> api, const store::YazTaslagi& taslak,
+                           GonderildiFn on_sent, OturumFn oturum_mu);
 
 // Shows `metin` in the banner; the empty text hides it.
 void _hata(YazPenceresi* p, std::string_view metin);
