@@ -3,6 +3,7 @@
 // attachment through GTK's own file chooser, links, and no remote content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,7 +13,9 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -56,7 +59,30 @@ class OkumaTesti : public PostaTesti {
       if (c != adw_toast_overlay_get_child(app::toasts(pencere())) && ara(c)) return true;
     return false;
   }
-  MektupGovdesi* govde() { return VARDELIN_MEKTUP_GOVDESI(bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI)); }
+  // The message body (long header lines are body widgets too, with the class "uzun-yazi").
+  MektupGovdesi* govde() {
+    std::function<GtkWidget*(GtkWidget*)> ara = [&](GtkWidget* w) -> GtkWidget* {
+      if (VARDELIN_IS_MEKTUP_GOVDESI(w) && !gtk_widget_has_css_class(w, "uzun-yazi")) return w;
+      for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (GtkWidget* b = ara(c)) return b;
+      return nullptr;
+    };
+    GtkWidget* g = ara(GTK_WIDGET(d().okuma));
+    return g ? VARDELIN_MEKTUP_GOVDESI(g) : nullptr;
+  }
+  // The body's event controller of this name.
+  GtkEventController* denetleyici(const char* ad) {
+    GtkEventController* bulunan = nullptr;
+    GListModel* denetciler = gtk_widget_observe_controllers(GTK_WIDGET(govde()));
+    for (guint i = 0; i < g_list_model_get_n_items(denetciler); ++i) {
+      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
+      const char* c_ad = gtk_event_controller_get_name(c);
+      if (c_ad && std::string(c_ad) == ad) bulunan = c;
+      g_object_unref(c);
+    }
+    g_object_unref(denetciler);
+    return bulunan;
+  }
   bool acildi() {
     return bekle_ki([this] { return govde() != nullptr || yazi_var(GTK_WIDGET(d().okuma), "İleti açılamadı"); });
   }
@@ -70,6 +96,49 @@ class OkumaTesti : public PostaTesti {
     return s;
   }
   bool okumada(const std::string& yazi) { return yazi_var(GTK_WIDGET(d().okuma), yazi); }
+  // A click, with nothing selected, at the character `konum` of the body
+  // text, delivered to the body's link gesture as GTK delivers a release.
+  void govdede_tikla(int konum) {
+    GtkTextView* tv = GTK_TEXT_VIEW(govde());
+    GtkEventController* tik = denetleyici("baglanti-tik");
+    ASSERT_NE(tik, nullptr);
+    dondur(300);  // the text view has laid out its lines
+    GtkTextBuffer* tampon = gtk_text_view_get_buffer(tv);
+    GtkTextIter it;
+    gtk_text_buffer_get_iter_at_offset(tampon, &it, konum);
+    gtk_text_buffer_place_cursor(tampon, &it);  // no selection
+    GdkRectangle yer;
+    gtk_text_view_get_iter_location(tv, &it, &yer);
+    int x = 0, y = 0;
+    gtk_text_view_buffer_to_window_coords(tv, GTK_TEXT_WINDOW_WIDGET, yer.x + 2, yer.y + yer.height / 2, &x, &y);
+    int bx = 0, by = 0, sonra = 0;
+    gtk_text_view_window_to_buffer_coords(tv, GTK_TEXT_WINDOW_WIDGET, x, y, &bx, &by);
+    GtkTextIter geri;
+    ASSERT_TRUE(gtk_text_view_get_iter_at_position(tv, &geri, &sonra, bx, by));
+    ASSERT_EQ(gtk_text_iter_get_offset(&geri), konum) << x << "," << y;
+    ASSERT_FALSE(gtk_text_buffer_get_has_selection(tampon));
+    g_signal_emit_by_name(tik, "released", 1, static_cast<double>(x), static_cast<double>(y));
+  }
+  // What the clipboard holds after the body's own copy command.
+  std::string kopyala() {
+    g_signal_emit_by_name(govde(), "copy-clipboard");
+    struct Okuma {
+      bool bitti = false;
+      std::string metin;
+    } o;
+    gdk_clipboard_read_text_async(
+        gtk_widget_get_clipboard(GTK_WIDGET(govde())), nullptr,
+        [](GObject* kaynak, GAsyncResult* sonuc, gpointer veri) {
+          auto* ok = static_cast<Okuma*>(veri);
+          char* m = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(kaynak), sonuc, nullptr);
+          ok->metin = m ? m : "";
+          g_free(m);
+          ok->bitti = true;
+        },
+        &o);
+    EXPECT_TRUE(bekle_ki([&] { return o.bitti; }));
+    return o.metin;
+  }
   Json posta_gonder(Json kayit) { return sunucu_->yeni_posta(DEMO, std::move(kayit)); }
   void yenile() {
     eylem("yenile");
@@ -215,19 +284,8 @@ TEST_F(OkumaTesti, HtmlBulteniVeBaglantilari) {
       << b.hedef;
   // Tab reaches the first link (its target shows as tooltip); Enter opens it
   // through the desktop's handler.
-  GtkEventController* tus = nullptr;
-  GtkEventController* tik = nullptr;
-  GListModel* denetciler = gtk_widget_observe_controllers(GTK_WIDGET(govde()));
-  for (guint i = 0; i < g_list_model_get_n_items(denetciler); ++i) {
-    auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
-    const char* ad = gtk_event_controller_get_name(c);
-    if (ad && std::string(ad) == "baglanti-tik") tik = c;
-    if (ad && std::string(ad) == "baglanti-tus") tus = c;
-    g_object_unref(c);
-  }
-  g_object_unref(denetciler);
+  GtkEventController* tus = denetleyici("baglanti-tus");
   ASSERT_NE(tus, nullptr);
-  ASSERT_NE(tik, nullptr);
   gboolean islendi = FALSE;
   g_signal_emit_by_name(tus, "key-pressed", GDK_KEY_Tab, 0, 0, &islendi);
   EXPECT_TRUE(islendi);
@@ -238,24 +296,79 @@ TEST_F(OkumaTesti, HtmlBulteniVeBaglantilari) {
 
   // A click on the link's text does the same.
   std::filesystem::remove(kayit);
-  dondur(300);  // the text view has laid out its lines
-  GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(govde()));
-  GtkTextIter it;
-  gtk_text_buffer_get_iter_at_offset(tampon, &it, b.bas);
-  gtk_text_buffer_place_cursor(tampon, &it);  // no selection
-  GdkRectangle yer;
-  gtk_text_view_get_iter_location(GTK_TEXT_VIEW(govde()), &it, &yer);
-  int x = 0, y = 0;
-  gtk_text_view_buffer_to_window_coords(GTK_TEXT_VIEW(govde()), GTK_TEXT_WINDOW_WIDGET, yer.x + 2,
-                                        yer.y + yer.height / 2, &x, &y);
-  int bx = 0, by = 0, sonra = 0;
-  gtk_text_view_window_to_buffer_coords(GTK_TEXT_VIEW(govde()), GTK_TEXT_WINDOW_WIDGET, x, y, &bx, &by);
-  GtkTextIter geri;
-  ASSERT_TRUE(gtk_text_view_get_iter_at_position(GTK_TEXT_VIEW(govde()), &geri, &sonra, bx, by));
-  ASSERT_EQ(gtk_text_iter_get_offset(&geri), b.bas) << x << "," << y;
-  ASSERT_FALSE(gtk_text_buffer_get_has_selection(tampon));
-  g_signal_emit_by_name(tik, "released", 1, static_cast<double>(x), static_cast<double>(y));
+  govdede_tikla(b.bas);
   EXPECT_EQ(acilan_adres(kayit), b.hedef);
+}
+
+// Runs without a blank laid out in short pieces: what shows, what is selected
+// and copied is still the message's text, a long address stays one link, and
+// the header shows a huge subject and sender list too.
+TEST_F(OkumaTesti, UzunRunlarMetniVeBaglantiyiBozmaz) {
+  const std::filesystem::path kayit = https_kaydedici();
+  std::string run, adres = "https://iz.example/r?u=";
+  for (int i = 0; i < 200000; ++i)
+    run += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(i * 7 + i / 64) % 64];
+  while (adres.size() < 2000) adres += "a1B2c3D4e5%2F";
+  std::string konu;
+  while (konu.size() < 200000) konu += "Çok uzun konu ";
+  konu.pop_back();
+  std::string alicilar;
+  while (alicilar.size() < 200000) alicilar += "kisi" + std::to_string(alicilar.size()) + "@x.example, ";
+  alicilar.resize(alicilar.size() - 2);
+  const std::string govde_yazisi =
+      "Başlangıç\n" + run + "\nBağlantı: " + adres + " son\n" + run.substr(0, 5000) + " é\u0301";
+  posta_gonder({{"id", "uzun"},
+                {"from", "Uzun <u@x.example>"},
+                {"to", alicilar},
+                {"subject", konu},
+                {"preview", run},
+                {"body", govde_yazisi}});
+  yenile();
+  // The row shows the start of the subject and of the preview on one line.
+  ASSERT_NE(satir("uzun"), nullptr);
+  EXPECT_EQ(yazi(GTK_WIDGET(satir("uzun")), "konu"), metin::satir_kesiti(konu));
+  tikla("uzun");
+  ASSERT_TRUE(acildi());
+  ASSERT_TRUE(bekle_ki([&] { return posta::mektup_govdesi_doldu(govde()); }));
+  EXPECT_EQ(govde_metni(), govde_yazisi);
+  // The header: the subject and the recipients whole, as text of the page.
+  std::vector<std::string> basliklar;
+  std::function<void(GtkWidget*)> topla = [&](GtkWidget* w) {
+    if (GTK_IS_TEXT_VIEW(w) && w != GTK_WIDGET(govde())) {
+      ASSERT_TRUE(bekle_ki([&] { return posta::mektup_govdesi_doldu(VARDELIN_MEKTUP_GOVDESI(w)); }));
+      basliklar.push_back(widgets::gorunen_metin(gtk_text_view_get_buffer(GTK_TEXT_VIEW(w))));
+    }
+    for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) topla(c);
+  };
+  topla(GTK_WIDGET(d().okuma));
+  EXPECT_NE(std::find(basliklar.begin(), basliklar.end(), konu), basliklar.end());
+  EXPECT_NE(std::find(basliklar.begin(), basliklar.end(), "Kime: " + alicilar), basliklar.end());
+
+  // Everything selected and copied: the text exactly, without the layout's breaks.
+  g_signal_emit_by_name(govde(), "select-all", TRUE);
+  EXPECT_EQ(kopyala(), govde_yazisi);
+  // The run alone, from its first character to the line end after it.
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(govde()));
+  GtkTextIter bas, son, bulunan;
+  gtk_text_buffer_get_iter_at_line(tampon, &bas, 1);
+  ASSERT_TRUE(gtk_text_iter_forward_search(&bas, "\nBağlantı", GTK_TEXT_SEARCH_VISIBLE_ONLY, &son, &bulunan, nullptr));
+  gtk_text_buffer_select_range(tampon, &bas, &son);
+  EXPECT_EQ(kopyala(), run);
+
+  // The 2,000-character address is one link with its whole target, and a
+  // click on its last part opens all of it.
+  const auto& baglantilar = posta::mektup_govdesi_baglantilar(govde());
+  ASSERT_EQ(baglantilar.size(), 1u);
+  const posta::Baglanti b = baglantilar.front();
+  EXPECT_EQ(b.hedef, adres);
+  GtkTextIter lb, ls;
+  gtk_text_buffer_get_iter_at_offset(tampon, &lb, b.bas);
+  gtk_text_buffer_get_iter_at_offset(tampon, &ls, b.son);
+  char* baglanti_metni = gtk_text_buffer_get_text(tampon, &lb, &ls, FALSE);
+  EXPECT_EQ(baglanti_metni, adres);
+  g_free(baglanti_metni);
+  govdede_tikla(b.son - 10);
+  EXPECT_EQ(acilan_adres(kayit), adres);
 }
 
 TEST_F(OkumaTesti, UzaktakiIcerikYuklenmez) {

@@ -94,7 +94,9 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar);
 // message `kimlik`, and the actions "sil", "arsivle", "okunmadi" and "yildiz"
 // on the open message.
 void ac(PostaSayfasi* s, const Kayit& ozet);
-GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor);
+// `isaret` is the body's markup (govde_isareti of the message), made off the
+// main loop.
+GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor, const std::string& isaret);
 void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
                 const std::string& ad);
 void _islem(PostaSayfasi* s, const std::string& tur);
