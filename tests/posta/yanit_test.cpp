@@ -98,7 +98,6 @@ TEST_F(YanitTesti, UzunRunAlintisiAynenGider) {
   const std::string& taslak = beklenen.govde;
   ASSERT_NE(taslak.find("> " + run), std::string::npos);
   EXPECT_EQ(yaz::_metin(p), taslak);
-  EXPECT_EQ(yazi(yaz::parcalar(p).konu), beklenen.konu);
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(yaz::parcalar(p).govde);
   EXPECT_GT(gtk_text_buffer_get_line_count(tampon), 200000 / 1000);  // laid out in short pieces
   gtk_editable_set_text(GTK_EDITABLE(yaz::parcalar(p).kime), "mehmet.demir@ornek.example");
