@@ -13,51 +13,11 @@
 #include <functional>
 #include <vector>
 
-#include "bench/posta/veri.hpp"
-#include "tools/sunucu/sunucu.hpp"
-#include "vardelin_masaustu/api/aktarim.hpp"
-#include "vardelin_masaustu/app/ana_pencere.hpp"
-#include "vardelin_masaustu/app/uygulama.hpp"
-#include "vardelin_masaustu/paket.hpp"
-#include "vardelin_masaustu/posta/posta_ic.hpp"
-#include "vardelin_masaustu/store/store.hpp"
+#include "bench/posta/dongu.hpp"
 
 using namespace vardelin;
 
-namespace {
-
-constexpr double KARE_MS = 1000.0 / 60.0;
-
-bool bekle(const std::function<bool()>& kosul, int ms = 20000) {
-  const gint64 son = g_get_monotonic_time() + gint64{ms} * 1000;
-  while (!kosul()) {
-    if (g_get_monotonic_time() > son) return false;
-    g_main_context_iteration(nullptr, FALSE);
-  }
-  return true;
-}
-
-void dondur(int ms) {
-  const gint64 son = g_get_monotonic_time() + gint64{ms} * 1000;
-  while (g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
-}
-
-// A pulse every millisecond above everything else: the longest time between
-// two pulses is the longest stretch the main loop was busy.
-struct Nabiz {
-  gint64 son = 0, en_uzun = 0;
-  void sifirla() {
-    son = g_get_monotonic_time();
-    en_uzun = 0;
-  }
-};
-
-double orta(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-}  // namespace
+using namespace vardelin::bench;
 
 int main(int argc, char** argv) {
   g_setenv("GSK_RENDERER", "cairo", FALSE);
@@ -66,41 +26,19 @@ int main(int argc, char** argv) {
   const int tur = argc > 1 ? std::atoi(argv[1]) : 9;
 
   const std::string veri = (std::filesystem::temp_directory_path() / "vardelin-bench-liste.json").string();
-  bench::yuz_mesajli_veri(veri);
+  yuz_mesajli_veri(veri);
   sunucu::Sunucu s(sunucu::Ayarlar{veri});
   s.baslat();
-  test::sunucu_ata(s.adres());
-  api::test::zaman_asimi_ayarla(std::chrono::milliseconds(2000));
-  store::save_token(SUNUCU(), s.yenileme_tokeni(bench::DEMO));
-
-  AdwApplication* uyg = app::uygulama_yeni();
-  g_application_register(G_APPLICATION(uyg), nullptr, nullptr);
-  g_application_activate(G_APPLICATION(uyg));
-  auto sayfa = [&]() -> PostaSayfasi* {
-    GtkWindow* w = gtk_application_get_active_window(GTK_APPLICATION(uyg));
-    GtkWidget* c = w ? adw_toast_overlay_get_child(app::toasts(VARDELIN_ANA_PENCERE(w))) : nullptr;
-    return c && VARDELIN_IS_POSTA_SAYFASI(c) ? VARDELIN_POSTA_SAYFASI(c) : nullptr;
+  PostaSayfasi* p = posta_sayfasi_ac(s, std::chrono::milliseconds(2000));
+  if (!p) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
+  auto hazir = [p] {
+    return posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::durum(p).yenile_dugme));
   };
-  auto hazir = [&] {
-    PostaSayfasi* p = sayfa();
-    return p && posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::durum(p).yenile_dugme));
-  };
-  if (!bekle(hazir)) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
-  PostaSayfasi* p = sayfa();
   posta::PostaDurum& d = posta::durum(p);
   GtkWidget* pencere = GTK_WIDGET(d.win);
 
   Nabiz nabiz;
-  g_timeout_add_full(
-      G_PRIORITY_HIGH, 1,
-      [](gpointer v) -> gboolean {
-        auto* n = static_cast<Nabiz*>(v);
-        const gint64 simdi = g_get_monotonic_time();
-        n->en_uzun = std::max(n->en_uzun, simdi - n->son);
-        n->son = simdi;
-        return G_SOURCE_CONTINUE;
-      },
-      &nabiz, nullptr);
+  nabiz.baslat();
   int kareler = 0;
   g_signal_connect_swapped(gtk_widget_get_frame_clock(pencere), "after-paint", G_CALLBACK(+[](int* k) { ++*k; }),
                            &kareler);

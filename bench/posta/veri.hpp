@@ -1,18 +1,20 @@
 // The mailbox of the mailbox benchmarks: the demo account with 100 messages
 // in the inbox and 100 in the archive, written to a data file of the
-// stand-in service.
+// stand-in service. With `buyukler` every tenth inbox message is a 1 MB
+// newsletter.
 #pragma once
 
 #include <fstream>
 #include <string>
 
+#include "bench/posta/bulten.hpp"
 #include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::bench {
 
 inline constexpr const char* DEMO = "demo@vardelin.example";
 
-inline void yuz_mesajli_veri(const std::string& yol) {
+inline void yuz_mesajli_veri(const std::string& yol, bool buyukler = false) {
   static const char* const ADLAR[] = {"Ayşe Kaya", "Mehmet Demir", "Zeynep Arslan", "İlker Şahin",
                                       "Çağrı Öz",  "Selin Koç",    "Burak Aydın",   "Elif Çelik"};
   Json mesajlar = Json::array();
@@ -32,6 +34,7 @@ inline void yuz_mesajli_veri(const std::string& yol) {
            {"body",
             "Merhaba Deniz,\n\nBu haftaki toplantı notlarını paylaşıyorum. Gündemde yeni sürüm, "
             "hata listesi ve bütçe var. Bir göz atabilirsen sevinirim.\n\nSevgiler"}});
+      if (buyukler && std::string(klasor) == "INBOX" && i % 10 == 5) mesajlar.back()["body_html"] = bulten(1000000);
     }
   }
   Json veri = {{"hesaplar",

@@ -122,4 +122,23 @@ TEST_F(PostaEkranTesti, OkumaBolmesi) {
   cek("okuma-360x640");
 }
 
+// Runs without a blank in the body and a subject too long for a label: the
+// runs wrap at the pane's edge, the subject wraps like the body.
+TEST_F(PostaEkranTesti, UzunRunlar) {
+  std::string run, konu;
+  for (int i = 0; i < 6000; ++i)
+    run += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(i * 7 + i / 64) % 64];
+  while (konu.size() < 2600) konu += "Uzun konu satırı ";
+  sunucu_->yeni_posta(DEMO, {{"id", "uzun"},
+                             {"from", "Uzun <u@x.example>"},
+                             {"subject", konu},
+                             {"body", "Ekteki anahtar:\n\n" + run + "\n\nİzleme: https://iz.example/r?u=" +
+                                          run.substr(0, 2100) + " bitti.\n\nSelamlar"}});
+  eylem("yenile");
+  ASSERT_TRUE(liste_gelsin());
+  satir_tikla("uzun");
+  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  cek("okuma-uzun-run-1280x820");
+}
+
 }  // namespace

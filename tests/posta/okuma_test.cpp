@@ -3,6 +3,7 @@
 // attachment through GTK's own file chooser, links, and no remote content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,7 +14,9 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -57,7 +60,30 @@ class OkumaTesti : public PostaTesti {
       if (c != adw_toast_overlay_get_child(app::toasts(pencere())) && ara(c)) return true;
     return false;
   }
-  MektupGovdesi* govde() { return VARDELIN_MEKTUP_GOVDESI(bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI)); }
+  // The message body (long header lines are body widgets too, with the class "uzun-yazi").
+  MektupGovdesi* govde() {
+    std::function<GtkWidget*(GtkWidget*)> ara = [&](GtkWidget* w) -> GtkWidget* {
+      if (VARDELIN_IS_MEKTUP_GOVDESI(w) && !gtk_widget_has_css_class(w, "uzun-yazi")) return w;
+      for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (GtkWidget* b = ara(c)) return b;
+      return nullptr;
+    };
+    GtkWidget* g = ara(GTK_WIDGET(d().okuma));
+    return g ? VARDELIN_MEKTUP_GOVDESI(g) : nullptr;
+  }
+  // The body's event controller of this name.
+  GtkEventController* denetci(const char* ad) {
+    GtkEventController* bulunan = nullptr;
+    GListModel* denetciler = gtk_widget_observe_controllers(GTK_WIDGET(govde()));
+    for (guint i = 0; i < g_list_model_get_n_items(denetciler); ++i) {
+      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
+      const char* c_ad = gtk_event_controller_get_name(c);
+      if (c_ad && std::string(c_ad) == ad) bulunan = c;
+      g_object_unref(c);
+    }
+    g_object_unref(denetciler);
+    return bulunan;
+  }
   bool acildi() {
     return bekle_ki([this] { return govde() != nullptr || yazi_var(GTK_WIDGET(d().okuma), "İleti açılamadı"); });
   }
@@ -84,6 +110,49 @@ class OkumaTesti : public PostaTesti {
     return d && ADW_IS_ALERT_DIALOG(d) ? ADW_ALERT_DIALOG(d) : nullptr;
   }
   bool okumada(const std::string& yazi) { return yazi_var(GTK_WIDGET(d().okuma), yazi); }
+  // A click, with nothing selected, at the character `konum` of the body
+  // text, delivered to the body's link gesture as GTK delivers a release.
+  void govdede_tikla(int konum) {
+    GtkTextView* tv = GTK_TEXT_VIEW(govde());
+    GtkEventController* tik = denetci("baglanti-tik");
+    ASSERT_NE(tik, nullptr);
+    ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(tv)));  // the text view has laid out its lines
+    GtkTextBuffer* tampon = gtk_text_view_get_buffer(tv);
+    GtkTextIter it;
+    gtk_text_buffer_get_iter_at_offset(tampon, &it, konum);
+    gtk_text_buffer_place_cursor(tampon, &it);  // no selection
+    GdkRectangle yer;
+    gtk_text_view_get_iter_location(tv, &it, &yer);
+    int x = 0, y = 0;
+    gtk_text_view_buffer_to_window_coords(tv, GTK_TEXT_WINDOW_WIDGET, yer.x + 2, yer.y + yer.height / 2, &x, &y);
+    int bx = 0, by = 0, sonra = 0;
+    gtk_text_view_window_to_buffer_coords(tv, GTK_TEXT_WINDOW_WIDGET, x, y, &bx, &by);
+    GtkTextIter geri;
+    ASSERT_TRUE(gtk_text_view_get_iter_at_position(tv, &geri, &sonra, bx, by));
+    ASSERT_EQ(gtk_text_iter_get_offset(&geri), konum) << x << "," << y;
+    ASSERT_FALSE(gtk_text_buffer_get_has_selection(tampon));
+    g_signal_emit_by_name(tik, "released", 1, static_cast<double>(x), static_cast<double>(y));
+  }
+  // What the clipboard holds after the body's own copy command.
+  std::string kopyala() {
+    g_signal_emit_by_name(govde(), "copy-clipboard");
+    struct Okuma {
+      bool bitti = false;
+      std::string metin;
+    } o;
+    gdk_clipboard_read_text_async(
+        gtk_widget_get_clipboard(GTK_WIDGET(govde())), nullptr,
+        [](GObject* kaynak, GAsyncResult* sonuc, gpointer veri) {
+          auto* ok = static_cast<Okuma*>(veri);
+          char* m = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(kaynak), sonuc, nullptr);
+          ok->metin = m ? m : "";
+          g_free(m);
+          ok->bitti = true;
+        },
+        &o);
+    EXPECT_TRUE(bekle_ki([&] { return o.bitti; }));
+    return o.metin;
+  }
   Json posta_gonder(Json kayit) { return sunucu_->yeni_posta(DEMO, std::move(kayit)); }
   void yenile() {
     eylem("yenile");
@@ -235,7 +304,6 @@ TEST_F(OkumaTesti, HtmlBulteniVeBaglantilari) {
   GtkEventController* tus = denetci("baglanti-tus");
   GtkEventController* tik = denetci("baglanti-tik");
   ASSERT_NE(tus, nullptr);
-  ASSERT_NE(tik, nullptr);
   gboolean islendi = FALSE;
   g_signal_emit_by_name(tus, "key-pressed", GDK_KEY_Tab, 0, 0, &islendi);
   EXPECT_TRUE(islendi);

@@ -1,5 +1,7 @@
 // Writing from the mailbox: Ctrl+N, reply and forward open the compose
 // dialog with the drafted fields; a send says so and reloads "Sent".
+#include "vardelin_masaustu/metin/yanit.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +77,34 @@ TEST_F(YanitTesti, YanitGonderilirVeGonderilenlerYenilenir) {
   ASSERT_TRUE(istek_gelsin("/mail/messages", yuklemeler));
   ASSERT_TRUE(bekle_ki([&] { return satirlar().size() == satir_sayisi + 1; }));
   EXPECT_NE(istekler("/mail/messages").back().hedef.find("folder=Sent"), std::string::npos);
+}
+
+// A reply to a message with a huge unbroken run and subject: the dialog
+// opens with the quotation laid out in short pieces, and what is sent is the
+// drafted text exactly, without the layout's hidden line ends.
+TEST_F(YanitTesti, UzunRunAlintisiAynenGider) {
+  std::string run;
+  for (int i = 0; i < 200000; ++i) run += "0123456789abcdefghijklmnopqrstuvwxyz=&%"[i % 39];
+  std::string konu;
+  while (konu.size() < 200000) konu += "Uzun konu ";
+  sunucu_->yeni_posta(DEMO, {{"id", "uzun"}, {"from", "Uzun <u@x.example>"}, {"subject", konu}, {"body", run}});
+  eylem("yenile");
+  ASSERT_TRUE(liste_gelsin());
+  ac("uzun");
+  eylem("yanitla");
+  YazPenceresi* p = gelsin();
+  ASSERT_NE(p, nullptr);
+  const metin::Taslak beklenen = metin::yanit_taslagi(*d().acik->kayit, metin::YanitTuru::yanitla, "");
+  const std::string& taslak = beklenen.govde;
+  ASSERT_NE(taslak.find("> " + run), std::string::npos);
+  EXPECT_EQ(yaz::_metin(p), taslak);
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(yaz::parcalar(p).govde);
+  EXPECT_GT(gtk_text_buffer_get_line_count(tampon), 200000 / 1000);  // laid out in short pieces
+  gtk_editable_set_text(GTK_EDITABLE(yaz::parcalar(p).kime), "mehmet.demir@ornek.example");
+  const std::size_t gonderim = istekler("/mail/send").size();
+  yaz::gonder_(p);
+  ASSERT_TRUE(istek_gelsin("/mail/send", gonderim));
+  EXPECT_EQ(Json::parse(istekler("/mail/send").back().govde)["body"], taslak);
 }
 
 }  // namespace

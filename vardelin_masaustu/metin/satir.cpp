@@ -34,6 +34,12 @@ std::string ozet_satiri(std::string_view onizleme) {
   return s;
 }
 
+std::string satir_kesiti(std::string_view s) {
+  std::size_t i = 0;
+  for (std::size_t adet = 0; i < s.size() && adet < SATIR_SINIRI; ++adet) utf8_oku(s, i);
+  return std::string(s.substr(0, i));
+}
+
 // Written here rather than taken from a mail library: the pieces go on to the
 // strict one-mailbox reader, so only the top-level commas matter.
 std::vector<std::string> adres_listesi(std::string_view deger) {

@@ -18,6 +18,14 @@ inline constexpr std::array<const char*, 8> AVATAR_RENK = {"#2563eb", "#7c3aed",
 // Longest preview line, in code points.
 inline constexpr std::size_t OZET_SINIRI = 140;
 
+// Longest text of a one-line, ellipsized label, in code points: more than
+// the widest window shows, and laid out at once however long the field is.
+inline constexpr std::size_t SATIR_SINIRI = 500;
+
+// The first SATIR_SINIRI code points of s (bytes that are not UTF-8 count
+// one each).
+std::string satir_kesiti(std::string_view s);
+
 // Index into AVATAR_RENK for a raw address field: the code points of its
 // lower-cased address summed, modulo 8.
 std::size_t avatar_renk_sirasi(std::string_view kim);

@@ -10,40 +10,28 @@
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/metin/isaret.hpp"
 #include "vardelin_masaustu/posta/baglanti_sorusu.hpp"
+#include "vardelin_masaustu/posta/govde_ic.hpp"
 #include "vardelin_masaustu/widgets/ekran_stili.hpp"
-
-namespace {
-
-struct GovdeDurum {
-  std::vector<vardelin::posta::Baglanti> baglantilar;
-  bool imlec_elde = false;  // the pointer shows the hand
-};
-
-}  // namespace
-
-struct _MektupGovdesi {
-  GtkTextView parent_instance;
-  GovdeDurum* d;
-};
+#include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
 G_DEFINE_FINAL_TYPE(MektupGovdesi, mektup_govdesi, GTK_TYPE_TEXT_VIEW)
 
 static void mektup_govdesi_finalize(GObject* o) {
+  vardelin::posta::_dolumu_durdur(VARDELIN_MEKTUP_GOVDESI(o));
   delete VARDELIN_MEKTUP_GOVDESI(o)->d;
   G_OBJECT_CLASS(mektup_govdesi_parent_class)->finalize(o);
 }
 
 static void mektup_govdesi_class_init(MektupGovdesiClass* k) { G_OBJECT_CLASS(k)->finalize = mektup_govdesi_finalize; }
 
-static void mektup_govdesi_init(MektupGovdesi* g) { g->d = new GovdeDurum; }
+static void mektup_govdesi_init(MektupGovdesi* g) { g->d = new vardelin::posta::GovdeDurum; }
 
 namespace vardelin::posta {
-namespace {
 
 // The links of the markup by character offsets of its text: GMarkup reads
 // the whole markup (the Pango check has passed for it without the links);
 // the text Pango makes of it is the concatenation of the text nodes.
-std::vector<Baglanti> baglantilari_bul(const std::string& isaret) {
+std::vector<Baglanti> _baglantilari_bul(const std::string& isaret) {
   struct Okuyucu {
     std::vector<Baglanti> v;
     std::vector<std::size_t> acik;  // indices into v of open links
@@ -86,6 +74,8 @@ std::vector<Baglanti> baglantilari_bul(const std::string& isaret) {
   std::erase_if(o.v, [](const Baglanti& b) { return b.hedef.empty() || b.son <= b.bas; });
   return o.v;
 }
+
+namespace {
 
 // Opens a link; its shown text decides whether a question comes first.
 void ac(MektupGovdesi* g, const Baglanti& b) {
@@ -269,25 +259,28 @@ MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
   gtk_accessible_update_property(GTK_ACCESSIBLE(g), GTK_ACCESSIBLE_PROPERTY_LABEL, "İleti metni", -1);
 
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(tv);
-  GtkTextIter son;
-  gtk_text_buffer_get_end_iter(tampon, &son);
-  gtk_text_buffer_insert_markup(tampon, &son, metin::linkleri_cikar(isaret).c_str(), -1);
-  g->d->baglantilar = baglantilari_bul(isaret);
-  if (!g->d->baglantilar.empty()) {
-    GtkTextTag* etiket = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE, nullptr);
-    baglanti_rengi(g, etiket);
-    for (const Baglanti& b : g->d->baglantilar) {
-      GtkTextIter bas, bit;
-      gtk_text_buffer_get_iter_at_offset(tampon, &bas, b.bas);
-      gtk_text_buffer_get_iter_at_offset(tampon, &bit, b.son);
-      gtk_text_buffer_apply_tag(tampon, etiket, &bas, &bit);
-    }
-  }
+  g->d->baglanti_etiketi = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE,
+                                                      nullptr);
+  baglanti_rengi(g, g->d->baglanti_etiketi);
+  g->d->yumusak_etiketi = widgets::yumusak_etiket(tampon);
+  _doldur(g, isaret);
   GtkTextIter bas;
   gtk_text_buffer_get_start_iter(tampon, &bas);
   gtk_text_buffer_place_cursor(tampon, &bas);
   denetleyiciler(g);
   return g;
+}
+
+GtkWidget* uzun_yazi_yeni(const std::string& yazi, std::initializer_list<const char*> siniflar) {
+  // Markup refuses control characters that a label would show as boxes.
+  const std::string gosterilen = gosterilebilir(yazi);
+  char* kacisli = g_markup_escape_text(gosterilen.data(), static_cast<gssize>(gosterilen.size()));
+  MektupGovdesi* g = mektup_govdesi_yeni(kacisli);
+  g_free(kacisli);
+  gtk_widget_add_css_class(GTK_WIDGET(g), "uzun-yazi");
+  for (const char* s : siniflar) gtk_widget_add_css_class(GTK_WIDGET(g), s);
+  gtk_accessible_update_property(GTK_ACCESSIBLE(g), GTK_ACCESSIBLE_PROPERTY_LABEL, yazi.c_str(), -1);
+  return GTK_WIDGET(g);
 }
 
 const std::vector<Baglanti>& mektup_govdesi_baglantilar(MektupGovdesi* g) { return g->d->baglantilar; }

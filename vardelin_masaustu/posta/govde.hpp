@@ -7,6 +7,7 @@
 
 #include <gtk/gtk.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,22 @@ struct Baglanti {
   std::string hedef;
 };
 
-// The text view showing `isaret`: selectable, wrapping by words then
+// The text view showing `isaret` (the top at once, the rest of a long body
+// while the window keeps running): selectable, wrapping by words then
 // characters, links underlined, with the hand cursor and their target as
 // tooltip, opened by a click or by Enter after Tab moved to them.
 MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret);
 
-// The links found in the markup, in order (for tests).
+// Whether all of the text is in: a long body comes in a piece at a time
+// after the first frame.
+bool mektup_govdesi_doldu(MektupGovdesi* g);
+
+// A text from the service too long for a wrapping label (whose layout would
+// freeze the window), shown the same way as the body: plain text, with the
+// style classes given.
+GtkWidget* uzun_yazi_yeni(const std::string& yazi, std::initializer_list<const char*> siniflar);
+
+// The links found in the markup so far, in order (for tests).
 const std::vector<Baglanti>& mektup_govdesi_baglantilar(MektupGovdesi* g);
 
 // The link at a character offset of the text, or null.

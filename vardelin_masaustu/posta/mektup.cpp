@@ -12,7 +12,11 @@
 namespace vardelin::posta {
 namespace {
 
+// Above this many bytes a wrapping label takes too long to lay out.
+constexpr std::size_t ETIKET_SINIRI = 2000;
+
 GtkWidget* satir(const std::string& yazi, std::initializer_list<const char*> siniflar) {
+  if (yazi.size() > ETIKET_SINIRI) return uzun_yazi_yeni(yazi, siniflar);
   GtkWidget* l = gtk_label_new(yazi.c_str());
   for (const char* s : siniflar) gtk_widget_add_css_class(l, s);
   gtk_label_set_xalign(GTK_LABEL(l), 0);
@@ -70,7 +74,7 @@ GtkWidget* ek_dugmesi(PostaSayfasi* s, const Json& ek, const std::string& klasor
 
 }  // namespace
 
-GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor) {
+GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, const std::string& isaret) {
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 16);
   gtk_widget_set_margin_top(kutu, 20);
   gtk_widget_set_margin_bottom(kutu, 36);
@@ -80,7 +84,7 @@ GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor) {
   gtk_box_append(GTK_BOX(kutu), satir(metin::konu_yazisi(api::yazi(m, "subject")), {"mektup-konu"}));
   gtk_box_append(GTK_BOX(kutu), baslik_satiri(m));
   gtk_box_append(GTK_BOX(kutu), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
-  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(mektup_govdesi_yeni(govde_isareti(m))));
+  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(mektup_govdesi_yeni(isaret)));
 
   const auto ekler = m.is_object() ? m.find("attachments") : m.end();
   if (ekler != m.end() && ekler->is_array() && !ekler->empty()) {

@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
 
@@ -58,29 +59,40 @@ void ac(PostaSayfasi* s, const Kayit& ozet) {
   const Json kimlik = ozet->is_object() && ozet->contains("id") ? (*ozet)["id"] : Json();
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  api::run_async([a, klasor, kimlik] { return a->mesaj(klasor, kimlik); },
-                 [zayif, klasor, anahtar, okundu](Json tam) {
-                   auto p = canli(zayif);
-                   if (!p) return;
-                   PostaDurum& pd = durum(p.get());
-                   pd.tazelik.bitti(okundu);
-                   if (!hala_acik(pd, anahtar)) {
-                     if (okundu) yan_bilgi(p.get());
-                     return;
-                   }
-                   auto birlesik = std::make_shared<Json>(birlestir(*pd.acik->kayit, tam));
-                   pd.acik = Acik{klasor, birlesik};
-                   adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor));
-                   yan_bilgi(p.get());
-                 },
-                 [zayif, anahtar, okundu](const api::Hata& h) {
-                   auto p = canli(zayif);
-                   if (!p || _oturum(p.get(), h)) return;
-                   PostaDurum& pd = durum(p.get());
-                   pd.tazelik.bitti(okundu);
-                   if (!hala_acik(pd, anahtar)) return;
-                   hata_sayfasi(pd, h.mesaj);
-                 });
+  // The body's markup is made with the request, off the main loop: for a
+  // newsletter of megabytes that takes longer than several frames.
+  struct Gelen {
+    Json tam;
+    std::string isaret;
+  };
+  api::run_async(
+      [a, klasor, kimlik, ozet_kopya = *ozet] {
+        Gelen g{a->mesaj(klasor, kimlik), {}};
+        g.isaret = govde_isareti(birlestir(ozet_kopya, g.tam));
+        return g;
+      },
+      [zayif, klasor, anahtar, okundu](Gelen g) {
+        auto p = canli(zayif);
+        if (!p) return;
+        PostaDurum& pd = durum(p.get());
+        pd.tazelik.bitti(okundu);
+        if (!hala_acik(pd, anahtar)) {
+          if (okundu) yan_bilgi(p.get());
+          return;
+        }
+        auto birlesik = std::make_shared<Json>(birlestir(*pd.acik->kayit, g.tam));
+        pd.acik = Acik{klasor, birlesik};
+        adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor, g.isaret));
+        yan_bilgi(p.get());
+      },
+      [zayif, anahtar, okundu](const api::Hata& h) {
+        auto p = canli(zayif);
+        if (!p || _oturum(p.get(), h)) return;
+        PostaDurum& pd = durum(p.get());
+        pd.tazelik.bitti(okundu);
+        if (!hala_acik(pd, anahtar)) return;
+        hata_sayfasi(pd, h.mesaj);
+      });
 }
 
 void _komsu_ac(PostaSayfasi* s, int yon) {

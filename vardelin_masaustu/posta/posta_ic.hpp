@@ -107,7 +107,9 @@ void ac(PostaSayfasi* s, const Kayit& ozet);
 // Opens the message after (`yon` 1) or before (-1) the open one in the list
 // and selects its row; nothing at either end.
 void _komsu_ac(PostaSayfasi* s, int yon);
-GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor);
+// `isaret` is the body's markup (govde_isareti of the message), made off the
+// main loop.
+GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor, const std::string& isaret);
 void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
                 const std::string& ad);
 void _islem(PostaSayfasi* s, const std::string& tur);

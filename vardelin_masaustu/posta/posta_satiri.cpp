@@ -62,7 +62,9 @@ const char* renk_sinifi(GtkWidget* w, std::size_t sira) {
 }
 
 GtkWidget* etiket(const std::string& yazi, const char* sinif, PangoEllipsizeMode kisalt) {
-  GtkWidget* l = gtk_label_new(yazi.c_str());
+  // One ellipsized line: a field of any length shows only its start, and a
+  // label lays out all it holds.
+  GtkWidget* l = gtk_label_new(metin::satir_kesiti(yazi).c_str());
   gtk_widget_add_css_class(l, sinif);
   gtk_label_set_xalign(GTK_LABEL(l), 0);
   gtk_label_set_ellipsize(GTK_LABEL(l), kisalt);

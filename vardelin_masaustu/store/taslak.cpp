@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "vardelin_masaustu/api/json.hpp"
+#include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/store/dosya.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 

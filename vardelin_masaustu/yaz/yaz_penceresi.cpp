@@ -6,6 +6,7 @@
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/widgets/uzun_metin.hpp"
 #include "vardelin_masaustu/yaz/dosya_birakma.hpp"
 #include "vardelin_masaustu/yaz/ek_seridi.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi_ic.hpp"
@@ -154,7 +155,11 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   gtk_text_view_set_left_margin(d.govde, 12);
   gtk_text_view_set_right_margin(d.govde, 12);
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(d.govde);
-  gtk_text_buffer_set_text(tampon, taslak.govde.data(), static_cast<int>(taslak.govde.size()));
+  // A quoted message may hold a huge paragraph or run: it goes in with the
+  // hidden line ends that keep its layout short.
+  GtkTextIter son;
+  gtk_text_buffer_get_end_iter(tampon, &son);
+  widgets::duz_metin_ekle(tampon, &son, taslak.govde);
   // A reply's text starts with blank lines for the answer: the cursor goes
   // before them, not after the quotation.
   GtkTextIter bas;
@@ -199,15 +204,7 @@ void _hata(YazPenceresi* p, std::string_view metin) {
   adw_banner_set_revealed(p->d->banner, !m.empty());
 }
 
-std::string _metin(YazPenceresi* p) {
-  GtkTextBuffer* tampon = gtk_text_view_get_buffer(p->d->govde);
-  GtkTextIter bas, son;
-  gtk_text_buffer_get_bounds(tampon, &bas, &son);
-  char* s = gtk_text_buffer_get_text(tampon, &bas, &son, TRUE);
-  std::string metin(s);
-  g_free(s);
-  return metin;
-}
+std::string _metin(YazPenceresi* p) { return widgets::gorunen_metin(gtk_text_view_get_buffer(p->d->govde)); }
 
 void _ek_sec(YazPenceresi* p) {
   auto secici = gobj::Ref<GtkFileDialog>::al(gtk_file_dialog_new());

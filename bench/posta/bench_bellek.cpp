@@ -1,0 +1,63 @@
+// Resident memory of the client after opening 200 messages one after another
+// in the reading pane (every tenth a 1 MB newsletter) against after opening
+// the first 20, in the same run. Prints the ratio; asserts nothing.
+#include <adwaita.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "bench/posta/dongu.hpp"
+#include "vardelin_masaustu/posta/govde.hpp"
+
+using namespace vardelin;
+
+namespace {
+
+double yerlesik_mb() {
+  long sayfa = 0, yerlesik = 0;
+  std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
+  return static_cast<double>(yerlesik) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The message body of the reading pane once all of it is in.
+MektupGovdesi* dolu_govde(GtkWidget* w) {
+  if (VARDELIN_IS_MEKTUP_GOVDESI(w) && !gtk_widget_has_css_class(w, "uzun-yazi"))
+    return posta::mektup_govdesi_doldu(VARDELIN_MEKTUP_GOVDESI(w)) ? VARDELIN_MEKTUP_GOVDESI(w) : nullptr;
+  for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+    if (MektupGovdesi* g = dolu_govde(c)) return g;
+  return nullptr;
+}
+
+}  // namespace
+
+int main() {
+  g_setenv("GSK_RENDERER", "cairo", FALSE);
+  gtk_init();
+  adw_init();
+  const std::string veri = (std::filesystem::temp_directory_path() / "vardelin-bench-bellek.json").string();
+  bench::yuz_mesajli_veri(veri, true);
+  sunucu::Sunucu s(sunucu::Ayarlar{veri});
+  s.baslat();
+  PostaSayfasi* p = bench::posta_sayfasi_ac(s, std::chrono::milliseconds(20000));
+  if (!p) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
+  posta::PostaDurum& d = posta::durum(p);
+  const std::vector<posta::Kayit> mektuplar = d.mektuplar;
+  if (mektuplar.empty()) return std::fprintf(stderr, "no messages\n"), 1;
+
+  double yirmi = 0;
+  for (int i = 0; i < 200; ++i) {
+    posta::ac(p, mektuplar[static_cast<std::size_t>(i) % mektuplar.size()]);
+    if (!bench::bekle([&] { return dolu_govde(GTK_WIDGET(d.okuma)) != nullptr; }, 60000))
+      return std::fprintf(stderr, "message %d did not open\n", i), 1;
+    if (i == 19) yirmi = yerlesik_mb();
+  }
+  const double iki_yuz = yerlesik_mb();
+  std::printf("resident memory after opening 200 messages %.1f MB, after 20 %.1f MB: ratio %.3f (goal <= 1.05)\n",
+              iki_yuz, yirmi, iki_yuz / yirmi);
+  s.durdur();
+  std::filesystem::remove(veri);
+  return 0;
+}

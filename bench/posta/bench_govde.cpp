@@ -1,0 +1,152 @@
+// The reading pane's body widget on the main loop: for each body, the time
+// from handing its markup over to the first drawn frame, and the longest
+// stretch the main loop was busy until all of it is in and drawn, both in
+// frames of 16.7 ms. Bodies: plain text made of runs without a blank (5 KB,
+// 20 KB and 200 KB in one run, 2 MB in runs of 5 KB) next to the text-heavy
+// newsletter of the same size, and newsletters of 250 KB to 2 MB. The markup
+// is made before the clock starts: the client converts it off the main loop.
+// Prints medians and ratios measured in this run; asserts nothing. Uses
+// GTK's Cairo renderer unless GSK_RENDERER says otherwise.
+#include <adwaita.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/posta/bulten.hpp"
+#include "bench/posta/dongu.hpp"
+#include "vardelin_masaustu/metin/isaret.hpp"
+#include "vardelin_masaustu/posta/govde.hpp"
+
+using namespace vardelin;
+using bench::KARE_MS;
+using bench::Nabiz;
+using bench::orta;
+
+namespace {
+
+constexpr int SINIR_MS = 60000;  // a body not in by then is reported as such
+
+struct Sonuc {
+  double ilk_ms = 0, bosluk_ms = 0;
+  bool tamam = true;
+};
+
+class Olcer {
+ public:
+  Olcer() {
+    pencere_ = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(pencere_), 900, 800);
+    kaydirma_ = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma_), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    kiskac_ = adw_clamp_new();
+    adw_clamp_set_maximum_size(ADW_CLAMP(kiskac_), 860);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma_), kiskac_);
+    gtk_window_set_child(GTK_WINDOW(pencere_), kaydirma_);
+    gtk_window_present(GTK_WINDOW(pencere_));
+    nabiz_.baslat();
+    bekle([&] { return gtk_widget_get_mapped(pencere_); });
+    g_signal_connect_swapped(gtk_widget_get_frame_clock(pencere_), "after-paint", G_CALLBACK(+[](int* k) { ++*k; }),
+                             &kareler_);
+    olc("<b>ısınma</b> metni");
+  }
+
+  Sonuc olc(const std::string& isaret) {
+    adw_clamp_set_child(ADW_CLAMP(kiskac_), nullptr);
+    bench::dondur(150);
+    nabiz_.sifirla();
+    const int k = kareler_;
+    const gint64 bas = g_get_monotonic_time();
+    auto* g = posta::mektup_govdesi_yeni(isaret);
+    adw_clamp_set_child(ADW_CLAMP(kiskac_), GTK_WIDGET(g));
+    Sonuc s;
+    s.tamam = bekle([&] { return kareler_ > k; });
+    s.ilk_ms = static_cast<double>(g_get_monotonic_time() - bas) / 1000.0;
+    s.tamam = s.tamam && bekle([&] { return posta::mektup_govdesi_doldu(g); });
+    const int k2 = kareler_;
+    gtk_widget_queue_draw(pencere_);
+    bekle([&] { return kareler_ >= k2 + 2; });
+    s.bosluk_ms = static_cast<double>(nabiz_.en_uzun) / 1000.0;
+    return s;
+  }
+
+ private:
+  static bool bekle(const std::function<bool()>& kosul) { return bench::bekle(kosul, SINIR_MS); }
+
+  GtkWidget *pencere_, *kaydirma_, *kiskac_;
+  Nabiz nabiz_;
+  int kareler_ = 0;
+};
+
+struct Durum {
+  std::string ad, isaret;
+  std::vector<double> ilk, bosluk;
+  bool tamam = true;
+  int karsi = -1;  // the newsletter of the same size
+};
+
+std::string boyut_adi(std::size_t b) {
+  return b >= 1000000 ? std::to_string(b / 1000000) + " MB" : std::to_string(b / 1000) + " KB";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_setenv("GSK_RENDERER", "cairo", FALSE);
+  gtk_init();
+  adw_init();
+  const int tur = argc > 1 ? std::atoi(argv[1]) : 5;
+  // The largest body of runs to try: one that freezes the window for
+  // minutes would hold up everything else.
+  const std::size_t en_buyuk_run = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 2000000;
+
+  // Each body made of runs is measured next to the newsletter of its size.
+  struct Cift {
+    std::size_t run, toplam;
+  };
+  const Cift ciftler[] = {{5000, 5000}, {20000, 20000}, {200000, 200000}, {5000, 2000000}};
+  std::vector<Durum> durumlar;
+  auto bulten_ekle = [&](std::size_t b) {
+    for (std::size_t i = 0; i < durumlar.size(); ++i)
+      if (durumlar[i].ad == "newsletter of " + boyut_adi(b)) return i;
+    durumlar.push_back({"newsletter of " + boyut_adi(b), metin::html_isaretle(bench::bulten(b)), {}, {}, true, -1});
+    return durumlar.size() - 1;
+  };
+  for (const Cift& c : ciftler) {
+    if (c.toplam > en_buyuk_run) continue;
+    const std::string ad = c.run == c.toplam ? "one unbroken run of " + boyut_adi(c.run)
+                                             : boyut_adi(c.toplam) + " of " + boyut_adi(c.run) + " runs";
+    const auto karsi = static_cast<int>(bulten_ekle(c.toplam));
+    durumlar.push_back({ad, metin::isaretle(bench::runlar(c.run, c.toplam)), {}, {}, true, karsi});
+  }
+  for (std::size_t b : {250000u, 500000u, 1000000u, 2000000u}) bulten_ekle(b);
+
+  Olcer olcer;
+  for (int t = 0; t < tur; ++t) {
+    for (Durum& d : durumlar) {
+      if (!d.tamam) continue;
+      const Sonuc s = olcer.olc(d.isaret);
+      d.tamam = s.tamam;
+      d.ilk.push_back(s.ilk_ms);
+      d.bosluk.push_back(s.bosluk_ms);
+    }
+  }
+  for (const Durum& d : durumlar) {
+    if (!d.tamam) {
+      std::printf("%s: not drawn and filled in within %d s\n", d.ad.c_str(), SINIR_MS / 1000);
+      continue;
+    }
+    const double ilk = orta(d.ilk), bosluk = orta(d.bosluk);
+    std::printf(
+        "%-28s first frame %7.1f ms = %5.2f frames (goal <= 2), longest gap %7.1f ms = %5.2f frames (goal <= 3)",
+        d.ad.c_str(), ilk, ilk / KARE_MS, bosluk, bosluk / KARE_MS);
+    if (d.karsi >= 0 && durumlar[d.karsi].tamam)
+      std::printf("; against the newsletter: first frame %.2f, gap %.2f", ilk / orta(durumlar[d.karsi].ilk),
+                  bosluk / orta(durumlar[d.karsi].bosluk));
+    std::printf("\n");
+  }
+  return 0;
+}

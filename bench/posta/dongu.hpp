@@ -1,0 +1,90 @@
+// Main-loop helpers of the mailbox benchmarks: waiting, a pulse that finds
+// the longest busy stretch of the main loop, medians, and the client started
+// against the stand-in service up to its mailbox page.
+#pragma once
+
+#include <adwaita.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/posta/veri.hpp"
+#include "tools/sunucu/sunucu.hpp"
+#include "vardelin_masaustu/api/aktarim.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/uygulama.hpp"
+#include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/store/store.hpp"
+
+namespace vardelin::bench {
+
+inline constexpr double KARE_MS = 1000.0 / 60.0;
+
+inline bool bekle(const std::function<bool()>& kosul, int ms = 20000) {
+  const gint64 son = g_get_monotonic_time() + gint64{ms} * 1000;
+  while (!kosul()) {
+    if (g_get_monotonic_time() > son) return false;
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  return true;
+}
+
+inline void dondur(int ms) {
+  const gint64 son = g_get_monotonic_time() + gint64{ms} * 1000;
+  while (g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
+}
+
+// A pulse every millisecond above everything else: the longest time between
+// two pulses is the longest stretch the main loop was busy.
+struct Nabiz {
+  gint64 son = 0, en_uzun = 0;
+  void baslat() {
+    sifirla();
+    g_timeout_add_full(
+        G_PRIORITY_HIGH, 1,
+        [](gpointer v) -> gboolean {
+          auto* n = static_cast<Nabiz*>(v);
+          const gint64 simdi = g_get_monotonic_time();
+          n->en_uzun = std::max(n->en_uzun, simdi - n->son);
+          n->son = simdi;
+          return G_SOURCE_CONTINUE;
+        },
+        this, nullptr);
+  }
+  void sifirla() {
+    son = g_get_monotonic_time();
+    en_uzun = 0;
+  }
+};
+
+inline double orta(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The client of a returning user of the stand-in `s`, up to its mailbox
+// page with the first listing shown; null if it did not come up.
+inline PostaSayfasi* posta_sayfasi_ac(sunucu::Sunucu& s, std::chrono::milliseconds zaman_asimi) {
+  test::sunucu_ata(s.adres());
+  api::test::zaman_asimi_ayarla(zaman_asimi);
+  store::save_token(SUNUCU(), s.yenileme_tokeni(DEMO));
+  AdwApplication* uyg = app::uygulama_yeni();
+  g_application_register(G_APPLICATION(uyg), nullptr, nullptr);
+  g_application_activate(G_APPLICATION(uyg));
+  auto sayfa = [uyg]() -> PostaSayfasi* {
+    GtkWindow* w = gtk_application_get_active_window(GTK_APPLICATION(uyg));
+    GtkWidget* c = w ? adw_toast_overlay_get_child(app::toasts(VARDELIN_ANA_PENCERE(w))) : nullptr;
+    return c && VARDELIN_IS_POSTA_SAYFASI(c) ? VARDELIN_POSTA_SAYFASI(c) : nullptr;
+  };
+  const bool geldi = bekle([&] {
+    PostaSayfasi* p = sayfa();
+    return p && posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::durum(p).yenile_dugme));
+  });
+  return geldi ? sayfa() : nullptr;
+}
+
+}  // namespace vardelin::bench
