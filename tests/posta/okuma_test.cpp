@@ -3,6 +3,7 @@
 // attachment through GTK's own file chooser, links, and no remote content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -526,6 +528,66 @@ TEST_F(OkumaTesti, KayitHatalariToastVeEskiDosyaKalir) {
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1042, 0, f1.get());
   ASSERT_TRUE(giris_sayfasi_gelsin());
   EXPECT_EQ(oku(iyi), "eski ve sağlam");
+}
+
+// --- Saving with progress -------------------------------------------------------
+
+// The attachment stalls half way. Stopped there, the earlier file at the
+// target stays byte for byte and nothing partial is left beside it; let go,
+// the bar rises to the whole and the file is the attachment.
+TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
+  const std::filesystem::path klasor = std::filesystem::path(g_get_home_dir()) / "kayit";
+  std::filesystem::create_directories(klasor);
+  const std::filesystem::path hedef = klasor / "video.mp4";
+  const std::string onceki = "önceki dosya\nikinci satır";
+  { std::ofstream(hedef, std::ios::binary) << onceki; }
+  auto oku = [&] {
+    std::ifstream f(hedef, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  auto adlar = [&] {
+    std::vector<std::string> v;
+    for (const auto& g : std::filesystem::directory_iterator(klasor)) v.push_back(g.path().filename().string());
+    return v;
+  };
+  auto cubuk = [&]() -> AktarimCubugu* {
+    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().kayitlar));
+    return c ? VARDELIN_AKTARIM_CUBUGU(c) : nullptr;
+  };
+  auto kesir = [&] { return cubuk() ? gtk_progress_bar_get_fraction(widgets::aktarim_cubugu_cubuk(cubuk())) : -1.0; };
+  auto f = gobj::Ref<GFile>::al(g_file_new_for_path(hedef.c_str()));
+  constexpr int UZUN = 60000;
+
+  sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));
+  posta::ek_yaz(posta_sayfasi(), "INBOX", 1040, 2, f.get());
+  ASSERT_NE(cubuk(), nullptr);
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(d().kayitlar)));
+  EXPECT_TRUE(yazi_var(GTK_WIDGET(cubuk()), "“video.mp4” kaydediliyor"));
+  ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
+  ASSERT_TRUE(gtk_widget_activate(GTK_WIDGET(widgets::aktarim_cubugu_vazgec(cubuk()))));
+  ASSERT_TRUE(bekle_ki([&] { return toast_var("Kaydetme durduruldu: video.mp4"); }, UZUN));
+  sunucu_->birak();
+  EXPECT_EQ(oku(), onceki);
+  EXPECT_EQ(adlar(), std::vector<std::string>{"video.mp4"});
+  EXPECT_EQ(cubuk(), nullptr);
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(d().kayitlar)));
+
+  std::vector<double> kesirler;
+  sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));
+  posta::ek_yaz(posta_sayfasi(), "INBOX", 1040, 2, f.get());
+  ASSERT_NE(cubuk(), nullptr);
+  gobj::baglan(
+      widgets::aktarim_cubugu_cubuk(cubuk()), "notify::fraction",
+      [&](GtkProgressBar* c, GParamSpec*) { kesirler.push_back(gtk_progress_bar_get_fraction(c)); }, cubuk());
+  ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
+  sunucu_->birak();
+  ASSERT_TRUE(bekle_ki([&] { return toast_var("Kaydedildi: video.mp4"); }, UZUN));
+  EXPECT_TRUE(std::is_sorted(kesirler.begin(), kesirler.end()));
+  ASSERT_FALSE(kesirler.empty());
+  EXPECT_EQ(kesirler.back(), 1.0);
+  EXPECT_EQ(std::filesystem::file_size(hedef), 8388608u);
+  EXPECT_EQ(adlar(), std::vector<std::string>{"video.mp4"});
+  EXPECT_EQ(cubuk(), nullptr);
 }
 
 }  // namespace

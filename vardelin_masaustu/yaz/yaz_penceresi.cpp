@@ -10,6 +10,8 @@
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
+#include "vardelin_masaustu/yaz/gonderim.hpp"
 
 namespace {
 
@@ -31,6 +33,8 @@ struct Durum {
   GtkFlowBox* ek_kutu = nullptr;
   GtkButton* gonder = nullptr;
   AdwBanner* banner = nullptr;
+  AktarimCubugu* ilerleme = nullptr;            // shown while a send with attachments runs
+  std::shared_ptr<vardelin::api::Takip> takip;  // that send's stop request
 };
 
 }  // namespace
@@ -75,6 +79,23 @@ void kapat(YazPenceresi* p) {
 void hazir(Durum& d) {
   gtk_widget_set_sensitive(GTK_WIDGET(d.gonder), TRUE);
   gtk_button_set_label(d.gonder, std::string(DUGME_HAZIR).c_str());
+  gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), FALSE);
+  d.takip.reset();
+}
+
+// A send with attachments shows how much of the request is written, and
+// can be stopped until all of it is.
+void ilerleme_baslat(Durum& d) {
+  d.takip = std::make_shared<api::Takip>();
+  widgets::aktarim_cubugu_goster(d.ilerleme, 0, 0);
+  gtk_widget_set_visible(GTK_WIDGET(widgets::aktarim_cubugu_vazgec(d.ilerleme)), TRUE);
+  gtk_widget_set_sensitive(GTK_WIDGET(widgets::aktarim_cubugu_vazgec(d.ilerleme)), TRUE);
+  gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), TRUE);
+}
+
+void ilerleme_goster(Durum& d, const api::Ilerleme& i) {
+  widgets::aktarim_cubugu_goster(d.ilerleme, i.gonderilen, i.gonderilecek);
+  if (i.gonderilecek > 0 && i.gonderilen >= i.gonderilecek) widgets::aktarim_cubugu_durdurulamaz(d.ilerleme);
 }
 
 GtkWidget* ek_karti(YazPenceresi* p, const std::filesystem::path& yol, std::uintmax_t boyut) {
@@ -157,6 +178,12 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
 
   d.banner = ADW_BANNER(adw_banner_new(""));
   adw_banner_set_revealed(d.banner, FALSE);
+  d.ilerleme = widgets::aktarim_cubugu_yeni("Gönderiliyor");
+  gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), FALSE);
+  gobj::baglan(widgets::aktarim_cubugu_vazgec(d.ilerleme), "clicked", [p](GtkButton* b) {
+    if (p->d->takip) p->d->takip->durdur();
+    gtk_widget_set_sensitive(GTK_WIDGET(b), FALSE);
+  });
 
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
   gtk_widget_set_margin_top(kutu, 12);
@@ -222,6 +249,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   GtkWidget* gorunum = adw_toolbar_view_new();
   adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(gorunum), ust);
   adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(gorunum), GTK_WIDGET(d.banner));
+  adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(gorunum), GTK_WIDGET(d.ilerleme));
   adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(gorunum), kaydirma);
   adw_dialog_set_child(ADW_DIALOG(p), gorunum);
 
@@ -330,10 +358,17 @@ void gonder_(YazPenceresi* p) {
   // The callbacks hold the dialog itself: a send that is still running keeps
   // its state alive after the dialog has closed, and still reports.
   auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
+  if (!d.ekler.empty()) ilerleme_baslat(d);
+  gobj::ZayifRef<YazPenceresi> zayif(p);
   api::run_async(
+      d.takip,
+      [zayif](const api::Ilerleme& i) {
+        if (auto gp = zayif.al(); gp && !gp->d->kapali) ilerleme_goster(*gp->d, i);
+      },
       [a = d.api, kime = std::move(kime), konu = std::move(konu), govde = std::move(govde), cc = std::move(cc),
-       bcc = std::move(bcc), ekler = d.ekler, yanit_kimligi = d.yanit_kimligi, gonderen_adi = d.gonderen_adi] {
-        return a->gonder(kime, konu, govde, cc, bcc, ekler, yanit_kimligi, gonderen_adi);
+       bcc = std::move(bcc), ekler = d.ekler, yanit_kimligi = d.yanit_kimligi, gonderen_adi = d.gonderen_adi,
+       takip = d.takip] {
+        return a->gonder(kime, konu, govde, cc, bcc, ekler, yanit_kimligi, gonderen_adi, takip.get());
       },
       [guclu](Json) {
         Durum& gd = *guclu->d;
@@ -348,7 +383,7 @@ void gonder_(YazPenceresi* p) {
           kapat(guclu.get());
           return;
         }
-        _hata(guclu.get(), h.mesaj);
+        _hata(guclu.get(), gonderim_hatasi(h));
       });
 }
 
@@ -373,7 +408,7 @@ void _kapat_sor(YazPenceresi* p) {
 
 Parcalar parcalar(YazPenceresi* p) {
   const Durum& d = *p->d;
-  return {d.kime, d.cc, d.bcc, d.konu, d.bilgi_gizli, d.govde, d.ek_kutu, d.gonder, d.banner};
+  return {d.kime, d.cc, d.bcc, d.konu, d.bilgi_gizli, d.govde, d.ek_kutu, d.gonder, d.banner, d.ilerleme};
 }
 
 const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return p->d->ekler; }
