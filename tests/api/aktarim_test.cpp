@@ -124,7 +124,8 @@ TEST_F(AktarimTesti, OneWorkerReusesOneConnection) {
   std::size_t once = 0, sonra = 0;
   std::thread isci([&] {
     auto api = std::make_shared<Api>(adres);
-    api->giris(DEMO, DEMO_SIFRE);
+    api->giris(DEMO, DEMO_SIFRE);  // on a connection of its own, closed after it
+    api->ben();
     once = sunucu.baglanti_sayisi();
     for (int i = 0; i < 20; ++i) api->ben();
     sonra = sunucu.baglanti_sayisi();
@@ -164,7 +165,9 @@ TEST_F(AktarimTesti, ActedOnThenResetIsNeverSentAgain) {
     std::size_t kac = 0;
     for (const auto& i : kayit()) kac += i.hedef == d.hedef;
     EXPECT_EQ(kac, 1u);
-    if (std::string_view(d.ad) == "send") EXPECT_EQ(sunucu.kutu(DEMO).at("Sent").size(), gonderilmis + 1);
+    if (std::string_view(d.ad) == "send") {
+      EXPECT_EQ(sunucu.kutu(DEMO).at("Sent").size(), gonderilmis + 1);
+    }
   }
 }
 

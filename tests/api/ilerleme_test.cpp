@@ -67,6 +67,7 @@ TEST_F(IlerlemeTesti, SendProgressRisesToTheWholeRequest) {
   baslat([a, ek, t = takip] { return a->gonder("ali@x.example", "Büyük", "Ekte.", "", "", {ek}, "", "", t.get()); });
   ASSERT_TRUE(bekle_ki([&] { return !goruldu.empty() && goruldu.back().gonderilen > 0; }, UZUN));
   EXPECT_LT(goruldu.back().gonderilen, goruldu.back().gonderilecek);  // stalled part way
+  ASSERT_TRUE(bekle_ki([&] { return sunucu.bekleyen_sayisi() == 1; }, UZUN));
   sunucu.birak();
   ASSERT_TRUE(bekle_ki([&] { return bitti(); }, UZUN));
   ASSERT_FALSE(hata) << hata->mesaj;
@@ -93,6 +94,7 @@ TEST_F(IlerlemeTesti, StoppedSendNeverReachesTheService) {
   ASSERT_TRUE(hata);
   EXPECT_TRUE(hata->durduruldu) << hata->mesaj;
   // The service gets to read what came: a request cut off before its end.
+  ASSERT_TRUE(bekle_ki([&] { return sunucu.bekleyen_sayisi() == 1; }, UZUN));
   sunucu.birak();
   ASSERT_TRUE(bekle_ki([&] { return sunucu.yarim_istek_sayisi() == 1; }, UZUN));
   EXPECT_EQ(gonderim_sayisi(), 0u);
@@ -103,9 +105,14 @@ TEST_F(IlerlemeTesti, WrittenSendCannotBeStopped) {
   auto a = girisli();
   sunucu.gecikme(std::chrono::milliseconds(UZUN));  // the answer waits; the request is in
   baslat([a, t = takip] { return a->gonder("ali@x.example", "Kısa", "Metin", "", "", {}, "", "", t.get()); });
-  ASSERT_TRUE(
-      bekle_ki([&] { return !goruldu.empty() && goruldu.back().gonderilen == goruldu.back().gonderilecek; }, UZUN));
+  ASSERT_TRUE(bekle_ki(
+      [&] {
+        return !goruldu.empty() && goruldu.back().gonderilecek > 0 &&
+               goruldu.back().gonderilen == goruldu.back().gonderilecek;
+      },
+      UZUN));
   takip->durdur();
+  ASSERT_TRUE(bekle_ki([&] { return sunucu.bekleyen_sayisi() == 1; }, UZUN));
   sunucu.birak();
   ASSERT_TRUE(bekle_ki([&] { return bitti(); }, UZUN));
   EXPECT_FALSE(hata) << hata->mesaj;
@@ -132,7 +139,7 @@ TEST_F(IlerlemeTesti, DownloadProgressAndStop) {
     // Stopped while the service holds the rest back; let go otherwise.
     if (durdur)
       takip->durdur();
-    else
+    else if (bekle_ki([&] { return sunucu.bekleyen_sayisi() == 1; }, UZUN))
       sunucu.birak();
     ASSERT_TRUE(bekle_ki([&] { return bitti(); }, UZUN));
     sunucu.birak();

@@ -542,8 +542,12 @@ TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
   const std::string onceki = "önceki dosya\nikinci satır";
   { std::ofstream(hedef, std::ios::binary) << onceki; }
   auto oku = [&] {
-    std::ifstream f(hedef, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    gchar* icerik = nullptr;
+    gsize n = 0;
+    std::string s;
+    if (g_file_get_contents(hedef.c_str(), &icerik, &n, nullptr)) s.assign(icerik, n);
+    g_free(icerik);
+    return s;
   };
   auto adlar = [&] {
     std::vector<std::string> v;
@@ -580,6 +584,7 @@ TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
       widgets::aktarim_cubugu_cubuk(cubuk()), "notify::fraction",
       [&](GtkProgressBar* c, GParamSpec*) { kesirler.push_back(gtk_progress_bar_get_fraction(c)); }, cubuk());
   ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
   sunucu_->birak();
   ASSERT_TRUE(bekle_ki([&] { return toast_var("Kaydedildi: video.mp4"); }, UZUN));
   EXPECT_TRUE(std::is_sorted(kesirler.begin(), kesirler.end()));

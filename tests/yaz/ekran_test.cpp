@@ -120,6 +120,7 @@ TEST_F(YazEkranTesti, AktarimlarIlerlerken) {
   };
   ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
   cek("okuma-kayit-ilerlemesi");
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
   sunucu_->birak();
   ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_first_child(GTK_WIDGET(d().kayitlar)) == nullptr; }, UZUN));
 }

@@ -516,6 +516,7 @@ TEST_F(IlerlemeTesti, BarRisesToTheWhole) {
   EXPECT_TRUE(gorunur(GTK_WIDGET(parca().ilerleme)));
   ASSERT_TRUE(bekle_ki([&] { return yarida(); }, UZUN));
   EXPECT_TRUE(gorunur(vazgec()));
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
   sunucu_->birak();
   ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }, UZUN));
   EXPECT_TRUE(std::is_sorted(kesirler_.begin(), kesirler_.end()));
@@ -545,6 +546,7 @@ TEST_F(IlerlemeTesti, StopBeforeWrittenKeepsTheDialog) {
   EXPECT_EQ(kartlar().size(), 1u);
   EXPECT_EQ(gonderildi_, 0);
   // The service reads what came: a request cut off before its end.
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
   sunucu_->birak();
   ASSERT_TRUE(bekle_ki([&] { return sunucu_->yarim_istek_sayisi() == 1; }, UZUN));
   EXPECT_TRUE(istekler("/mail/send").empty());
@@ -565,6 +567,7 @@ TEST_F(IlerlemeTesti, WrittenRequestLosesTheStop) {
   ASSERT_TRUE(bekle_ki([&] { return gtk_progress_bar_get_fraction(cubuk()) == 1.0; }, UZUN));
   EXPECT_FALSE(gorunur(vazgec()));
   EXPECT_TRUE(gorunur(GTK_WIDGET(parca().ilerleme)));
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
   sunucu_->birak();
   ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }, UZUN));
 }

@@ -501,6 +501,7 @@ class Adlar(Yolculuk):
         self.assertAdli(w, "the compose dialog while sending")
         eylem(vazgec)
         bekle(lambda: bul(d, None, "Gönderim durduruldu; ileti gönderilmedi."), neden="the stopped send")
+        bekle(lambda: self.servis.komut("bekleyenler") == 1, neden="the request held at the service")
         self.servis.komut("birak")
         bekle(lambda: self.servis.komut("yarim-kalanlar") == 1, neden="the cut-off request at the service")
         self.assertEqual(self.servis.istekler("/mail/send"), [])
@@ -531,6 +532,7 @@ class Adlar(Yolculuk):
         self.assertAdli(w, "the mailbox while saving")
         eylem(bul(w, "button", "Vazgeç"))
         bekle(lambda: bul(w, None, "Kaydetme durduruldu: video.mp4"), neden="the stopped save")
+        bekle(lambda: self.servis.komut("bekleyenler") == 1, neden="the answer held at the service")
         self.servis.komut("birak")
         # Nothing was written: no file, and nothing partial beside it.
         self.assertEqual([n for n in os.listdir(os.environ["HOME"]) if "video" in n or "goutputstream" in n], [])

@@ -52,6 +52,7 @@ Json calistir(Sunucu& s, const std::string& satir) {
   }
   if (komut == "yenileme") return {{"token", s.yenileme_tokeni(kelime(g, "eposta"))}};
   if (komut == "yarim-kalanlar") return s.yarim_istek_sayisi();
+  if (komut == "bekleyenler") return s.bekleyen_sayisi();
   if (komut == "gecikme")
     s.gecikme(ms(g));
   else if (komut == "gec-gonder")

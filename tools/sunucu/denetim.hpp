@@ -17,6 +17,7 @@ namespace vardelin::sunucu {
 //   yeni-posta EPOSTA JSON    new mail in its inbox; answers the id
 //   yenileme EPOSTA           {"token": a refresh token of a new session}
 //   yarim-kalanlar            how many requests were cut off before their body ended
+//   bekleyenler               how many fault delays are under way
 //   gecikme MS | gec-gonder MS | takil | sifirla [MS] | yetkisiz N | json-olmayan
 //   yavas-oku MS | yarida-dur MS | isleyip-sifirla
 //   cevap STATUS BODY         the next request's fault, as the library's calls

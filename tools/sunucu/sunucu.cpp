@@ -237,8 +237,11 @@ struct Sunucu::Ic {
   void bekle(std::chrono::milliseconds sure) {
     std::unique_lock<std::mutex> l(durma_kilidi);
     const std::uint64_t nesil = birakma;
+    ++bekleyenler;
     durma.wait_for(l, sure, [&] { return duruyor || birakma != nesil; });
+    --bekleyenler;
   }
+  std::atomic<int> bekleyenler{0};  // fault delays under way
 
   std::atomic<std::size_t> baglantilar{0};
   std::atomic<std::size_t> yarim_kalanlar{0};  // requests whose body never arrived whole
@@ -581,6 +584,7 @@ void Sunucu::istekleri_sil() {
 
 std::size_t Sunucu::baglanti_sayisi() const { return ic_->baglantilar; }
 std::size_t Sunucu::yarim_istek_sayisi() const { return ic_->yarim_kalanlar; }
+int Sunucu::bekleyen_sayisi() const { return ic_->bekleyenler; }
 
 namespace {
 void sira_ekle(Sunucu::Ic& ic, Ariza a);

@@ -56,6 +56,9 @@ class Sunucu {
   // Requests whose body was cut off before its end; they are not recorded
   // and nothing acts on them.
   std::size_t yarim_istek_sayisi() const;
+  // Fault delays under way: a test lets go (birak) once the request it
+  // holds has reached its delay.
+  int bekleyen_sayisi() const;
 
   // Scripted faults. Each applies to the next request received (queued in
   // order, whatever the request), then is used up; the request is recorded
