@@ -76,9 +76,14 @@ void kapat(YazPenceresi* p) {
   adw_dialog_force_close(ADW_DIALOG(p));
 }
 
-void hazir(Durum& d) {
+void hazir(YazPenceresi* p) {
+  Durum& d = *p->d;
   gtk_widget_set_sensitive(GTK_WIDGET(d.gonder), TRUE);
   gtk_button_set_label(d.gonder, std::string(DUGME_HAZIR).c_str());
+  // The bar goes: a keyboard user who stopped the send lands on "Gönder".
+  GtkWidget* odak = adw_dialog_get_focus(ADW_DIALOG(p));
+  if (gtk_widget_get_visible(GTK_WIDGET(d.ilerleme)) && (!odak || gtk_widget_is_ancestor(odak, GTK_WIDGET(d.ilerleme))))
+    adw_dialog_set_focus(ADW_DIALOG(p), GTK_WIDGET(d.gonder));
   gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), FALSE);
   d.takip.reset();
 }
@@ -180,9 +185,8 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   adw_banner_set_revealed(d.banner, FALSE);
   d.ilerleme = widgets::aktarim_cubugu_yeni("Gönderiliyor");
   gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), FALSE);
-  gobj::baglan(widgets::aktarim_cubugu_vazgec(d.ilerleme), "clicked", [p](GtkButton* b) {
+  gobj::baglan(widgets::aktarim_cubugu_vazgec(d.ilerleme), "clicked", [p](GtkButton*) {
     if (p->d->takip) p->d->takip->durdur();
-    gtk_widget_set_sensitive(GTK_WIDGET(b), FALSE);
   });
 
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
@@ -372,13 +376,13 @@ void gonder_(YazPenceresi* p) {
       },
       [guclu](Json) {
         Durum& gd = *guclu->d;
-        hazir(gd);
+        hazir(guclu.get());
         kapat(guclu.get());
         if (gd.on_sent) gd.on_sent();
       },
       [guclu](const api::Hata& h) {
         Durum& gd = *guclu->d;
-        hazir(gd);
+        hazir(guclu.get());
         if (gd.oturum_mu && gd.oturum_mu(h)) {
           kapat(guclu.get());
           return;
