@@ -59,8 +59,8 @@ TEST_F(AktarimTesti, NoAnswerInTime) {
 
 TEST_F(AktarimTesti, ErrorAnswersAreReturnedWhole) {
   Api api(adres);
-  const std::pair<int, std::string> durumlar[] = {{404, ""}, {500, "<html>x</html>"}, {401, R"({"detail": "x"})"},
-                                                  {204, ""}, {200, R"({"a": 1})"}};
+  const std::pair<int, std::string> durumlar[] = {
+      {404, ""}, {500, "<html>x</html>"}, {401, R"({"detail": "x"})"}, {204, ""}, {200, R"({"a": 1})"}};
   for (const auto& [durum, govde] : durumlar) {
     sunucu.cevap(durum, govde, "text/html");
     EXPECT_EQ(api._istek("GET", "/me"), std::make_pair(durum, govde));
@@ -98,8 +98,8 @@ TEST_F(AktarimTesti, UnusableAnswersAreNotApiErrors) {
 }
 
 TEST_F(AktarimTesti, AddressWithoutSchemeIsNotAnApiError) {
-  for (const std::string& a : {adres.substr(std::string("http://").size()), std::string("ftp://127.0.0.1:1"),
-                              std::string("")}) {
+  for (const std::string& a :
+       {adres.substr(std::string("http://").size()), std::string("ftp://127.0.0.1:1"), std::string("")}) {
     Api api(a);
     try {
       api._istek("GET", "/me");
@@ -124,7 +124,8 @@ TEST_F(AktarimTesti, OneWorkerReusesOneConnection) {
   std::size_t once = 0, sonra = 0;
   std::thread isci([&] {
     auto api = std::make_shared<Api>(adres);
-    api->giris(DEMO, DEMO_SIFRE);
+    api->giris(DEMO, DEMO_SIFRE);  // on a connection of its own, closed after it
+    api->ben();
     once = sunucu.baglanti_sayisi();
     for (int i = 0; i < 20; ++i) api->ben();
     sonra = sunucu.baglanti_sayisi();
@@ -132,6 +133,50 @@ TEST_F(AktarimTesti, OneWorkerReusesOneConnection) {
   isci.join();
   EXPECT_EQ(sonra - once, 0u) << "twenty requests after the sign-in used its connection";
   EXPECT_GE(once, 1u);
+}
+
+// The service acts on a request and the connection dies before the answer,
+// on a worker whose connection had been used before: libcurl would send a
+// reused connection's request again. A send or a token refresh goes once.
+TEST_F(AktarimTesti, ActedOnThenResetIsNeverSentAgain) {
+  struct Durum {
+    const char* ad;
+    const char* hedef;
+    void (*yap)(Api&);
+  };
+  const Durum durumlar[] = {
+      {"send", "/tarvo/api/mail/send", [](Api& a) { a.gonder("ali@x.example", "Bir kez", "Yalnız bir kez gitmeli."); }},
+      {"refresh", "/tarvo/api/auth/refresh", [](Api& a) { a.yenile(); }},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    const std::size_t gonderilmis = sunucu.kutu(DEMO).at("Sent").size();
+    std::thread isci([&] {
+      auto a = girisli();
+      a->ben();  // the worker now holds an open connection
+      sunucu.istekleri_sil();
+      sunucu.isleyip_sifirla();
+      const ApiError e = api_hatasi([&] { d.yap(*a); });
+      EXPECT_EQ(e.status, 0);
+      EXPECT_EQ(e.what(), YANIT_YOK);
+      EXPECT_TRUE(e.istek_gitti);
+    });
+    isci.join();
+    std::size_t kac = 0;
+    for (const auto& i : kayit()) kac += i.hedef == d.hedef;
+    EXPECT_EQ(kac, 1u);
+    if (std::string_view(d.ad) == "send") {
+      EXPECT_EQ(sunucu.kutu(DEMO).at("Sent").size(), gonderilmis + 1);
+    }
+  }
+}
+
+TEST_F(AktarimTesti, OnlyRequestsThatMustNotRepeatAvoidReuse) {
+  for (const char* yol : {"/auth/login", "/auth/refresh", "/auth/logout", "/mail/send"})
+    EXPECT_TRUE(tek_seferlik(yol)) << yol;
+  for (const char* yol : {"/me", "/mail/messages?folder=INBOX&limit=100", "/mail/stats", "/mail/message?id=1",
+                          "/mail/sendx", "/mail/bulk-read"})
+    EXPECT_FALSE(tek_seferlik(yol)) << yol;
 }
 
 }  // namespace

@@ -52,17 +52,26 @@ TEST_F(IslemTesti, WireFormOfEveryOperation) {
       {"mesajlar limit", [&] { api->mesajlar("Sent", 5); }, "GET", "/tarvo/api/mail/messages?folder=Sent&limit=5", {}},
       {"ara", [&] { api->ara("INBOX", "a b/ç"); }, "GET", "/tarvo/api/mail/search?folder=INBOX&q=a+b%2F%C3%A7", {}},
       {"mesaj sayi", [&] { api->mesaj("INBOX", sayi); }, "GET", "/tarvo/api/mail/message?folder=INBOX&id=" + n, {}},
-      {"mesaj metin", [&] { api->mesaj("INBOX", metin); }, "GET",
-       "/tarvo/api/mail/message?folder=INBOX&id=" + form_kodla(t), {}},
-      {"ek", [&] { api->ek("INBOX", ekli, 0); }, "GET",
-       "/tarvo/api/mail/attachment?folder=INBOX&id=" + ekli_q + "&index=0", {}},
+      {"mesaj metin",
+       [&] { api->mesaj("INBOX", metin); },
+       "GET",
+       "/tarvo/api/mail/message?folder=INBOX&id=" + form_kodla(t),
+       {}},
+      {"ek",
+       [&] { api->ek("INBOX", ekli, 0); },
+       "GET",
+       "/tarvo/api/mail/attachment?folder=INBOX&id=" + ekli_q + "&index=0",
+       {}},
       {"kota", [&] { api->kota(); }, "GET", "/tarvo/api/mail/quota", {}},
       {"istatistik", [&] { api->istatistik(); }, "GET", "/tarvo/api/mail/stats", {}},
       {"ayarlar", [&] { api->ayarlar(); }, "GET", "/tarvo/api/settings", {}},
       {"okunmadi", [&] { api->okundu("INBOX", {sayi}, false); }, "POST", "/tarvo/api/mail/bulk-read",
        R"({"ids": [)" + n + R"(], "folder": "INBOX", "seen": false})"},
-      {"okundu", [&] { api->okundu("INBOX", {metin, sayi}); }, "POST", "/tarvo/api/mail/bulk-read",
-       R"({"ids": [)" + tj + ", " + n + R"(], "folder": "INBOX", "seen": true})"},
+      {"okundu",
+       [&] {
+         api->okundu("INBOX", {metin, sayi});
+       },
+       "POST", "/tarvo/api/mail/bulk-read", R"({"ids": [)" + tj + ", " + n + R"(], "folder": "INBOX", "seen": true})"},
       {"yildiz", [&] { api->yildiz("INBOX", metin, true); }, "POST", "/tarvo/api/mail/star",
        R"({"ids": [)" + tj + R"(], "folder": "INBOX", "flagged": true})"},
       {"yildiz kaldir", [&] { api->yildiz("STARRED", sayi, false); }, "POST", "/tarvo/api/mail/star",
@@ -182,7 +191,8 @@ TEST_F(IslemTesti, ListShapes) {
       {"messages body not JSON", "<html>", [&] { return api->mesajlar("INBOX"); }, Json::array()},
       {"messages given", R"({"messages": [{"id": 1}]})", [&] { return api->mesajlar("INBOX"); },
        Json::parse(R"([{"id": 1}])")},
-      {"search bare array", R"([{"id": "a"}])", [&] { return api->ara("INBOX", "x"); }, Json::parse(R"([{"id": "a"}])")},
+      {"search bare array", R"([{"id": "a"}])", [&] { return api->ara("INBOX", "x"); },
+       Json::parse(R"([{"id": "a"}])")},
       {"search results", R"({"results": [{"id": 2}]})", [&] { return api->ara("INBOX", "x"); },
        Json::parse(R"([{"id": 2}])")},
       {"search without results", R"({"total": 0})", [&] { return api->ara("INBOX", "x"); }, Json::array()},
@@ -258,28 +268,27 @@ TEST_F(IslemTesti, SendWithAttachments) {
   EXPECT_EQ(r.yontem, "POST");
   EXPECT_EQ(r.hedef, "/tarvo/api/mail/send");
   EXPECT_EQ(r.baslik("Content-Type"), "application/json");
-  EXPECT_EQ(r.govde,
-            R"({"to": "Ali <ali@vardelin.example>", "cc": "cc@vardelin.example", "bcc": "", )"
-            R"("subject": "Selam \u00e7i\u00e7ek \ud83d\ude00", "body": "Sat\u0131r 1\nSat\u0131r 2", )"
-            R"("attachments": [)"
-            R"({"filename": "NOT.TXT", "mime_type": "text/plain", "content": "bWVyaGFiYQ=="}, )"
-            R"({"filename": "BENIOKU", "mime_type": "application/octet-stream", "content": "AAH/"}, )"
-            R"({"filename": "veri.xyz123", "mime_type": "application/octet-stream", "content": ""}, )"
-            R"({"filename": "Resim.PnG", "mime_type": "image/png", "content": "cG5n"}], )"
-            R"("in_reply_to": "<abc@vardelin.example>", "from_name": "Ay\u015fe"})");
+  EXPECT_EQ(r.govde, R"({"to": "Ali <ali@vardelin.example>", "cc": "cc@vardelin.example", "bcc": "", )"
+                     R"("subject": "Selam \u00e7i\u00e7ek \ud83d\ude00", "body": "Sat\u0131r 1\nSat\u0131r 2", )"
+                     R"("attachments": [)"
+                     R"({"filename": "NOT.TXT", "mime_type": "text/plain", "content": "bWVyaGFiYQ=="}, )"
+                     R"({"filename": "BENIOKU", "mime_type": "application/octet-stream", "content": "AAH/"}, )"
+                     R"({"filename": "veri.xyz123", "mime_type": "application/octet-stream", "content": ""}, )"
+                     R"({"filename": "Resim.PnG", "mime_type": "image/png", "content": "cG5n"}], )"
+                     R"("in_reply_to": "<abc@vardelin.example>", "from_name": "Ay\u015fe"})");
 
   // The message lands in Sent.
   bool gonderildi = false;
-  for (const auto& m : api->mesajlar("Sent")) gonderildi = gonderildi || (m.contains("subject") && m.at("subject") == "Selam çiçek 😀");
+  for (const auto& m : api->mesajlar("Sent"))
+    gonderildi = gonderildi || (m.contains("subject") && m.at("subject") == "Selam çiçek 😀");
   EXPECT_TRUE(gonderildi);
 }
 
 TEST_F(IslemTesti, SendDefaultsAndNoAttachments) {
   auto api = girisli();
   api->gonder("ali@vardelin.example", "Konu", "Metin");
-  EXPECT_EQ(son().govde,
-            R"({"to": "ali@vardelin.example", "cc": "", "bcc": "", "subject": "Konu", "body": "Metin", )"
-            R"("attachments": [], "in_reply_to": "", "from_name": ""})");
+  EXPECT_EQ(son().govde, R"({"to": "ali@vardelin.example", "cc": "", "bcc": "", "subject": "Konu", "body": "Metin", )"
+                         R"("attachments": [], "in_reply_to": "", "from_name": ""})");
 }
 
 TEST_F(IslemTesti, UnreadableAttachmentFailsBeforeAnyRequest) {

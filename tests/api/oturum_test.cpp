@@ -182,8 +182,8 @@ TEST_F(OturumTesti, OneRefreshAndOneResendOn401) {
 
 TEST_F(OturumTesti, NoTokensFailsWithoutExchange) {
   Api api(adres);
-  for (const auto& cagri : std::vector<std::function<void()>>{[&] { api.ben(); }, [&] { api.yenile(); },
-                                                                [&] { api.ek("INBOX", 1, 0); }}) {
+  for (const auto& cagri :
+       std::vector<std::function<void()>>{[&] { api.ben(); }, [&] { api.yenile(); }, [&] { api.ek("INBOX", 1, 0); }}) {
     const auto e = api_hatasi(cagri);
     EXPECT_EQ(e.status, 401);
     EXPECT_EQ(std::string(e.what()), "Oturumun sona erdi, tekrar giriş yap.");
@@ -281,9 +281,15 @@ TEST_F(OturumTesti, SignOutInEveryTokenState) {
     EXPECT_EQ(r.govde, "");
     EXPECT_FALSE(r.baslik_var("Content-Type"));
     switch (d.bearer) {
-      case Durum::YENILEME: EXPECT_EQ(r.baslik("Authorization"), "Bearer " + *yenileme); break;
-      case Durum::ERISIM: EXPECT_EQ(r.baslik("Authorization"), "Bearer " + *erisim); break;
-      case Durum::YOK: EXPECT_FALSE(r.baslik_var("Authorization")); break;
+      case Durum::YENILEME:
+        EXPECT_EQ(r.baslik("Authorization"), "Bearer " + *yenileme);
+        break;
+      case Durum::ERISIM:
+        EXPECT_EQ(r.baslik("Authorization"), "Bearer " + *erisim);
+        break;
+      case Durum::YOK:
+        EXPECT_FALSE(r.baslik_var("Authorization"));
+        break;
     }
     EXPECT_FALSE(api->erisim());
     EXPECT_FALSE(api->yenileme());

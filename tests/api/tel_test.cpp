@@ -1,12 +1,13 @@
 // The exact wire text and the decoding of answers, without a server: JSON
 // bodies, query encoding, MIME guessing, Base64 and the error translation.
+#include "vardelin_masaustu/api/tel.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/ekler.hpp"
-#include "vardelin_masaustu/api/tel.hpp"
 
 namespace vardelin::api {
 namespace {
@@ -25,8 +26,7 @@ TEST(JsonYaz, SeparatorsOrderAndAsciiEscapes) {
   const YazimDurumu durumlar[] = {
       {"members keep their order, \", \" and \": \"", sirali, R"({"z": 1, "a": [1, "x", null, true], "m": {}})"},
       {"empty array", Json::array(), "[]"},
-      {"Turkish letters as lower-case \\u", "çğİıöşü",
-       R"("\u00e7\u011f\u0130\u0131\u00f6\u015f\u00fc")"},
+      {"Turkish letters as lower-case \\u", "çğİıöşü", R"("\u00e7\u011f\u0130\u0131\u00f6\u015f\u00fc")"},
       {"beyond U+FFFF as a surrogate pair", "a😀b", R"("a\ud83d\ude00b")"},
       {"quotes, backslash and control characters", "\"\\\b\f\n\r\t\x01\x1f\x7f",
        R"("\"\\\b\f\n\r\t\u0001\u001f\u007f")"},
@@ -57,8 +57,7 @@ TEST(Sorgu, FormEncoding) {
       {"blank, slash and ç", {{"q", "a b/ç"}}, "/p?q=a+b%2F%C3%A7"},
       {"unreserved kept", {{"q", "AZaz09_.-~"}}, "/p?q=AZaz09_.-~"},
       {"reserved bytes in upper-case hex", {{"q", "&=+?#%"}}, "/p?q=%26%3D%2B%3F%23%25"},
-      {"null left out, order kept", {{"folder", "INBOX"}, {"x", nullptr}, {"limit", 100}},
-       "/p?folder=INBOX&limit=100"},
+      {"null left out, order kept", {{"folder", "INBOX"}, {"x", nullptr}, {"limit", 100}}, "/p?folder=INBOX&limit=100"},
       {"only nulls: no \"?\"", {{"x", nullptr}}, "/p"},
       {"number in decimal, text id as text", {{"id", 42}, {"id2", "abc 1"}}, "/p?id=42&id2=abc+1"},
       {"names are encoded too", {{"a b", "1"}}, "/p?a+b=1"},
@@ -85,9 +84,14 @@ TEST(Ekler, MimeTypeByExtension) {
 
 TEST(Ekler, Base64Rfc4648) {
   const std::pair<std::string, const char*> durumlar[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-      {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {std::string("\0\xff\xfe", 3), "AP/+"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\0\xff\xfe", 3), "AP/+"},
   };
   for (const auto& [girdi, beklenen] : durumlar) EXPECT_EQ(base64(girdi), beklenen);
   // No line breaks however long the input.
@@ -136,9 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
         // translation table, whatever the status
         HataDurumu{500, R"({"detail": "Gecersiz bilgiler"})", "E-posta adresi ya da şifre hatalı.", true},
         HataDurumu{400, R"({"detail": "Gecerli bir alici girin"})", "Geçerli bir alıcı adresi yaz.", true},
-        HataDurumu{403, R"({"detail": "Posta kutunuz henuz etkin degil"})", "Posta kutun henüz etkinleştirilmedi.", true},
+        HataDurumu{403, R"({"detail": "Posta kutunuz henuz etkin degil"})", "Posta kutun henüz etkinleştirilmedi.",
+                   true},
         HataDurumu{403, R"({"detail": "Posta kutunuz etkin degil"})", "Posta kutun henüz etkinleştirilmedi.", true},
-        HataDurumu{404, R"({"detail": "Mesaj bulunamadi"})", "Mesaj bulunamadı; silinmiş ya da taşınmış olabilir.", true},
+        HataDurumu{404, R"({"detail": "Mesaj bulunamadi"})", "Mesaj bulunamadı; silinmiş ya da taşınmış olabilir.",
+                   true},
         HataDurumu{404, R"({"detail": "Ek bulunamadi"})", "Ek bulunamadı.", true},
         // exact, case-sensitive match: otherwise shown as written
         HataDurumu{400, R"({"detail": "gecersiz bilgiler"})", "gecersiz bilgiler", true},
@@ -152,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         HataDurumu{400, R"({"detail": "KAMA reddetti"})", "Mesaj güvenlik denetiminden geçmedi ve gönderilmedi.", true},
         HataDurumu{400, R"({"detail": "KaMa"})", "Mesaj güvenlik denetiminden geçmedi ve gönderilmedi.", true},
         HataDurumu{400, "{\"detail\": \"\u212Aama\"}", "Mesaj güvenlik denetiminden geçmedi ve gönderilmedi.", true},
-        HataDurumu{400, R"({"detail": "kam"})", "kam", true},
-        HataDurumu{400, R"({"detail": " kama"})", " kama", true},
+        HataDurumu{400, R"({"detail": "kam"})", "kam", true}, HataDurumu{400, R"({"detail": " kama"})", " kama", true},
         // no usable detail: per-status messages
         HataDurumu{404, "", "Aradığın şey bulunamadı.", false},
         HataDurumu{418, "<html>çay</html>", "Bir şeyler ters gitti, birazdan tekrar dene.", false},

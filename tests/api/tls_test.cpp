@@ -29,8 +29,8 @@ class TlsTest : public ::testing::Test {
         "openssl req -x509" + ec + " -keyout " + k + "/ca.key -out " + k + "/ca.pem -days 2 -subj /CN=Deneme-CA",
         "openssl req -x509" + ec + " -keyout " + k + "/baska.key -out " + k + "/baska.pem -days 2 -subj /CN=Baska-CA",
         "openssl req" + ec + " -keyout " + k + "/sunucu.key -out " + k + "/sunucu.csr -subj /CN=127.0.0.1",
-        "openssl x509 -req -in " + k + "/sunucu.csr -CA " + k + "/ca.pem -CAkey " + k + "/ca.key -CAcreateserial -out " +
-            k + "/sunucu.pem -days 2 -extfile " + k + "/uzanti.cnf",
+        "openssl x509 -req -in " + k + "/sunucu.csr -CA " + k + "/ca.pem -CAkey " + k +
+            "/ca.key -CAcreateserial -out " + k + "/sunucu.pem -days 2 -extfile " + k + "/uzanti.cnf",
     };
     for (const auto& c : komutlar) ASSERT_EQ(std::system((c + " >/dev/null 2>&1").c_str()), 0) << c;
   }

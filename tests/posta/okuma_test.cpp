@@ -16,6 +16,7 @@
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
 #include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
 using namespace vardelin;
@@ -657,6 +658,71 @@ TEST_F(OkumaTesti, KayitHatalariToastVeEskiDosyaKalir) {
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1042, 0, f1.get());
   ASSERT_TRUE(giris_sayfasi_gelsin());
   EXPECT_EQ(oku(iyi), "eski ve sağlam");
+}
+
+// --- Saving with progress -------------------------------------------------------
+
+// The attachment stalls half way. Stopped there, the earlier file at the
+// target stays byte for byte and nothing partial is left beside it; let go,
+// the bar rises to the whole and the file is the attachment.
+TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
+  const std::filesystem::path klasor = std::filesystem::path(g_get_home_dir()) / "kayit";
+  std::filesystem::create_directories(klasor);
+  const std::filesystem::path hedef = klasor / "video.mp4";
+  const std::string onceki = "önceki dosya\nikinci satır";
+  { std::ofstream(hedef, std::ios::binary) << onceki; }
+  auto oku = [&] {
+    gchar* icerik = nullptr;
+    gsize n = 0;
+    std::string s;
+    if (g_file_get_contents(hedef.c_str(), &icerik, &n, nullptr)) s.assign(icerik, n);
+    g_free(icerik);
+    return s;
+  };
+  auto adlar = [&] {
+    std::vector<std::string> v;
+    for (const auto& g : std::filesystem::directory_iterator(klasor)) v.push_back(g.path().filename().string());
+    return v;
+  };
+  auto cubuk = [&]() -> AktarimCubugu* {
+    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().kayitlar));
+    return c ? VARDELIN_AKTARIM_CUBUGU(c) : nullptr;
+  };
+  auto kesir = [&] { return cubuk() ? gtk_progress_bar_get_fraction(widgets::aktarim_cubugu_cubuk(cubuk())) : -1.0; };
+  auto f = gobj::Ref<GFile>::al(g_file_new_for_path(hedef.c_str()));
+  constexpr int UZUN = 60000;
+
+  sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));
+  posta::ek_yaz(posta_sayfasi(), "INBOX", 1040, 2, f.get());
+  ASSERT_NE(cubuk(), nullptr);
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(d().kayitlar)));
+  EXPECT_TRUE(yazi_var(GTK_WIDGET(cubuk()), "“video.mp4” kaydediliyor"));
+  ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
+  ASSERT_TRUE(gtk_widget_activate(GTK_WIDGET(widgets::aktarim_cubugu_vazgec(cubuk()))));
+  ASSERT_TRUE(bekle_ki([&] { return toast_var("Kaydetme durduruldu: video.mp4"); }, UZUN));
+  sunucu_->birak();
+  EXPECT_EQ(oku(), onceki);
+  EXPECT_EQ(adlar(), std::vector<std::string>{"video.mp4"});
+  EXPECT_EQ(cubuk(), nullptr);
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(d().kayitlar)));
+
+  std::vector<double> kesirler;
+  sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));
+  posta::ek_yaz(posta_sayfasi(), "INBOX", 1040, 2, f.get());
+  ASSERT_NE(cubuk(), nullptr);
+  gobj::baglan(
+      widgets::aktarim_cubugu_cubuk(cubuk()), "notify::fraction",
+      [&](GtkProgressBar* c, GParamSpec*) { kesirler.push_back(gtk_progress_bar_get_fraction(c)); }, cubuk());
+  ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
+  sunucu_->birak();
+  ASSERT_TRUE(bekle_ki([&] { return toast_var("Kaydedildi: video.mp4"); }, UZUN));
+  EXPECT_TRUE(std::is_sorted(kesirler.begin(), kesirler.end()));
+  ASSERT_FALSE(kesirler.empty());
+  EXPECT_EQ(kesirler.back(), 1.0);
+  EXPECT_EQ(std::filesystem::file_size(hedef), 8388608u);
+  EXPECT_EQ(adlar(), std::vector<std::string>{"video.mp4"});
+  EXPECT_EQ(cubuk(), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/store/taslak.hpp"
+#include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 using namespace vardelin;
@@ -104,6 +105,45 @@ TEST_F(YazEkranTesti, GeriGelenTaslak) {
   ASSERT_TRUE(toast_var("Yazdığın ileti taslaktan geri getirildi."));
   const bool koyu = adw_style_manager_get_dark(adw_style_manager_get_default());
   cek(koyu ? "yaz-taslak-koyu" : "yaz-taslak");
+// A send of a large attachment and an attachment's save, each held part way
+// by the service, with their bars and stop buttons.
+TEST_F(YazEkranTesti, AktarimlarIlerlerken) {
+  constexpr int UZUN = 60000;
+  eylem("yaz");
+  YazPenceresi* p = gelsin();
+  ASSERT_NE(p, nullptr);
+  const auto s = yaz::parcalar(p);
+  gtk_editable_set_text(GTK_EDITABLE(s.kime), "Selin Koç <selin.koc@tasarim.example>");
+  gtk_editable_set_text(GTK_EDITABLE(s.konu), "Tanıtım videosu");
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(s.govde), "Merhaba Selin,\n\nVideo ekte.\n\nDeniz", -1);
+  ASSERT_TRUE(yaz::_ek_ekle(p, dosya("tanitim.mp4", 12 * 1048576)));
+  sunucu_->yavas_oku(std::chrono::milliseconds(UZUN));
+  yaz::gonder_(p);
+  GtkProgressBar* cubuk = widgets::aktarim_cubugu_cubuk(s.ilerleme);
+  ASSERT_TRUE(bekle_ki([&] { return gtk_progress_bar_get_fraction(cubuk) > 0; }, UZUN));
+  cek("yaz-gonderim-ilerlemesi");
+  gtk_widget_activate(GTK_WIDGET(widgets::aktarim_cubugu_vazgec(s.ilerleme)));
+  ASSERT_TRUE(bekle_ki([&] { return !gtk_widget_get_visible(GTK_WIDGET(s.ilerleme)); }, UZUN));
+  sunucu_->birak();
+  kapat(p);
+
+  const std::size_t kota = istekler("/mail/quota").size();
+  satir_tikla(1040);
+  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  // The counters follow the opening; the fault is for the download.
+  ASSERT_TRUE(bekle_ki([&] { return istekler("/mail/quota").size() > kota; }));
+  sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));
+  auto f = gobj::Ref<GFile>::al(g_file_new_for_path((fs::path(g_get_home_dir()) / "tatil_videosu.mp4").c_str()));
+  posta::ek_yaz(posta_sayfasi(), "INBOX", 1040, 2, f.get());
+  auto kesir = [&] {
+    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().kayitlar));
+    return c ? gtk_progress_bar_get_fraction(widgets::aktarim_cubugu_cubuk(VARDELIN_AKTARIM_CUBUGU(c))) : 0.0;
+  };
+  ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
+  cek("okuma-kayit-ilerlemesi");
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
+  sunucu_->birak();
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_first_child(GTK_WIDGET(d().kayitlar)) == nullptr; }, UZUN));
 }
 
 }  // namespace

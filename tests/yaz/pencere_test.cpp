@@ -4,6 +4,7 @@
 // closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,8 @@
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
+#include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
+#include "vardelin_masaustu/yaz/gonderim.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 namespace vardelin::test {
@@ -514,6 +517,111 @@ TEST_F(YazTesti, BirakilanDosyalarEklenir) {
   EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, b}));
   EXPECT_EQ(afis(), "");
   EXPECT_EQ(yaz::_metin(p), "");
+// --- A send with attachments shows its progress and can be stopped -----------------
+
+class IlerlemeTesti : public YazTesti {
+ protected:
+  static constexpr int UZUN = 60000;  // ms: bound on waits for events
+
+  // A dialog with a 12 MB attachment (more than the socket buffers hold
+  // while the service does not read); the bar's fractions are recorded.
+  YazPenceresi* buyuk_ekli() {
+    YazPenceresi* p = ac({"a@b.c", "", "Büyük ek", "Ekte.", ""});
+    EXPECT_TRUE(yaz::_ek_ekle(p, dosya("buyuk.bin", 12u << 20)));
+    kesirler_.clear();
+    gobj::baglan(
+        cubuk(), "notify::fraction",
+        [this](GtkProgressBar* c, GParamSpec*) { kesirler_.push_back(gtk_progress_bar_get_fraction(c)); }, p);
+    return p;
+  }
+  GtkProgressBar* cubuk() { return widgets::aktarim_cubugu_cubuk(parca().ilerleme); }
+  GtkWidget* vazgec() { return GTK_WIDGET(widgets::aktarim_cubugu_vazgec(parca().ilerleme)); }
+  bool gorunur(GtkWidget* w) { return gtk_widget_get_visible(w); }
+  // The bar stands part way.
+  bool yarida() { return !kesirler_.empty() && kesirler_.back() > 0 && kesirler_.back() < 1; }
+
+  std::vector<double> kesirler_;
+};
+
+TEST_F(IlerlemeTesti, BarRisesToTheWhole) {
+  YazPenceresi* p = buyuk_ekli();
+  sunucu_->yavas_oku(std::chrono::milliseconds(UZUN));
+  yaz::gonder_(p);
+  EXPECT_TRUE(gorunur(GTK_WIDGET(parca().ilerleme)));
+  ASSERT_TRUE(bekle_ki([&] { return yarida(); }, UZUN));
+  EXPECT_TRUE(gorunur(vazgec()));
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
+  sunucu_->birak();
+  ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }, UZUN));
+  EXPECT_TRUE(std::is_sorted(kesirler_.begin(), kesirler_.end()));
+  EXPECT_EQ(kesirler_.back(), 1.0);
+  EXPECT_EQ(istekler("/mail/send").size(), 1u);
+}
+
+TEST_F(IlerlemeTesti, StopBeforeWrittenKeepsTheDialog) {
+  YazPenceresi* p = buyuk_ekli();
+  gtk_editable_set_text(GTK_EDITABLE(parca().cc), "c@d.e");
+  const std::size_t gonderilmis = sunucu_->kutu(DEMO).at("Sent").size();
+  sunucu_->yavas_oku(std::chrono::milliseconds(UZUN));
+  yaz::gonder_(p);
+  ASSERT_TRUE(bekle_ki([&] { return yarida(); }, UZUN));
+  ASSERT_TRUE(gtk_widget_activate(vazgec()));
+  ASSERT_TRUE(bekle_ki([&] { return !oturum_sorulan_.empty(); }, UZUN));
+  EXPECT_EQ(afis(), yaz::GONDERIM_DURDURULDU);
+  EXPECT_FALSE(yaz::kapali(p));
+  EXPECT_FALSE(gorunur(GTK_WIDGET(parca().ilerleme)));
+  EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(parca().gonder)));
+  EXPECT_STREQ(gtk_button_get_label(parca().gonder), "Gönder");
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(parca().kime)), "a@b.c");
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(parca().cc)), "c@d.e");
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(parca().konu)), "Büyük ek");
+  EXPECT_EQ(yaz::_metin(p), "Ekte.");
+  EXPECT_EQ(yaz::ekler(p), std::vector<fs::path>{klasor_ / "buyuk.bin"});
+  EXPECT_EQ(kartlar().size(), 1u);
+  EXPECT_EQ(gonderildi_, 0);
+  // The service reads what came: a request cut off before its end.
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
+  sunucu_->birak();
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->yarim_istek_sayisi() == 1; }, UZUN));
+  EXPECT_TRUE(istekler("/mail/send").empty());
+  EXPECT_EQ(sunucu_->kutu(DEMO).at("Sent").size(), gonderilmis);
+
+  // The next send starts over, with the stop offered again.
+  yaz::gonder_(p);
+  EXPECT_TRUE(gorunur(vazgec()));
+  EXPECT_TRUE(gtk_widget_get_sensitive(vazgec()));
+  ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }, UZUN));
+}
+
+TEST_F(IlerlemeTesti, WrittenRequestLosesTheStop) {
+  YazPenceresi* p = ac({"a@b.c", "", "Ek", "Ekte.", ""});
+  ASSERT_TRUE(yaz::_ek_ekle(p, dosya("kucuk.txt", 1000)));
+  sunucu_->gecikme(std::chrono::milliseconds(UZUN));  // the request is in, the answer waits
+  yaz::gonder_(p);
+  ASSERT_TRUE(bekle_ki([&] { return gtk_progress_bar_get_fraction(cubuk()) == 1.0; }, UZUN));
+  EXPECT_FALSE(gorunur(vazgec()));
+  EXPECT_TRUE(gorunur(GTK_WIDGET(parca().ilerleme)));
+  ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
+  sunucu_->birak();
+  ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }, UZUN));
+}
+
+// The service delivers the message, then the connection drops before the
+// answer: the banner says it may have gone, every field stays, and the
+// service has it once.
+TEST_F(YazTesti, MayHaveGoneWhenNoAnswerCame) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "metin", ""});
+  const std::size_t gonderilmis = sunucu_->kutu(DEMO).at("Sent").size();
+  sunucu_->isleyip_sifirla();
+  yaz::gonder_(p);
+  ASSERT_TRUE(bekle_ki([&] { return !oturum_sorulan_.empty(); }));
+  EXPECT_EQ(afis(), "Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene. " + std::string(yaz::GITMIS_OLABILIR));
+  EXPECT_FALSE(yaz::kapali(p));
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(parca().kime)), "a@b.c");
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(parca().konu)), "Konu");
+  EXPECT_EQ(yaz::_metin(p), "metin");
+  EXPECT_EQ(istekler("/mail/send").size(), 1u);
+  EXPECT_EQ(sunucu_->kutu(DEMO).at("Sent").size(), gonderilmis + 1);
 }
 
 }  // namespace

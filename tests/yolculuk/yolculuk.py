@@ -363,6 +363,8 @@ class Dar(Yolculuk):
 # --- Trouble -----------------------------------------------------------------------------------
 
 ZAMANINDA_DEGIL = "Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene."
+# A send whose request went out whole but got no answer may have been delivered.
+GITMIS_OLABILIR = "İleti yine de gitmiş olabilir; gidip gitmediğini “Gönderilenler” klasöründe görebilirsin."
 # The service holds the request until the journey lets it go (`birak`): the
 # checks made meanwhile happen while it hangs, however slow the machine.
 TAKILMA_MS = 600000
@@ -374,15 +376,16 @@ class Sorun(Yolculuk):
     messages show, and nothing typed is lost."""
 
     def _takilsin(self):
-        # Twice: libcurl sends a request once more on a fresh connection when
-        # a reused one dies before any answer.
+        # Twice: libcurl sends a load or a search once more on a fresh
+        # connection when a reused one dies before any answer (a send goes
+        # once; its unused fault is dropped by _kopsun).
         self.servis.komut("sifirla", TAKILMA_MS)
         self.servis.komut("sifirla", TAKILMA_MS)
 
-    def _kopsun(self, kok, neden):
+    def _kopsun(self, kok, neden, yazi=ZAMANINDA_DEGIL):
         """Lets the held request (and its resend) drop, and waits for the
         message; a fault left unused goes."""
-        bekle(lambda: self.servis.komut("birak") and bul(kok, None, ZAMANINDA_DEGIL), neden=neden)
+        bekle(lambda: self.servis.komut("birak") and bul(kok, None, yazi), neden=neden)
         self.servis.komut("arizalari-sil")
 
     def test_yukleme_arama_ve_gonderim_takilip_kopar(self):
@@ -431,7 +434,7 @@ class Sorun(Yolculuk):
         tus("Tab")
         bekle(lambda: odakta(d) is not None and odakta(d) != once, neden="Tab answered while the send hangs")
         self.assertIsNotNone(bul(d, "button", "Gönderiliyor…"))  # still sending
-        self._kopsun(d, "the send's time-out in the dialog")
+        self._kopsun(d, "the send's time-out in the dialog", ZAMANINDA_DEGIL + " " + GITMIS_OLABILIR)
         a = alanlar(d)
         self.assertEqual(metin(a["Kime"]), "zeynep@ornek.example")
         self.assertEqual(metin(a["Konu"]), "Kopan bağlantı")
@@ -539,6 +542,64 @@ class Adlar(Yolculuk):
         eylem(bul(w, "toggle button", "Klasörler"))
         bekle(lambda: klasor_satiri(w, "Arşiv"), neden="the folder overlay")
         self.assertAdli(w, "the folder overlay")
+
+    def test_aktarimlarda_adlar(self):
+        """A large send and an attachment's save show how far they are, can
+        be stopped, and every control they add has a name."""
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        ek = os.path.join(os.environ["HOME"], "buyuk.bin")
+        with open(ek, "wb") as f:
+            f.truncate(12 << 20)  # more than the socket buffers take while the service does not read
+
+        d = yeni_ileti(w, "zeynep@ornek.example", "Büyük ek", "Ekte.\n")
+        eylem(bul(d, "button", "Dosya ekle"))
+        Yazma._ek_sec(self, p, ek)
+        bekle(lambda: bul(d, None, "“buyuk.bin” ekini kaldır"), neden="the attachment card")
+        self.servis.komut("yavas-oku", TAKILMA_MS)
+        eylem(bul(d, "button", "Gönder"))
+        bekle(lambda: bul(d, "progress bar", "Gönderiliyor"), neden="the send's progress bar")
+        vazgec = bekle(lambda: bul(d, "button", "Vazgeç"), neden="the send's stop button")
+        self.assertAdli(w, "the compose dialog while sending")
+        eylem(vazgec)
+        bekle(lambda: bul(d, None, "Gönderim durduruldu; ileti gönderilmedi."), neden="the stopped send")
+        bekle(lambda: self.servis.komut("bekleyenler") == 1, neden="the request held at the service")
+        self.servis.komut("birak")
+        bekle(lambda: self.servis.komut("yarim-kalanlar") == 1, neden="the cut-off request at the service")
+        self.assertEqual(self.servis.istekler("/mail/send"), [])
+        a = alanlar(d)
+        self.assertEqual(metin(a["Kime"]), "zeynep@ornek.example")
+        self.assertEqual(metin(a["Konu"]), "Büyük ek")
+        self.assertIsNotNone(bul(d, None, "“buyuk.bin” ekini kaldır"))
+        bekle(lambda: odakta(d), neden="the focus in the dialog")
+        tus("Escape")
+        eylem(bekle(lambda: bul(w, "button", "Sil ve kapat"), neden="the close question"))
+        bekle(lambda: yaz_penceresi(w) is None, neden="the dialog closed")
+
+        # Saving the 8 MB video of a message; the service holds its second half.
+        kota = len(self.servis.istekler("/mail/quota"))
+        fare_tikla(satir(w, "Şirket yemeği"))
+        dugme = bekle(lambda: bul(w, "button", icerir="tatil_videosu.mp4"), neden="the attachment button")
+        # The counters follow the opening; the fault is for the download.
+        bekle(lambda: len(self.servis.istekler("/mail/quota")) > kota, neden="the counters after opening")
+        self.servis.komut("yarida-dur", TAKILMA_MS)
+        eylem(dugme)
+        secici = bekle(lambda: next((c for c in p.pencereler() if ad(c) == "Eki kaydet"), None),
+                       neden="the save dialog")
+        hedef = os.path.join(os.environ["HOME"], "video.mp4")
+        adi = bekle(lambda: bul(secici, "text", "Ad:") or bul(secici, "text", "Name:"), neden="the name field")
+        yaz(adi, hedef)
+        tus("Return")
+        bekle(lambda: bul(w, "progress bar", "“video.mp4” kaydediliyor"), neden="the save's progress bar")
+        self.assertAdli(w, "the mailbox while saving")
+        eylem(bul(w, "button", "Vazgeç"))
+        bekle(lambda: bul(w, None, "Kaydetme durduruldu: video.mp4"), neden="the stopped save")
+        bekle(lambda: self.servis.komut("bekleyenler") == 1, neden="the answer held at the service")
+        self.servis.komut("birak")
+        # Nothing was written: no file, and nothing partial beside it.
+        self.assertEqual([n for n in os.listdir(os.environ["HOME"]) if "video" in n or "goutputstream" in n], [])
 
 
 def genislik(d):

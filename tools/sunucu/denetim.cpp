@@ -51,6 +51,8 @@ Json calistir(Sunucu& s, const std::string& satir) {
     return s.yeni_posta(eposta, Json::parse(kalan(g)));
   }
   if (komut == "yenileme") return {{"token", s.yenileme_tokeni(kelime(g, "eposta"))}};
+  if (komut == "yarim-kalanlar") return s.yarim_istek_sayisi();
+  if (komut == "bekleyenler") return s.bekleyen_sayisi();
   if (komut == "gecikme")
     s.gecikme(ms(g));
   else if (komut == "gec-gonder")
@@ -64,6 +66,12 @@ Json calistir(Sunucu& s, const std::string& satir) {
     s.yetkisiz(static_cast<int>(sayi(g, "bir sayi")));
   else if (komut == "json-olmayan")
     s.json_olmayan();
+  else if (komut == "yavas-oku")
+    s.yavas_oku(ms(g));
+  else if (komut == "yarida-dur")
+    s.yarida_dur(ms(g));
+  else if (komut == "isleyip-sifirla")
+    s.isleyip_sifirla();
   else if (komut == "arizalari-sil")
     s.arizalari_sil();
   else if (komut == "birak")

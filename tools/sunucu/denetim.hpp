@@ -16,7 +16,10 @@ namespace vardelin::sunucu {
 //   kutu EPOSTA               that account's folders
 //   yeni-posta EPOSTA JSON    new mail in its inbox; answers the id
 //   yenileme EPOSTA           {"token": a refresh token of a new session}
+//   yarim-kalanlar            how many requests were cut off before their body ended
+//   bekleyenler               how many fault delays are under way
 //   gecikme MS | gec-gonder MS | takil | sifirla [MS] | yetkisiz N | json-olmayan
+//   yavas-oku MS | yarida-dur MS | isleyip-sifirla
 //   cevap STATUS BODY         the next request's fault, as the library's calls
 //   arizalari-sil             drops the faults still queued
 //   birak                     ends the delays under way at once

@@ -102,7 +102,7 @@ void baglantiyi_sifirla(int yerel_port, int uzak_port) {
 }
 
 struct Ariza {
-  enum Tur { gecikme, sonra_gonder, takil, sifirla, cevap, json_olmayan } tur;
+  enum Tur { gecikme, sonra_gonder, takil, sifirla, cevap, json_olmayan, yavas_oku, yarida_dur, isleyip_sifirla } tur;
   std::chrono::milliseconds sure{0};
   int status = 200;
   std::string govde, icerik_turu;
@@ -237,10 +237,14 @@ struct Sunucu::Ic {
   void bekle(std::chrono::milliseconds sure) {
     std::unique_lock<std::mutex> l(durma_kilidi);
     const std::uint64_t nesil = birakma;
+    ++bekleyenler;
     durma.wait_for(l, sure, [&] { return duruyor || birakma != nesil; });
+    --bekleyenler;
   }
+  std::atomic<int> bekleyenler{0};  // fault delays under way
 
   std::atomic<std::size_t> baglantilar{0};
+  std::atomic<std::size_t> yarim_kalanlar{0};  // requests whose body never arrived whole
   std::unique_ptr<httplib::Server> sunucu;
   std::thread dinleyici;
   int port = 0;
@@ -252,17 +256,41 @@ struct Sunucu::Ic {
 
   bool tls() const { return !ayar.sertifika.empty() && !ayar.anahtar.empty(); }
 
-  void isle(const httplib::Request& req, httplib::Response& res);
+  // `govde_oku` reads the request's body into the copy of the request (a
+  // POST's body is read only after its fault is known, so that a fault can
+  // hold the reading back); false when it did not arrive whole.
+  void isle(const httplib::Request& req, httplib::Response& res,
+            const std::function<bool(std::string&)>& govde_oku = {});
   void yonlendir(const httplib::Request& req, httplib::Response& res);
   Hesap& yetkili(const httplib::Request& req);
   Json giris(const httplib::Request& req);
   Json yenile(const httplib::Request& req);
   Json cikis(const httplib::Request& req);
+  void yarida_durdur(httplib::Response& res, std::chrono::milliseconds sure);
 };
 
-void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
+void Sunucu::Ic::isle(const httplib::Request& gelen, httplib::Response& res,
+                      const std::function<bool(std::string&)>& govde_oku) {
   t_akibet = {};
   std::optional<Ariza> ariza;
+  {
+    std::lock_guard<std::mutex> l(kayit_kilidi);
+    if (!arizalar.empty()) {
+      ariza = std::move(arizalar.front());
+      arizalar.pop_front();
+    }
+  }
+  if (ariza && ariza->tur == Ariza::yavas_oku) bekle(ariza->sure);
+  httplib::Request govdeli;
+  if (govde_oku) {
+    govdeli = gelen;
+    if (!govde_oku(govdeli.body)) {
+      // Cut off before its end: the service never saw this request.
+      ++yarim_kalanlar;
+      return;
+    }
+  }
+  const httplib::Request& req = govde_oku ? govdeli : gelen;
   {
     Istek k{req.method, req.target, {}, req.body};
     for (const auto& [ad, deger] : req.headers) {
@@ -272,10 +300,6 @@ void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
     }
     std::lock_guard<std::mutex> l(kayit_kilidi);
     kayitlar.push_back(std::move(k));
-    if (!arizalar.empty()) {
-      ariza = std::move(arizalar.front());
-      arizalar.pop_front();
-    }
   }
   if (ariza) {
     switch (ariza->tur) {
@@ -300,6 +324,10 @@ void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
         res.status = 200;
         res.set_content("<!DOCTYPE html><html><body><h1>Bakim calismasi</h1></body></html>", "text/html");
         return;
+      case Ariza::yavas_oku:
+      case Ariza::yarida_dur:
+      case Ariza::isleyip_sifirla:
+        break;  // they act around the normal answer
     }
   }
   try {
@@ -312,6 +340,26 @@ void Sunucu::Ic::isle(const httplib::Request& req, httplib::Response& res) {
     // The answer as the mailbox stood when the request came, sent late.
     bekle(ariza->sure);
   }
+  if (ariza && ariza->tur == Ariza::isleyip_sifirla) {
+    // Acted on, and the connection dies before the answer.
+    t_akibet = {YanitAkibeti::sifirla, req.local_port, req.remote_port};
+  }
+  if (ariza && ariza->tur == Ariza::yarida_dur) yarida_durdur(res, ariza->sure);
+}
+
+void Sunucu::Ic::yarida_durdur(httplib::Response& res, std::chrono::milliseconds sure) {
+  // The first half of the body goes out at once, the rest after the stall.
+  auto govde = std::make_shared<std::string>(std::move(res.body));
+  res.body.clear();
+  const std::string tur = res.get_header_value("Content-Type");
+  res.headers.erase("Content-Type");  // the provider sets it again
+  res.set_content_provider(govde->size(), tur,
+                           [this, govde, sure](std::size_t konum, std::size_t, httplib::DataSink& sink) {
+                             const std::size_t yari = govde->size() / 2;
+                             if (konum < yari) return sink.write(govde->data() + konum, yari - konum);
+                             bekle(sure);
+                             return sink.write(govde->data() + konum, govde->size() - konum);
+                           });
 }
 
 Hesap& Sunucu::Ic::yetkili(const httplib::Request& req) {
@@ -462,7 +510,18 @@ int Sunucu::baslat(int port) {
   const httplib::Server::Handler isleyici = [&ic](const httplib::Request& req, httplib::Response& res) {
     ic.isle(req, res);
   };
+  // A body is read inside the dispatcher, after the request's fault is known.
+  const httplib::Server::HandlerWithContentReader okuyan = [&ic](const httplib::Request& req, httplib::Response& res,
+                                                                 const httplib::ContentReader& okuyucu) {
+    ic.isle(req, res, [&okuyucu](std::string& govde) {
+      return okuyucu([&govde](const char* veri, std::size_t boyut) {
+        govde.append(veri, boyut);
+        return true;
+      });
+    });
+  };
   s->Get(".*", isleyici);
+  s->Post(".*", okuyan);
   s->Post(".*", isleyici);
   s->Put(".*", isleyici);
   s->Patch(".*", isleyici);
@@ -524,6 +583,8 @@ void Sunucu::istekleri_sil() {
 }
 
 std::size_t Sunucu::baglanti_sayisi() const { return ic_->baglantilar; }
+std::size_t Sunucu::yarim_istek_sayisi() const { return ic_->yarim_kalanlar; }
+int Sunucu::bekleyen_sayisi() const { return ic_->bekleyenler; }
 
 namespace {
 void sira_ekle(Sunucu::Ic& ic, Ariza a);
@@ -537,6 +598,9 @@ void Sunucu::cevap(int status, std::string govde, std::string tur, std::chrono::
   sira_ekle(*ic_, {Ariza::cevap, gecikme, status, std::move(govde), std::move(tur)});
 }
 void Sunucu::json_olmayan() { sira_ekle(*ic_, {Ariza::json_olmayan}); }
+void Sunucu::yavas_oku(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::yavas_oku, ms}); }
+void Sunucu::yarida_dur(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::yarida_dur, ms}); }
+void Sunucu::isleyip_sifirla() { sira_ekle(*ic_, {Ariza::isleyip_sifirla}); }
 void Sunucu::birak() {
   {
     std::lock_guard<std::mutex> l(ic_->durma_kilidi);

@@ -53,6 +53,12 @@ class Sunucu {
   std::vector<Istek> istekler() const;
   void istekleri_sil();
   std::size_t baglanti_sayisi() const;  // TCP connections accepted since start
+  // Requests whose body was cut off before its end; they are not recorded
+  // and nothing acts on them.
+  std::size_t yarim_istek_sayisi() const;
+  // Fault delays under way: a test lets go (birak) once the request it
+  // holds has reached its delay.
+  int bekleyen_sayisi() const;
 
   // Scripted faults. Each applies to the next request received (queued in
   // order, whatever the request), then is used up; the request is recorded
@@ -66,7 +72,16 @@ class Sunucu {
   // This exact answer, after `gecikme` when one is given.
   void cevap(int status, std::string govde, std::string tur = "application/json",
              std::chrono::milliseconds gecikme = std::chrono::milliseconds(0));
-  void json_olmayan();   // status 200 with a body that is not JSON
+  void json_olmayan();  // status 200 with a body that is not JSON
+  // Read the request's head, then wait `ms` (or until birak) before reading
+  // its body: the client's upload stalls once the socket buffers are full.
+  void yavas_oku(std::chrono::milliseconds ms);
+  // Answer normally, but send the first half of the body, then wait `ms`
+  // (or until birak) before the rest: a download that stalls half way.
+  void yarida_dur(std::chrono::milliseconds ms);
+  // Read the whole request and act on it, then reset the connection
+  // without an answer: the service did the work, the client never hears.
+  void isleyip_sifirla();
   void arizalari_sil();  // faults still queued are dropped
   // The delays of faults under way end now: what was to come after them
   // (the answer, the reset) happens at once. With a long `sifirla(ms)` a

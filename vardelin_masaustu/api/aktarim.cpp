@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 
+#include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/api/hata.hpp"
 
 namespace vardelin::api {
@@ -79,13 +81,54 @@ bool bas_harf_esit(std::string_view s, std::string_view onek) {
                  "). İnternet bağlantını kontrol et.");
 }
 
-[[noreturn]] void yanit_gelmedi() {
-  throw ApiError("Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene.");
+// Whether the request went out whole: its head, and all of its body.
+bool istek_gitti(CURL* h, std::size_t govde_boyu) {
+  curl_off_t gonderilen = 0;
+  long istek_boyu = 0;
+  curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &istek_boyu);
+  curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &gonderilen);
+  return istek_boyu > 0 && static_cast<std::uint64_t>(gonderilen) >= govde_boyu;
+}
+
+[[noreturn]] void yanit_gelmedi(bool gitti) {
+  ApiError e("Sunucu zamanında yanıt vermedi. Biraz sonra tekrar dene.");
+  e.istek_gitti = gitti;
+  throw e;
+}
+
+// What the progress callback needs of one exchange.
+struct Izleme {
+  Takip* takip;
+  bool tekrarsiz;
+  bool yazildi_bildirildi = false;
+  bool alindi_bildirildi = false;
+};
+
+int ilerleme_geldi(void* veri, curl_off_t alinacak, curl_off_t alinan, curl_off_t gonderilecek, curl_off_t gonderilen) {
+  auto* iz = static_cast<Izleme*>(veri);
+  const auto u = [](curl_off_t n) { return static_cast<std::uint64_t>(n < 0 ? 0 : n); };
+  const bool yazildi = gonderilecek > 0 && gonderilen >= gonderilecek;
+  const bool alindi = alinacak > 0 && alinan >= alinacak;
+  try {
+    // The moment the body is fully written is shown at once (from then on a
+    // send can no longer be stopped), and so is the whole answer.
+    const bool hemen = (yazildi && !iz->yazildi_bildirildi) || (alindi && !iz->alindi_bildirildi);
+    iz->takip->bildir({u(gonderilen), u(gonderilecek), u(alinan), u(alinacak)}, hemen);
+  } catch (...) {
+    // A report that cannot be queued is only a missed redraw.
+  }
+  iz->yazildi_bildirildi = iz->yazildi_bildirildi || yazildi;
+  iz->alindi_bildirildi = iz->alindi_bildirildi || alindi;
+  if (!iz->takip->durdurulsun()) return 0;
+  // Once the service may hold the whole request, stopping would only hide
+  // whether it acted on it.
+  if (iz->tekrarsiz && (gonderilecek <= 0 || yazildi)) return 0;
+  return 1;  // CURLE_ABORTED_BY_CALLBACK
 }
 
 // Sorts a failed exchange into: no connection, no answer in time, or an
 // answer that is not usable HTTP.
-[[noreturn]] void hatayi_cevir(CURL* h, CURLcode kod) {
+[[noreturn]] void hatayi_cevir(CURL* h, CURLcode kod, std::size_t govde_boyu) {
   switch (kod) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -109,12 +152,14 @@ bool bas_harf_esit(std::string_view s, std::string_view onek) {
       long istek_boyu = 0;
       curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &istek_boyu);
       curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &gonderilen);
-      if (istek_boyu > 0 || gonderilen > 0) yanit_gelmedi();
+      if (istek_boyu > 0 || gonderilen > 0) yanit_gelmedi(istek_gitti(h, govde_boyu));
       baglanamadi(kod);
     }
-    case CURLE_RECV_ERROR:    // reset while waiting for or reading the answer
-    case CURLE_GOT_NOTHING:   // closed before any answer
-      yanit_gelmedi();
+    case CURLE_RECV_ERROR:   // reset while waiting for or reading the answer
+    case CURLE_GOT_NOTHING:  // closed before any answer
+      yanit_gelmedi(istek_gitti(h, govde_boyu));
+    case CURLE_ABORTED_BY_CALLBACK:
+      throw Durduruldu();
     case CURLE_URL_MALFORMAT:
       throw std::runtime_error(std::string("Sunucu adresi kullanılamıyor (") + curl_easy_strerror(kod) + ").");
     case CURLE_PARTIAL_FILE:
@@ -167,6 +212,17 @@ Yanit aktar(const Istek& istek) {
   ayarla(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   ayarla(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>((ms + 999) / 1000));
 
+  if (istek.tekrarsiz) {
+    ayarla(h, CURLOPT_FRESH_CONNECT, 1L);
+    ayarla(h, CURLOPT_FORBID_REUSE, 1L);
+  }
+  Izleme izleme{istek.takip, istek.tekrarsiz};
+  if (istek.takip) {
+    ayarla(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, ilerleme_geldi);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &izleme);
+  }
+
   const std::string ca = ca_al();
   if (!ca.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.c_str());
 
@@ -176,7 +232,7 @@ Yanit aktar(const Istek& istek) {
   const CURLcode kod = curl_easy_perform(h);
   // The header list and the CA text die with this call: detach them.
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-  if (kod != CURLE_OK) hatayi_cevir(h, kod);
+  if (kod != CURLE_OK) hatayi_cevir(h, kod, istek.govde ? istek.govde->size() : 0);
 
   long durum = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &durum);

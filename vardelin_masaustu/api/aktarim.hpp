@@ -1,6 +1,9 @@
 // One HTTP exchange over libcurl. Each thread keeps one easy handle for the
 // life of the thread, so consecutive requests of a worker reuse the open
 // connection (keep-alive) instead of paying a new TCP and TLS handshake.
+// libcurl sends a request again on a fresh connection when a reused one
+// dies before any answer, POST included; requests that must not run twice
+// therefore never use a reused connection.
 #pragma once
 
 #include <chrono>
@@ -12,15 +15,22 @@
 
 namespace vardelin::api {
 
+class Takip;
+
 // Wait for connecting, and for each single wait for data: not a limit on the
 // whole exchange.
 inline constexpr std::chrono::milliseconds ZAMAN_ASIMI{60000};
 
 struct Istek {
-  std::string_view method;                 // "GET" or "POST"
+  std::string_view method;  // "GET" or "POST"
   std::string url;
-  std::vector<std::string> basliklar;      // "Name: value"
-  std::optional<std::string> govde;        // absent: no body (a POST sends length 0)
+  std::vector<std::string> basliklar;  // "Name: value"
+  std::optional<std::string> govde;    // absent: no body (a POST sends length 0)
+  // Must not run twice (a send, a token exchange): it goes on a connection of
+  // its own, which libcurl never retries on, and it can be stopped only
+  // while the body is not fully written.
+  bool tekrarsiz = false;
+  Takip* takip = nullptr;  // progress reports and the stop request; may be absent
 };
 
 struct Yanit {
@@ -29,8 +39,9 @@ struct Yanit {
 };
 
 // Every HTTP answer, whatever its status. A failure before an answer raises
-// ApiError with status 0; an answer that is not valid HTTP or is cut short
-// raises std::runtime_error.
+// ApiError with status 0 (its `istek_gitti` set when the whole request had
+// been written); an answer that is not valid HTTP or is cut short raises
+// std::runtime_error; a stop asked through `takip` raises Durduruldu.
 Yanit aktar(const Istek& istek);
 
 namespace test {

@@ -25,6 +25,11 @@ std::string sistem_adi() {
 
 }  // namespace
 
+bool tek_seferlik(std::string_view path) {
+  path = path.substr(0, path.find('?'));
+  return path == "/auth/login" || path == "/auth/refresh" || path == "/auth/logout" || path == "/mail/send";
+}
+
 const std::string& USER_AGENT() {
   static const std::string ua = "Vardelin-Masaustu/" + std::string(VERSION) + " (" + sistem_adi() + ")";
   return ua;
@@ -45,11 +50,12 @@ std::optional<std::string> Api::yenileme() const {
   return yenileme_;
 }
 
-std::pair<int, std::string> Api::_istek(std::string_view method, std::string_view path,
-                                        const std::optional<Json>& data,
-                                        const std::optional<std::string>& anahtar) const {
+std::pair<int, std::string> Api::_istek(std::string_view method, std::string_view path, const std::optional<Json>& data,
+                                        const std::optional<std::string>& anahtar, Takip* takip) const {
   Istek istek;
   istek.method = method;
+  istek.tekrarsiz = tek_seferlik(path);
+  istek.takip = takip;
   istek.url = base_url_ + std::string(API) + std::string(path);
   istek.basliklar.push_back("Accept: application/json");
   istek.basliklar.push_back("User-Agent: " + USER_AGENT());
@@ -90,26 +96,27 @@ void Api::yenile() {
 }
 
 std::pair<int, std::string> Api::_yetkili(std::string_view method, std::string_view path,
-                                          const std::optional<Json>& data) {
+                                          const std::optional<Json>& data, Takip* takip) {
   // The token is copied under the mutex; the exchange runs without it.
   std::optional<std::string> anahtar = erisim();
   if (!anahtar) {
     yenile();
     anahtar = erisim();
   }
-  auto sonuc = _istek(method, path, data, anahtar);
+  auto sonuc = _istek(method, path, data, anahtar, takip);
   if (sonuc.first != 401) return sonuc;
   yenile();
-  return _istek(method, path, data, erisim());
+  return _istek(method, path, data, erisim(), takip);
 }
 
-Json Api::request(std::string_view method, std::string_view path, const std::optional<Json>& data) {
-  auto [durum, govde] = _yetkili(method, path, data);
+Json Api::request(std::string_view method, std::string_view path, const std::optional<Json>& data, Takip* takip) {
+  auto [durum, govde] = _yetkili(method, path, data, takip);
   return _coz(durum, govde);
 }
 
-std::string Api::request(std::string_view method, std::string_view path, const std::optional<Json>& data, Ham) {
-  auto [durum, govde] = _yetkili(method, path, data);
+std::string Api::request(std::string_view method, std::string_view path, const std::optional<Json>& data, Ham,
+                         Takip* takip) {
+  auto [durum, govde] = _yetkili(method, path, data, takip);
   if (durum >= 400) _coz(durum, govde);  // raises
   return std::move(govde);
 }
@@ -118,8 +125,8 @@ Json Api::get(std::string_view path, const Parametreler& parametreler) {
   return request("GET", sorgu_ekle(std::string(path), parametreler));
 }
 
-Json Api::post(std::string_view path, const std::optional<Json>& data) {
-  return request("POST", path, data ? *data : Json::object());
+Json Api::post(std::string_view path, const std::optional<Json>& data, Takip* takip) {
+  return request("POST", path, data ? *data : Json::object(), takip);
 }
 
 }  // namespace vardelin::api

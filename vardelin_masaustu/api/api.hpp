@@ -31,6 +31,13 @@ const std::string& USER_AGENT();
 // The message shown when the session cannot go on.
 inline constexpr std::string_view OTURUM_BITTI = "Oturumun sona erdi, tekrar giriş yap.";
 
+class Takip;
+
+// Whether the request to `path` must never run twice (a send, a sign-in, a
+// token refresh, a sign-out): a second copy would deliver the message again
+// or spend a rotated token twice.
+bool tek_seferlik(std::string_view path);
+
 // Raw mode of `request`: the body bytes unchanged instead of decoded JSON.
 struct Ham {};
 inline constexpr Ham HAM{};
@@ -53,9 +60,11 @@ class Api {
   // --- Transport -------------------------------------------------------
   // One exchange without token logic: (status, body bytes) for every HTTP
   // answer; ApiError with status 0 when none arrived.
+  // `takip` follows a long transfer and may stop it.
   std::pair<int, std::string> _istek(std::string_view method, std::string_view path,
                                      const std::optional<Json>& data = std::nullopt,
-                                     const std::optional<std::string>& anahtar = std::nullopt) const;
+                                     const std::optional<std::string>& anahtar = std::nullopt,
+                                     Takip* takip = nullptr) const;
   // The decoded body; ApiError for a status of 400 or more.
   static Json _coz(int status, std::string_view raw);
 
@@ -64,10 +73,12 @@ class Api {
 
   // With the access token; refreshes first when there is none, and once more
   // followed by one resend on a 401.
-  Json request(std::string_view method, std::string_view path, const std::optional<Json>& data = std::nullopt);
-  std::string request(std::string_view method, std::string_view path, const std::optional<Json>& data, Ham);
+  Json request(std::string_view method, std::string_view path, const std::optional<Json>& data = std::nullopt,
+               Takip* takip = nullptr);
+  std::string request(std::string_view method, std::string_view path, const std::optional<Json>& data, Ham,
+                      Takip* takip = nullptr);
   Json get(std::string_view path, const Parametreler& parametreler = {});
-  Json post(std::string_view path, const std::optional<Json>& data = std::nullopt);
+  Json post(std::string_view path, const std::optional<Json>& data = std::nullopt, Takip* takip = nullptr);
 
   // --- Operations --------------------------------------------------------
   Json giris(const std::string& eposta, const std::string& sifre, const std::optional<std::string>& kod = {});
@@ -82,7 +93,7 @@ class Api {
   std::function<void()> mesajlari_onden_iste(const std::string& klasor);
   Json ara(const std::string& klasor, const std::string& sorgu);
   Json mesaj(const std::string& klasor, const Json& kimlik);
-  std::string ek(const std::string& klasor, const Json& kimlik, std::int64_t sira);
+  std::string ek(const std::string& klasor, const Json& kimlik, std::int64_t sira, Takip* takip = nullptr);
   Json okundu(const std::string& klasor, const std::vector<Json>& kimlikler, bool okundu = true);
   Json yildiz(const std::string& klasor, const Json& kimlik, bool yildizli);
   Json sil(const std::string& klasor, const std::vector<Json>& kimlikler);
@@ -91,15 +102,14 @@ class Api {
   Json istatistik();
   Json ayarlar();
   // Attachments are read (and fail, with a non-ApiError) before anything is sent.
-  Json gonder(const std::string& kime, const std::string& konu, const std::string& govde,
-              const std::string& cc = "", const std::string& bcc = "",
-              const std::vector<std::filesystem::path>& ekler = {}, const std::string& yanit_kimligi = "",
-              const std::string& gonderen_adi = "");
+  Json gonder(const std::string& kime, const std::string& konu, const std::string& govde, const std::string& cc = "",
+              const std::string& bcc = "", const std::vector<std::filesystem::path>& ekler = {},
+              const std::string& yanit_kimligi = "", const std::string& gonderen_adi = "", Takip* takip = nullptr);
 
  private:
   // The exchange of `request` with the token logic, before decoding.
-  std::pair<int, std::string> _yetkili(std::string_view method, std::string_view path,
-                                       const std::optional<Json>& data);
+  std::pair<int, std::string> _yetkili(std::string_view method, std::string_view path, const std::optional<Json>& data,
+                                       Takip* takip);
   // Stores both tokens of a sign-in or refresh answer; false when one is
   // missing, and then nothing changes. Caller holds _kilit.
   bool _tokenleri_al(const Json& cevap);

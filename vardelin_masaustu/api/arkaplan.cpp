@@ -24,12 +24,56 @@ Hata Hata::yakala(std::exception_ptr e) {
     h.api_hatasi = true;
     h.status = a.status;
     h.veri = a.veri;
+    h.istek_gitti = a.istek_gitti;
+  } catch (const Durduruldu& d) {
+    h.mesaj = d.what();
+    h.durduruldu = true;
   } catch (const std::exception& x) {
     h.mesaj = x.what();
   } catch (...) {
     h.mesaj = "Bilinmeyen bir hata oluştu.";
   }
   return h;
+}
+
+void Takip::bildir(const Ilerleme& i, bool hemen) {
+  const auto simdi = std::chrono::steady_clock::now();
+  {
+    std::lock_guard k(kilit_);
+    son_ = i;
+    if (bekliyor_) return;  // the queued delivery takes the latest state
+    if (!hic_gonderilmedi_ && i == gonderilen_) return;
+    if (!hemen && !hic_gonderilmedi_ && simdi - son_zaman_ < ARALIK) return;
+    bekliyor_ = true;
+    hic_gonderilmedi_ = false;
+    son_zaman_ = simdi;
+  }
+  GSource* k = g_idle_source_new();
+  g_source_set_priority(k, G_PRIORITY_HIGH_IDLE);
+  g_source_set_callback(k, reinterpret_cast<GSourceFunc>(&Takip::teslim),
+                        new std::shared_ptr<Takip>(shared_from_this()),
+                        [](gpointer v) { delete static_cast<std::shared_ptr<Takip>*>(v); });
+  g_source_attach(k, nullptr);
+  g_source_unref(k);
+}
+
+int Takip::teslim(void* veri) {
+  Takip& t = **static_cast<std::shared_ptr<Takip>*>(veri);
+  Ilerleme i;
+  {
+    std::lock_guard k(t.kilit_);
+    t.bekliyor_ = false;
+    i = t.son_;
+    t.gonderilen_ = i;
+  }
+  if (t.hedef_ && *t.hedef_) {
+    try {
+      (*t.hedef_)(i);
+    } catch (...) {
+      gobj::kacan_hata();
+    }
+  }
+  return G_SOURCE_REMOVE;
 }
 
 namespace {

@@ -10,9 +10,13 @@
 // destroyed on the worker that ran it.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -31,6 +35,8 @@ struct Hata {
   bool api_hatasi = false;
   int status = 0;  // meaningful only for an ApiError
   Json veri = Json::object();
+  bool istek_gitti = false;  // ApiError: no answer, but the whole request went out
+  bool durduruldu = false;   // stopped at the user's request (Durduruldu)
 
   static Hata yakala(std::exception_ptr e);
   bool oturum_bitti() const { return api_hatasi && status == 401; }
@@ -45,6 +51,54 @@ struct TamamTuru {
 template <>
 struct TamamTuru<void> {
   using type = std::function<void()>;
+};
+
+// How far one transfer has come: bytes of the request body written and of
+// the answer body read; a total is 0 while it is not known.
+struct Ilerleme {
+  std::uint64_t gonderilen = 0, gonderilecek = 0;
+  std::uint64_t alinan = 0, alinacak = 0;
+  bool operator==(const Ilerleme&) const = default;
+};
+using IlerlemeFn = std::function<void(const Ilerleme&)>;
+
+namespace detail {
+template <class F, class R>
+class GorevT;
+}
+
+// The link between one long task and the screen that started it: progress
+// goes from the worker to the interface thread, a stop request the other
+// way. Made with std::make_shared and given to one run_async; the work keeps
+// a copy. It holds no callback, so any thread may drop the last reference.
+class Takip : public std::enable_shared_from_this<Takip> {
+ public:
+  // A screen cannot show more than a few changes a second.
+  static constexpr std::chrono::milliseconds ARALIK{200};
+
+  // Any thread: asks the work to stop; a transfer sees it at its next
+  // progress call.
+  void durdur() { durdur_ = true; }
+  bool durdurulsun() const { return durdur_; }
+
+  // Worker: the transfer's state now. It reaches the task's progress
+  // callback at most once per ARALIK, the latest state each time; `hemen`
+  // sends it without waiting (a point the screen must show at once). Nothing
+  // is delivered once the task's outcome has been.
+  void bildir(const Ilerleme& i, bool hemen = false);
+
+ private:
+  template <class F, class R>
+  friend class detail::GorevT;
+  static int teslim(void* veri);
+
+  std::atomic<bool> durdur_{false};
+  std::mutex kilit_;
+  Ilerleme son_, gonderilen_;
+  bool bekliyor_ = false;  // a delivery is queued on the main loop
+  bool hic_gonderilmedi_ = true;
+  std::chrono::steady_clock::time_point son_zaman_{};
+  const IlerlemeFn* hedef_ = nullptr;  // interface thread only; cleared with the task
 };
 
 namespace detail {
@@ -71,8 +125,15 @@ void hata_satiri(const Hata& h);
 template <class F, class R>
 class GorevT final : public Gorev {
  public:
-  GorevT(F is, typename TamamTuru<R>::type ok, HataFn fail)
-      : is_(std::move(is)), ok_(std::move(ok)), fail_(std::move(fail)) {}
+  GorevT(F is, typename TamamTuru<R>::type ok, HataFn fail, std::shared_ptr<Takip> takip = {}, IlerlemeFn ilerleme = {})
+      : is_(std::move(is)),
+        ok_(std::move(ok)),
+        fail_(std::move(fail)),
+        takip_(std::move(takip)),
+        ilerleme_(std::move(ilerleme)) {
+    if (takip_ && ilerleme_) takip_->hedef_ = &ilerleme_;
+  }
+  ~GorevT() override { ayril(); }
 
   void calis() override {
     try {
@@ -89,9 +150,13 @@ class GorevT final : public Gorev {
     is_.reset();
   }
 
-  bool geri_var() const override { return static_cast<bool>(ok_) || static_cast<bool>(fail_); }
+  // A progress callback, too, must be destroyed on the interface thread.
+  bool geri_var() const override {
+    return static_cast<bool>(ok_) || static_cast<bool>(fail_) || static_cast<bool>(ilerleme_);
+  }
 
   void teslim_et() override {
+    ayril();  // no progress after the outcome
     if (sonuc_.index() == 2) {
       if (fail_) fail_(std::get<2>(sonuc_));
     } else if (sonuc_.index() == 1 && ok_) {
@@ -105,9 +170,15 @@ class GorevT final : public Gorev {
 
  private:
   using Deger = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+  void ayril() {
+    if (takip_ && takip_->hedef_ == &ilerleme_) takip_->hedef_ = nullptr;
+  }
+
   std::optional<F> is_;
   typename TamamTuru<R>::type ok_;
   HataFn fail_;
+  std::shared_ptr<Takip> takip_;
+  IlerlemeFn ilerleme_;
   std::variant<std::monostate, Deger, Hata> sonuc_;  // nothing yet, the value, the failure
 };
 
@@ -117,6 +188,17 @@ template <class F>
 void run_async(F is_, typename TamamTuru<std::invoke_result_t<F&>>::type ok = {}, HataFn fail = {}) {
   using R = std::invoke_result_t<F&>;
   detail::havuza_at(std::make_unique<detail::GorevT<F, R>>(std::move(is_), std::move(ok), std::move(fail)));
+}
+
+// The same with progress: `ilerleme` runs on the interface thread with the
+// states that the work reports through `takip` (which the work captures
+// itself), until the outcome is delivered. Destroyed like the other callbacks.
+template <class F>
+void run_async(std::shared_ptr<Takip> takip, IlerlemeFn ilerleme, F is_,
+               typename TamamTuru<std::invoke_result_t<F&>>::type ok = {}, HataFn fail = {}) {
+  using R = std::invoke_result_t<F&>;
+  detail::havuza_at(std::make_unique<detail::GorevT<F, R>>(std::move(is_), std::move(ok), std::move(fail),
+                                                           std::move(takip), std::move(ilerleme)));
 }
 
 // Called once, on the interface thread, when the application's run has ended:

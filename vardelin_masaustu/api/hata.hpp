@@ -17,6 +17,15 @@ class ApiError : public std::runtime_error {
 
   int status;  // HTTP status; 0 when no answer arrived
   Json veri;   // the decoded error body when it was an object, else {}
+  // No answer came although the whole request went out: the service may
+  // have acted on it.
+  bool istek_gitti = false;
+};
+
+// A transfer stopped at the user's request before it was done.
+class Durduruldu : public std::runtime_error {
+ public:
+  Durduruldu() : std::runtime_error("Aktarım durduruldu.") {}
 };
 
 }  // namespace vardelin::api

@@ -14,14 +14,22 @@ namespace {
 bool dolu_mu(const Json& j) {
   switch (j.type()) {
     case Json::value_t::null:
-    case Json::value_t::discarded: return false;
-    case Json::value_t::boolean: return j.get<bool>();
-    case Json::value_t::number_integer: return j.get<std::int64_t>() != 0;
-    case Json::value_t::number_unsigned: return j.get<std::uint64_t>() != 0;
-    case Json::value_t::number_float: return j.get<double>() != 0.0;
-    case Json::value_t::string: return !j.get_ref<const std::string&>().empty();
-    case Json::value_t::binary: return !j.get_binary().empty();
-    default: return !j.empty();  // array, object
+    case Json::value_t::discarded:
+      return false;
+    case Json::value_t::boolean:
+      return j.get<bool>();
+    case Json::value_t::number_integer:
+      return j.get<std::int64_t>() != 0;
+    case Json::value_t::number_unsigned:
+      return j.get<std::uint64_t>() != 0;
+    case Json::value_t::number_float:
+      return j.get<double>() != 0.0;
+    case Json::value_t::string:
+      return !j.get_ref<const std::string&>().empty();
+    case Json::value_t::binary:
+      return !j.get_binary().empty();
+    default:
+      return !j.empty();  // array, object
   }
 }
 
@@ -51,8 +59,7 @@ Json Api::giris(const std::string& eposta, const std::string& sifre, const std::
   // Directly: a 401 here is wrong credentials, not an expired token.
   auto [durum, ham] = _istek("POST", "/auth/login", govde, std::nullopt);
   Json cevap = _coz(durum, ham);
-  if (dolu_mu(uye(cevap, "step_up_required")))
-    throw ApiError("İki adımlı doğrulama kodunu gir.", 428, cevap);
+  if (dolu_mu(uye(cevap, "step_up_required"))) throw ApiError("İki adımlı doğrulama kodunu gir.", 428, cevap);
   {
     std::lock_guard k(_kilit);
     if (!_tokenleri_al(cevap))
@@ -123,9 +130,9 @@ Json Api::mesaj(const std::string& klasor, const Json& kimlik) {
   return get("/mail/message", {{"folder", klasor}, {"id", kimlik}});
 }
 
-std::string Api::ek(const std::string& klasor, const Json& kimlik, std::int64_t sira) {
+std::string Api::ek(const std::string& klasor, const Json& kimlik, std::int64_t sira, Takip* takip) {
   const std::string yol = sorgu_ekle("/mail/attachment", {{"folder", klasor}, {"id", kimlik}, {"index", sira}}, true);
-  return request("GET", yol, std::nullopt, HAM);
+  return request("GET", yol, std::nullopt, HAM, takip);
 }
 
 Json Api::okundu(const std::string& klasor, const std::vector<Json>& kimlikler, bool okundu_mu) {
@@ -164,7 +171,7 @@ Json Api::ayarlar() { return get("/settings"); }
 
 Json Api::gonder(const std::string& kime, const std::string& konu, const std::string& govde, const std::string& cc,
                  const std::string& bcc, const std::vector<std::filesystem::path>& ekler,
-                 const std::string& yanit_kimligi, const std::string& gonderen_adi) {
+                 const std::string& yanit_kimligi, const std::string& gonderen_adi, Takip* takip) {
   // Every file is read before anything goes out: one unreadable file fails
   // the whole send without a request.
   Json ek_dizisi = Json::array();
@@ -179,7 +186,7 @@ Json Api::gonder(const std::string& kime, const std::string& konu, const std::st
   g["attachments"] = std::move(ek_dizisi);
   g["in_reply_to"] = yanit_kimligi;
   g["from_name"] = gonderen_adi;
-  return post("/mail/send", g);
+  return post("/mail/send", g, takip);
 }
 
 }  // namespace vardelin::api

@@ -116,38 +116,6 @@ void _komsu_ac(PostaSayfasi* s, int yon) {
     gtk_adjustment_clamp_page(dikey, konum.y, konum.y + gtk_widget_get_height(GTK_WIDGET(satir)));
 }
 
-void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya) {
-  auto a = durum(s).api;
-  auto hedef = gobj::Ref<GFile>::paylas(dosya);
-  gobj::ZayifRef<PostaSayfasi> sayfa(s);
-  api::run_async(
-      [a, klasor, kimlik, sira, hedef]() {
-        const std::string baytlar = a->ek(klasor, kimlik, sira);
-        // Written beside the target and moved over it: a failed write never
-        // leaves a half-written or emptied file where a good one stood. Any
-        // location GIO can write to works, not only local paths.
-        GError* hata = nullptr;
-        if (!g_file_replace_contents(hedef.get(), baytlar.data(), baytlar.size(), nullptr, FALSE,
-                                     G_FILE_CREATE_REPLACE_DESTINATION, nullptr, nullptr, &hata)) {
-          std::string m = hata->message;
-          g_error_free(hata);
-          throw std::runtime_error(m);
-        }
-        char* temel = g_file_get_basename(hedef.get());
-        std::string isim = temel ? temel : "";
-        g_free(temel);
-        return isim;
-      },
-      [sayfa](std::string isim) {
-        if (auto ps = canli(sayfa)) app::bildir(durum(ps.get()).win, "Kaydedildi: " + isim);
-      },
-      [sayfa](const api::Hata& h) {
-        auto ps = canli(sayfa);
-        if (!ps || _oturum(ps.get(), h)) return;
-        app::bildir(durum(ps.get()).win, h.mesaj);
-      });
-}
-
 void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
                 const std::string& ad) {
   PostaDurum& d = durum(s);

@@ -67,6 +67,7 @@ struct PostaDurum {
   GtkStack* liste_yigin = nullptr;
   AdwStatusPage* bos = nullptr;
   std::vector<GtkWidget*> okuma_son_dugmeleri;  // the header's four message actions
+  GtkBox* kayitlar = nullptr;                   // one bar per attachment being saved
 
   // The actions this page added, so that leaving the window removes only its own.
   std::vector<gobj::Ref<GAction>> eylemler;
@@ -85,6 +86,7 @@ GtkWidget* _klasor_paneli(PostaSayfasi* s);
 GtkWidget* _liste_paneli(PostaSayfasi* s);
 GtkWidget* _okuma_bari(PostaSayfasi* s);
 GtkWidget* _okuma_alt_bari(PostaSayfasi* s);
+GtkWidget* _kayit_kutusu(PostaSayfasi* s);
 
 void _bos_okuma(PostaSayfasi* s);
 void _eylemler(PostaSayfasi* s);
@@ -114,7 +116,8 @@ void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, 
                 const std::string& ad);
 void _islem(PostaSayfasi* s, const std::string& tur);
 // The save itself, once a file was chosen: downloads the attachment on a
-// worker and puts it at `dosya`.
+// worker and puts it at `dosya`, with a bar under the pane's header that
+// shows how far it is and can stop it.
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya);
 
 // The summaries of a listing answer; anything but an array reads as empty.

@@ -194,6 +194,7 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
 
   d.okuma = ADW_TOOLBAR_VIEW(adw_toolbar_view_new());
   adw_toolbar_view_add_top_bar(d.okuma, _okuma_bari(s));
+  adw_toolbar_view_add_top_bar(d.okuma, _kayit_kutusu(s));
   adw_toolbar_view_add_bottom_bar(d.okuma, _okuma_alt_bari(s));
   adw_toolbar_view_set_reveal_bottom_bars(d.okuma, FALSE);
   _bos_okuma(s);

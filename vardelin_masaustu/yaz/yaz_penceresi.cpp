@@ -6,9 +6,11 @@
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
 #include "vardelin_masaustu/widgets/uzun_metin.hpp"
 #include "vardelin_masaustu/yaz/dosya_birakma.hpp"
 #include "vardelin_masaustu/yaz/ek_seridi.hpp"
+#include "vardelin_masaustu/yaz/gonderim.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi_ic.hpp"
 
 using Durum = vardelin::yaz::YazDurum;
@@ -70,9 +72,31 @@ void kapat(YazPenceresi* p, bool taslak_kalsin = false) {
   adw_dialog_force_close(ADW_DIALOG(p));
 }
 
-void hazir(Durum& d) {
+void hazir(YazPenceresi* p) {
+  Durum& d = *p->d;
   gtk_widget_set_sensitive(GTK_WIDGET(d.gonder), TRUE);
   gtk_button_set_label(d.gonder, std::string(DUGME_HAZIR).c_str());
+  // The bar goes: a keyboard user who stopped the send lands on "Gönder".
+  GtkWidget* odak = adw_dialog_get_focus(ADW_DIALOG(p));
+  if (gtk_widget_get_visible(GTK_WIDGET(d.ilerleme)) && (!odak || gtk_widget_is_ancestor(odak, GTK_WIDGET(d.ilerleme))))
+    adw_dialog_set_focus(ADW_DIALOG(p), GTK_WIDGET(d.gonder));
+  gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), FALSE);
+  d.takip.reset();
+}
+
+// A send with attachments shows how much of the request is written, and
+// can be stopped until all of it is.
+void ilerleme_baslat(Durum& d) {
+  d.takip = std::make_shared<api::Takip>();
+  widgets::aktarim_cubugu_goster(d.ilerleme, 0, 0);
+  gtk_widget_set_visible(GTK_WIDGET(widgets::aktarim_cubugu_vazgec(d.ilerleme)), TRUE);
+  gtk_widget_set_sensitive(GTK_WIDGET(widgets::aktarim_cubugu_vazgec(d.ilerleme)), TRUE);
+  gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), TRUE);
+}
+
+void ilerleme_goster(Durum& d, const api::Ilerleme& i) {
+  widgets::aktarim_cubugu_goster(d.ilerleme, i.gonderilen, i.gonderilecek);
+  if (i.gonderilecek > 0 && i.gonderilen >= i.gonderilecek) widgets::aktarim_cubugu_durdurulamaz(d.ilerleme);
 }
 
 // Called by GTK when the file chooser ends; `veri` is a heap weak reference.
@@ -119,6 +143,11 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
 
   d.banner = ADW_BANNER(adw_banner_new(""));
   adw_banner_set_revealed(d.banner, FALSE);
+  d.ilerleme = widgets::aktarim_cubugu_yeni("Gönderiliyor");
+  gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), FALSE);
+  gobj::baglan(widgets::aktarim_cubugu_vazgec(d.ilerleme), "clicked", [p](GtkButton*) {
+    if (p->d->takip) p->d->takip->durdur();
+  });
 
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
   gtk_widget_set_margin_top(kutu, 12);
@@ -183,6 +212,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   GtkWidget* gorunum = adw_toolbar_view_new();
   adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(gorunum), ust);
   adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(gorunum), GTK_WIDGET(d.banner));
+  adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(gorunum), GTK_WIDGET(d.ilerleme));
   adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(gorunum), kaydirma);
   adw_dialog_set_child(ADW_DIALOG(p), gorunum);
 
@@ -250,27 +280,33 @@ void gonder_(YazPenceresi* p) {
   // The callbacks hold the dialog itself: a send that is still running keeps
   // its state alive after the dialog has closed, and still reports.
   auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
+  if (!ekler(d.seridi).empty()) ilerleme_baslat(d);
+  gobj::ZayifRef<YazPenceresi> zayif(p);
   api::run_async(
+      d.takip,
+      [zayif](const api::Ilerleme& i) {
+        if (auto gp = zayif.al(); gp && !gp->d->kapali) ilerleme_goster(*gp->d, i);
+      },
       [a = d.api, kime = std::move(kime), konu = std::move(konu), govde = std::move(govde), cc = std::move(cc),
        bcc = std::move(bcc), ek_listesi = ekler(d.seridi), yanit_kimligi = d.yanit_kimligi,
-       gonderen_adi = d.gonderen_adi] {
-        return a->gonder(kime, konu, govde, cc, bcc, ek_listesi, yanit_kimligi, gonderen_adi);
+       gonderen_adi = d.gonderen_adi, takip = d.takip] {
+        return a->gonder(kime, konu, govde, cc, bcc, ek_listesi, yanit_kimligi, gonderen_adi, takip.get());
       },
       [guclu](Json) {
         Durum& gd = *guclu->d;
-        hazir(gd);
+        hazir(guclu.get());
         taslak_at(guclu.get());  // also when the dialog has closed meanwhile
         kapat(guclu.get());
         if (gd.on_sent) gd.on_sent();
       },
       [guclu](const api::Hata& h) {
         Durum& gd = *guclu->d;
-        hazir(gd);
+        hazir(guclu.get());
         if (gd.oturum_mu && gd.oturum_mu(h)) {
           kapat(guclu.get(), true);
           return;
         }
-        _hata(guclu.get(), h.mesaj);
+        _hata(guclu.get(), gonderim_hatasi(h));
       });
 }
 
@@ -295,7 +331,7 @@ void _kapat_sor(YazPenceresi* p) {
 
 Parcalar parcalar(YazPenceresi* p) {
   const Durum& d = *p->d;
-  return {d.kime, d.cc, d.bcc, d.konu, d.bilgi_gizli, d.govde, kutu(d.seridi), d.gonder, d.banner};
+  return {d.kime, d.cc, d.bcc, d.konu, d.bilgi_gizli, d.govde, kutu(d.seridi), d.gonder, d.banner, d.ilerleme};
 }
 
 const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return ekler(p->d->seridi); }

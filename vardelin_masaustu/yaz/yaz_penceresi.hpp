@@ -18,6 +18,7 @@
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/store/taslak.hpp"
+#include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
 
 G_BEGIN_DECLS
 #define VARDELIN_TYPE_YAZ_PENCERESI (yaz_penceresi_get_type())
@@ -93,6 +94,7 @@ struct Parcalar {
   GtkFlowBox* ek_kutu;
   GtkButton* gonder;
   AdwBanner* banner;
+  AktarimCubugu* ilerleme;  // a send's progress and its "Vazgeç"
 };
 Parcalar parcalar(YazPenceresi* p);
 const std::vector<std::filesystem::path>& ekler(YazPenceresi* p);

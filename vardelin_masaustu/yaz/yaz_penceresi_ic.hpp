@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
 #include "vardelin_masaustu/yaz/ek_seridi.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
@@ -33,6 +35,8 @@ struct YazDurum {
   EkSeridi* seridi = nullptr;
   GtkButton* gonder = nullptr;
   AdwBanner* banner = nullptr;
+  AktarimCubugu* ilerleme = nullptr;  // shown while a send with attachments runs
+  std::shared_ptr<api::Takip> takip;  // that send's stop request
 };
 
 YazDurum& durum(YazPenceresi* p);

@@ -1,0 +1,93 @@
+// Saving an attachment once its place is chosen: the download on a worker,
+// a bar per save under the reading pane's header, and the stop.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/api/hata.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
+
+namespace vardelin::posta {
+namespace {
+
+std::string dosya_adi(GFile* f) {
+  char* temel = g_file_get_basename(f);
+  std::string isim = temel ? temel : "";
+  g_free(temel);
+  return isim;
+}
+
+// The save's bar leaves the pane; the pane's strip hides with its last bar.
+void cubugu_kaldir(const gobj::ZayifRef<PostaSayfasi>& sayfa, const gobj::ZayifRef<AktarimCubugu>& cubuk) {
+  auto ps = canli(sayfa);
+  auto c = cubuk.al();
+  if (!ps || !c) return;
+  GtkBox* kutu = durum(ps.get()).kayitlar;
+  if (gtk_widget_get_parent(GTK_WIDGET(c.get())) != GTK_WIDGET(kutu)) return;
+  gtk_box_remove(kutu, GTK_WIDGET(c.get()));
+  if (!gtk_widget_get_first_child(GTK_WIDGET(kutu))) gtk_widget_set_visible(GTK_WIDGET(kutu), FALSE);
+}
+
+}  // namespace
+
+GtkWidget* _kayit_kutusu(PostaSayfasi* s) {
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_widget_set_visible(kutu, FALSE);
+  durum(s).kayitlar = GTK_BOX(kutu);
+  return kutu;
+}
+
+void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya) {
+  PostaDurum& d = durum(s);
+  auto a = d.api;
+  auto hedef = gobj::Ref<GFile>::paylas(dosya);
+  const std::string isim = dosya_adi(dosya);
+  auto takip = std::make_shared<api::Takip>();
+
+  AktarimCubugu* yeni = widgets::aktarim_cubugu_yeni("“" + isim + "” kaydediliyor");
+  gobj::baglan(widgets::aktarim_cubugu_vazgec(yeni), "clicked", [takip](GtkButton* b) {
+    takip->durdur();
+    gtk_widget_set_sensitive(GTK_WIDGET(b), FALSE);
+  });
+  gtk_box_append(d.kayitlar, GTK_WIDGET(yeni));
+  gtk_widget_set_visible(GTK_WIDGET(d.kayitlar), TRUE);
+  gobj::ZayifRef<AktarimCubugu> cubuk(yeni);
+  gobj::ZayifRef<PostaSayfasi> sayfa(s);
+
+  api::run_async(
+      takip,
+      [sayfa, cubuk](const api::Ilerleme& i) {
+        auto c = cubuk.al();
+        if (c && canli(sayfa)) widgets::aktarim_cubugu_goster(c.get(), i.alinan, i.alinacak);
+      },
+      [a, klasor, kimlik, sira, hedef, takip, isim]() {
+        const std::string baytlar = a->ek(klasor, kimlik, sira, takip.get());
+        // A stop that came as the last bytes did still leaves the target alone.
+        if (takip->durdurulsun()) throw api::Durduruldu();
+        // Written beside the target and moved over it: a failed write never
+        // leaves a half-written or emptied file where a good one stood. Any
+        // location GIO can write to works, not only local paths.
+        GError* hata = nullptr;
+        if (!g_file_replace_contents(hedef.get(), baytlar.data(), baytlar.size(), nullptr, FALSE,
+                                     G_FILE_CREATE_REPLACE_DESTINATION, nullptr, nullptr, &hata)) {
+          std::string m = hata->message;
+          g_error_free(hata);
+          throw std::runtime_error(m);
+        }
+        return isim;
+      },
+      [sayfa, cubuk](std::string ad) {
+        cubugu_kaldir(sayfa, cubuk);
+        if (auto ps = canli(sayfa)) app::bildir(durum(ps.get()).win, "Kaydedildi: " + ad);
+      },
+      [sayfa, cubuk, isim](const api::Hata& h) {
+        cubugu_kaldir(sayfa, cubuk);
+        auto ps = canli(sayfa);
+        if (!ps || _oturum(ps.get(), h)) return;
+        app::bildir(durum(ps.get()).win, h.durduruldu ? "Kaydetme durduruldu: " + isim : h.mesaj);
+      });
+}
+
+}  // namespace vardelin::posta
