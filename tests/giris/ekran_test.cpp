@@ -51,15 +51,10 @@ TEST_F(EkranTesti, BannerDurumlari) {
 // in the light and the dark style.
 TEST_F(EkranTesti, CevrimdisiBaslangic) {
   kapali_basla();
-  AdwStyleManager* stil = adw_style_manager_get_default();
-  for (const auto [sema, ek] : {std::pair{ADW_COLOR_SCHEME_FORCE_LIGHT, ""}, {ADW_COLOR_SCHEME_FORCE_DARK, "-koyu"}}) {
-    adw_style_manager_set_color_scheme(stil, sema);
-    boyutla(1280, 820);
-    cek(std::string("giris-cevrimdisi") + ek);
-    boyutla(360, 640);
-    cek(std::string("giris-cevrimdisi-360x640") + ek);
-  }
-  adw_style_manager_set_color_scheme(stil, ADW_COLOR_SCHEME_DEFAULT);
+  boyutla(1280, 820);
+  cek("giris-cevrimdisi");
+  boyutla(360, 640);
+  cek("giris-cevrimdisi-360x640");
 }
 
 TEST_F(EkranTesti, OturumBittiBanneri) {

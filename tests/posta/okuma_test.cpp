@@ -72,19 +72,6 @@ class OkumaTesti : public PostaTesti {
     GtkWidget* g = ara(GTK_WIDGET(d().okuma));
     return g ? VARDELIN_MEKTUP_GOVDESI(g) : nullptr;
   }
-  // The body's event controller of this name.
-  GtkEventController* denetci(const char* ad) {
-    GtkEventController* bulunan = nullptr;
-    GListModel* denetciler = gtk_widget_observe_controllers(GTK_WIDGET(govde()));
-    for (guint i = 0; i < g_list_model_get_n_items(denetciler); ++i) {
-      auto* c = static_cast<GtkEventController*>(g_list_model_get_item(denetciler, i));
-      const char* c_ad = gtk_event_controller_get_name(c);
-      if (c_ad && std::string(c_ad) == ad) bulunan = c;
-      g_object_unref(c);
-    }
-    g_object_unref(denetciler);
-    return bulunan;
-  }
   bool acildi() {
     return bekle_ki([this] { return govde() != nullptr || yazi_var(GTK_WIDGET(d().okuma), "İleti açılamadı"); });
   }

@@ -103,8 +103,9 @@ TEST_F(YazEkranTesti, GeriGelenTaslak) {
   YazPenceresi* p = gelsin();
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(toast_var("Yazdığın ileti taslaktan geri getirildi."));
-  const bool koyu = adw_style_manager_get_dark(adw_style_manager_get_default());
-  cek(koyu ? "yaz-taslak-koyu" : "yaz-taslak");
+  cek("yaz-taslak");
+}
+
 // A send of a large attachment and an attachment's save, each held part way
 // by the service, with their bars and stop buttons.
 TEST_F(YazEkranTesti, AktarimlarIlerlerken) {

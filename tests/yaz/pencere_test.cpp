@@ -517,6 +517,8 @@ TEST_F(YazTesti, BirakilanDosyalarEklenir) {
   EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, b}));
   EXPECT_EQ(afis(), "");
   EXPECT_EQ(yaz::_metin(p), "");
+}
+
 // --- A send with attachments shows its progress and can be stopped -----------------
 
 class IlerlemeTesti : public YazTesti {
