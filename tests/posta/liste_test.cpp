@@ -277,13 +277,15 @@ TEST_F(ListeTesti, KlasorDegisinceGecYuklemeCizilmez) {
   sunucu_->gecikme(std::chrono::seconds(20));
   eylem("yenile");  // the inbox, held back until released
   ASSERT_TRUE(istek_gelsin("/mail/messages", once));
-  klasor_tikla("Archive");
-  ASSERT_TRUE(liste_gelsin());
-  sunucu_->birak();
-  ASSERT_TRUE(arkaplan_bosalsin());  // the inbox answer has arrived
   std::vector<std::string> arsiv;
   const Json kutu = sunucu_->kutu(DEMO);
   for (const Json& m : kutu["Archive"]) arsiv.push_back(api::kimlik_anahtari(m));
+  klasor_tikla("Archive");
+  // The refresh button waits for the held inbox listing too: the archive's
+  // rows are what shows that its own listing came.
+  ASSERT_TRUE(bekle_ki([&] { return yigin() != "yukleniyor" && kimlikler() == arsiv; }));
+  sunucu_->birak();
+  ASSERT_TRUE(arkaplan_bosalsin());  // the inbox answer has arrived
   EXPECT_EQ(kimlikler(), arsiv);
   EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Arşiv");
 }

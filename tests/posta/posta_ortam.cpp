@@ -124,6 +124,9 @@ void PostaTesti::boyutla(int en, int boy) {
   // The window's frame takes a few pixels around the page: size the window
   // so that the page itself gets `en`.
   GtkWidget* w = GTK_WIDGET(pencere());
+  // The frame is measured on a page that has been laid out at the window's size.
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(GTK_WIDGET(posta_sayfasi())) > 0; }));
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(posta_sayfasi())));
   int varsayilan = 0;
   gtk_window_get_default_size(GTK_WINDOW(w), &varsayilan, nullptr);
   const int cerceve = varsayilan - gtk_widget_get_width(GTK_WIDGET(posta_sayfasi()));

@@ -203,13 +203,17 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   EXPECT_TRUE(sunucu_->istekler().empty());
 
   // With a message open, the next and previous ones open.
+  // The ids are taken first: opening an unread message redraws the rows.
   const auto v = satirlar();
   ASSERT_GE(v.size(), 2u);
-  satir_tikla((*posta::posta_satiri_mail(v[0]))["id"]);
+  const Json ilk = (*posta::posta_satiri_mail(v[0]))["id"], ikinci = (*posta::posta_satiri_mail(v[1]))["id"];
+  satir_tikla(ilk);
   eylem("sonraki");
-  EXPECT_EQ(d().acik->kayit->value("id", Json()), (*posta::posta_satiri_mail(v[1]))["id"]);
+  ASSERT_TRUE(d().acik);
+  EXPECT_EQ(d().acik->kayit->value("id", Json()), ikinci);
   eylem("onceki");
-  EXPECT_EQ(d().acik->kayit->value("id", Json()), (*posta::posta_satiri_mail(v[0]))["id"]);
+  ASSERT_TRUE(d().acik);
+  EXPECT_EQ(d().acik->kayit->value("id", Json()), ilk);
 }
 
 // F and B, as in Thunderbird, go to the next and previous message while

@@ -7,6 +7,7 @@ checked on screen (through the tree) and on the wire (the service's record).
 """
 
 import base64
+import datetime
 import json
 import os
 import sys
@@ -495,8 +496,13 @@ class Adlar(Yolculuk):
         self.assertAdli(w, "the mailbox")
 
         # The rows say sender, subject, date and whether unread or starred.
+        # The demo message is of 15.12.2026, 08:45: the time on that day, the
+        # day and month later that year, the whole date after it.
+        bugun = datetime.date.today()
+        gun = datetime.date(2026, 12, 15)
+        tarih = "08:45" if bugun == gun else "15 Ara" if bugun.year == gun.year else "15.12.2026"
         ilk = ad(satir(w, "Sprint planlama"))
-        self.assertEqual(ilk, "Ayşe Kaya, Sprint planlama toplantısı, 08:45, okunmadı, yıldızlı")
+        self.assertEqual(ilk, f"Ayşe Kaya, Sprint planlama toplantısı, {tarih}, okunmadı, yıldızlı")
         self.assertEqual(ad(klasor_satiri(w, "Gelen kutusu")), "Gelen kutusu, 6 okunmamış")
         # Letter avatars say nothing a name beside them does not.
         self.assertEqual([d for d in bul_hepsi(w, "label", "A")], [])
@@ -556,7 +562,7 @@ class Adlar(Yolculuk):
 
         d = yeni_ileti(w, "zeynep@ornek.example", "Büyük ek", "Ekte.\n")
         eylem(bul(d, "button", "Dosya ekle"))
-        Yazma._ek_sec(self, p, ek)
+        ek_sec(p, ek)
         bekle(lambda: bul(d, None, "“buyuk.bin” ekini kaldır"), neden="the attachment card")
         self.servis.komut("yavas-oku", TAKILMA_MS)
         eylem(bul(d, "button", "Gönder"))
