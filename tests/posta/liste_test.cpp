@@ -398,6 +398,8 @@ TEST_F(ListeTesti, DegismeyenYenilemeSatirlariKorur) {
   // The user scrolled down and moved the keyboard focus to a row.
   GtkAdjustment* dikey = gtk_list_box_get_adjustment(d().liste);
   ASSERT_NE(dikey, nullptr);
+  // Once the rows are laid out there is somewhere to scroll to.
+  ASSERT_TRUE(bekle_ki([&] { return gtk_adjustment_get_upper(dikey) > gtk_adjustment_get_page_size(dikey); }));
   gtk_adjustment_set_value(dikey, gtk_adjustment_get_upper(dikey));
   const double konum = gtk_adjustment_get_value(dikey);
   ASSERT_GT(konum, 0);
