@@ -722,6 +722,9 @@ class Klavye(Yolculuk):
         bekle(lambda: metin(govde) == onceki[1:], neden="Delete in the text")
         # A harmless reload asked after the Delete: once its request is in,
         # a deletion the Delete had started would be there too.
+        # Refresh waits while a listing runs (the one the closed search
+        # started may still be under way).
+        bekle(lambda: durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE), neden="no listing under way")
         listeler = len(self.servis.istekler("/mail/messages"))
         tus("F5")
         bekle(lambda: len(self.servis.istekler("/mail/messages")) > listeler, neden="the reload after the Delete")
