@@ -11,6 +11,7 @@
 
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
 namespace {
 
@@ -33,15 +34,7 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return std::
 
 namespace {
 
-std::string metni(MektupGovdesi* g) {
-  GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
-  GtkTextIter bas, son;
-  gtk_text_buffer_get_bounds(b, &bas, &son);
-  char* t = gtk_text_buffer_get_text(b, &bas, &son, FALSE);
-  std::string s(t);
-  g_free(t);
-  return s;
-}
+std::string metni(MektupGovdesi* g) { return vardelin::widgets::gorunen_metin(gtk_text_view_get_buffer(GTK_TEXT_VIEW(g))); }
 
 TEST(GovdeSinir, BaglantiOkunamayincaGovdeBaglantisizGosterilir) {
   const std::string onek = "https://ornek.example/";
