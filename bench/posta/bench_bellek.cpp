@@ -1,6 +1,9 @@
 // Resident memory of the client after opening 200 messages one after another
 // in the reading pane (every tenth a 1 MB newsletter) against after opening
-// the first 20, in the same run. Prints the ratio; asserts nothing.
+// the first 20, in the same run. Prints the ratio; asserts nothing. Resident
+// memory moves by tens of megabytes from one message to the next (the heap
+// keeps freed pages of the last large body for a while), so besides the two
+// points it compares the medians over the ten messages before each.
 #include <adwaita.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "bench/posta/dongu.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
@@ -48,15 +52,20 @@ int main() {
   if (mektuplar.empty()) return std::fprintf(stderr, "no messages\n"), 1;
 
   double yirmi = 0;
+  std::vector<double> ilk_on, son_on;
   for (int i = 0; i < 200; ++i) {
     posta::ac(p, mektuplar[static_cast<std::size_t>(i) % mektuplar.size()]);
     if (!bench::bekle([&] { return dolu_govde(GTK_WIDGET(d.okuma)) != nullptr; }, 60000))
       return std::fprintf(stderr, "message %d did not open\n", i), 1;
     if (i == 19) yirmi = yerlesik_mb();
+    if (i >= 10 && i < 20) ilk_on.push_back(yerlesik_mb());
+    if (i >= 190) son_on.push_back(yerlesik_mb());
   }
   const double iki_yuz = yerlesik_mb();
   std::printf("resident memory after opening 200 messages %.1f MB, after 20 %.1f MB: ratio %.3f (goal <= 1.05)\n",
               iki_yuz, yirmi, iki_yuz / yirmi);
+  const double a = bench::orta(ilk_on), b = bench::orta(son_on);
+  std::printf("median over messages 191-200 %.1f MB, over 11-20 %.1f MB: ratio %.3f (goal <= 1.05)\n", b, a, b / a);
   s.durdur();
   std::filesystem::remove(veri);
   return 0;

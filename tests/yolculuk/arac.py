@@ -374,7 +374,15 @@ class Program:
         ortam.pop("NO_AT_BRIDGE", None)
         self.p = subprocess.Popen([os.path.join(BUILD, "vardelin")], env=ortam, stdout=self.gunluk,
                                   stderr=subprocess.STDOUT)
-        self.app = bekle(self._bul, neden="the program in the accessibility tree")
+        # The first program on a fresh bus also starts the accessibility
+        # registry; on a loaded machine that alone has taken over 20 s.
+        try:
+            self.app = bekle(self._bul, sure=3 * SURE, neden="the program in the accessibility tree")
+        except AssertionError:
+            durum = "running" if self.p.poll() is None else f"ended with {self.p.returncode}"
+            cikti = self.cikti()
+            self.kapat()
+            raise AssertionError(f"the program ({durum}) never showed in the accessibility tree; it printed:\n{cikti}")
         # No caching: the tree is read as it stands at each look.
         self.app.set_cache_mask(Atspi.Cache.NONE)
         self.pencere = bekle(lambda: self.app[0] if self.app.childCount else None, neden="the main window")
