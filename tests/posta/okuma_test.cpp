@@ -75,15 +75,7 @@ class OkumaTesti : public PostaTesti {
   bool acildi() {
     return bekle_ki([this] { return govde() != nullptr || yazi_var(GTK_WIDGET(d().okuma), "İleti açılamadı"); });
   }
-  std::string govde_metni() {
-    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(govde()));
-    GtkTextIter bas, son;
-    gtk_text_buffer_get_bounds(b, &bas, &son);
-    gchar* t = gtk_text_buffer_get_text(b, &bas, &son, FALSE);
-    std::string s = t;
-    g_free(t);
-    return s;
-  }
+  std::string govde_metni() { return widgets::gorunen_metin(gtk_text_view_get_buffer(GTK_TEXT_VIEW(govde()))); }
   // The body's event controller of this name.
   GtkEventController* denetci(const char* ad) { return PostaTesti::denetci(GTK_WIDGET(govde()), ad); }
   // A key as the body's link keys receive it; whether it was handled.
