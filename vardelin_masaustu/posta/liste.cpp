@@ -19,7 +19,7 @@ namespace {
 // window as tall as a large screen shows. Later frames take the rest a part
 // at a time, small enough that each such frame stays short.
 constexpr std::size_t ILK_PARCA = 24;
-constexpr std::size_t SONRAKI_PARCA = 25;
+constexpr std::size_t SONRAKI_PARCA = 12;
 
 bool giden_klasor(const std::string& klasor) { return klasor == "Sent" || klasor == "Drafts"; }
 
