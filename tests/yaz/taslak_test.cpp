@@ -145,7 +145,7 @@ TEST_F(TaslakTesti, YazilanPencereKapaninaKalirVeGeriGelir) {
   // attachments that are gone or no longer fit are named.
   ASSERT_TRUE(posta_sayfasi_gelsin());
   ASSERT_TRUE(bekle_ki([&] { return (p = diyalog()) != nullptr; }));
-  EXPECT_TRUE(toast_var(GERI_GELDI));
+  EXPECT_TRUE(toast_goruldu(GERI_GELDI));
   store::YazTaslagi beklenen = t;
   beklenen.ekler = {kalan.string()};
   beklenen.gonderen_adi = "";
@@ -214,8 +214,7 @@ void PrintTo(const BozukDosya& b, std::ostream* os) { *os << b.ad; }
 
 class BozukTaslak : public TaslakTesti, public testing::WithParamInterface<BozukDosya> {};
 
-// Off: the toast about the file set aside is gone before the check sees it.
-TEST_P(BozukTaslak, DISABLED_KenaraAlinirPostaAcilir) {
+TEST_P(BozukTaslak, KenaraAlinirPostaAcilir) {
   const auto& b = GetParam();
   fs::create_directories(taslak().parent_path());
   if (b.icerik.empty())
@@ -223,12 +222,11 @@ TEST_P(BozukTaslak, DISABLED_KenaraAlinirPostaAcilir) {
   else
     std::ofstream(taslak(), std::ios::binary) << b.icerik;
 
-  // The mailbox shows and lists as always, with a word about the draft.
+  // The mailbox shows and lists as always, with no dialog.
   yeniden_ac();
   ASSERT_TRUE(posta_sayfasi_gelsin());
-  EXPECT_TRUE(toast_var("Kayıtlı taslak okunamadı.")) << "toast missing";
-  EXPECT_EQ(diyalog(), nullptr);
   ASSERT_TRUE(liste_gelsin());
+  EXPECT_EQ(diyalog(), nullptr);
   EXPECT_FALSE(fs::exists(taslak()));
   // Set aside whole, beside where it was.
   std::vector<fs::path> kenarda;
@@ -238,6 +236,9 @@ TEST_P(BozukTaslak, DISABLED_KenaraAlinirPostaAcilir) {
   if (!b.icerik.empty()) {
     EXPECT_EQ(store::dosya_oku(kenarda[0]), b.icerik);
   }
+  // A toast tells the user, naming the file it was set aside as.
+  EXPECT_TRUE(
+      toast_goruldu("Kayıtlı taslak okunamadı. “" + kenarda[0].filename().string() + "” adıyla kenara alındı."));
   fs::remove_all(kenarda[0]);
 }
 
