@@ -60,16 +60,16 @@ void PostaTesti::TearDown() {
   toast_kancasi_ = 0;
 }
 
-// A label that maps inside the window's toast overlay but outside the page
-// it holds belongs to a toast.
+// A label that maps inside a toast overlay but outside the page it holds
+// belongs to a toast. Found from the label itself: the hook also runs while
+// windows come and go.
 gboolean PostaTesti::toast_kaydet(GSignalInvocationHint*, guint, const GValue* degerler, gpointer veri) {
-  auto* t = static_cast<PostaTesti*>(veri);
   auto* w = static_cast<GtkWidget*>(g_value_get_object(&degerler[0]));
-  if (!GTK_IS_LABEL(w) || !t->pencere()) return TRUE;
-  AdwToastOverlay* o = app::toasts(t->pencere());
-  GtkWidget* sayfa = adw_toast_overlay_get_child(o);
-  if (gtk_widget_is_ancestor(w, GTK_WIDGET(o)) && !(sayfa && gtk_widget_is_ancestor(w, sayfa)))
-    t->toastlar_.emplace_back(gtk_label_get_text(GTK_LABEL(w)));
+  if (!GTK_IS_LABEL(w)) return TRUE;
+  GtkWidget* o = gtk_widget_get_ancestor(w, ADW_TYPE_TOAST_OVERLAY);
+  GtkWidget* sayfa = o ? adw_toast_overlay_get_child(ADW_TOAST_OVERLAY(o)) : nullptr;
+  if (o && !(sayfa && gtk_widget_is_ancestor(w, sayfa)))
+    static_cast<PostaTesti*>(veri)->toastlar_.emplace_back(gtk_label_get_text(GTK_LABEL(w)));
   return TRUE;
 }
 

@@ -19,6 +19,7 @@
 
 #include "tests/posta/posta_ortam.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
+#include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/dosya.hpp"
 #include "vardelin_masaustu/store/store.hpp"
@@ -155,7 +156,9 @@ TEST_F(TaslakTesti, YazilanPencereKapaninaKalirVeGeriGelir) {
   EXPECT_NE(afis(p).find("“buyuyen.bin”"), std::string::npos) << afis(p);
   EXPECT_EQ(afis(p).find("kalan.txt"), std::string::npos) << afis(p);
 
-  // "Sil ve kapat" throws it away for good.
+  // "Sil ve kapat" throws it away for good. The dialog is held, so that it
+  // can still be asked after the window let it go.
+  const auto tutulan = gobj::Ref<YazPenceresi>::paylas(p);
   adw_dialog_close(ADW_DIALOG(p));
   soruya("Sil ve kapat");
   ASSERT_TRUE(yaz::kapali(p));
