@@ -60,9 +60,10 @@ class PostaTesti : public OturumTesti {
 
   // Whether a toast with this text is on screen.
   bool toast_var(const std::string& metin);
-  // Waits until a toast with this text has been on screen since the test
-  // began. A toast leaves after a few seconds, or waits behind another one:
-  // its texts are recorded as it appears, so the check races neither.
+  // Waits until a toast with this text has been on screen since SetUp. A
+  // toast leaves after a few seconds, or waits behind another one: its texts
+  // are recorded as it appears, so the check races neither. Fixtures that
+  // skip this SetUp record nothing.
   bool toast_goruldu(const std::string& metin, int ms = 15000);
 
   // Tests of the page call the actions by name, as buttons and shortcuts do.
