@@ -325,12 +325,12 @@ TEST_F(ListeTesti, TersSiradaGelenYuklemelerdeYenisiGosterilir) {
   EXPECT_EQ(satir("eski"), nullptr);
 }
 
-// Off: the window title does not reach the expected count in its first step yet.
-TEST_F(ListeTesti, DISABLED_GecYenilemeOkunaniVeSilineniGeriGetirmez) {
+TEST_F(ListeTesti, GecYenilemeOkunaniVeSilineniGeriGetirmez) {
   const auto baslik = [&] { return std::string(gtk_window_get_title(GTK_WINDOW(pencere()))); };
   const auto okunmamis = [&] {
     int n = 0;
-    for (const Json& m : sunucu_->kutu(DEMO)["INBOX"]) n += m.value("seen", true) ? 0 : 1;
+    const Json kutu = sunucu_->kutu(DEMO);
+    for (const Json& m : kutu.at("INBOX")) n += m.value("seen", true) ? 0 : 1;
     return "(" + std::to_string(n) + ") Vardelin";
   };
   const struct {

@@ -34,7 +34,8 @@ class ParcaTesti : public PostaTesti {
   }
   std::vector<std::string> listelenen(const char* klasor) {
     std::vector<std::string> v;
-    for (const Json& m : sunucu_->kutu(DEMO).at(klasor)) v.push_back(api::kimlik_anahtari(m));
+    const Json kutu = sunucu_->kutu(DEMO);
+    for (const Json& m : kutu.at(klasor)) v.push_back(api::kimlik_anahtari(m));
     return v;
   }
   // Waits until every row is there, then compares the whole list.
@@ -66,15 +67,13 @@ class ParcaTesti : public PostaTesti {
   }
 };
 
-// Off until the folder read back from the stand-in here stops coming back empty.
-TEST_F(ParcaTesti, DISABLED_ListeParcaParcaTamamlanir) {
+TEST_F(ParcaTesti, ListeParcaParcaTamamlanir) {
   tamami_gelir("INBOX");
   gelen_kutusuna_don();
   tamami_gelir("INBOX");
 }
 
-// Off until the folder read back from the stand-in here stops coming back empty.
-TEST_F(ParcaTesti, DISABLED_ParcalarSurerkenGelenYenileme) {
+TEST_F(ParcaTesti, ParcalarSurerkenGelenYenileme) {
   gelen_kutusuna_don();
   yeni("Araya giren");
   eylem("yenile");
@@ -83,8 +82,7 @@ TEST_F(ParcaTesti, DISABLED_ParcalarSurerkenGelenYenileme) {
   EXPECT_EQ(yazi(GTK_WIDGET(satirlar().front()), "konu"), "Araya giren");
 }
 
-// Off until the folder read back from the stand-in here stops coming back empty.
-TEST_F(ParcaTesti, DISABLED_ParcalarSurerkenKlasorDegisir) {
+TEST_F(ParcaTesti, ParcalarSurerkenKlasorDegisir) {
   gelen_kutusuna_don();
   klasor_tikla("Archive");
   ASSERT_TRUE(liste_gelsin());

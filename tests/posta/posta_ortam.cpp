@@ -1,5 +1,6 @@
 #include "tests/posta/posta_ortam.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -48,7 +49,28 @@ void PostaTesti::SetUpTestSuite() {
 void PostaTesti::SetUp() {
   OturumTesti::SetUp();
   if (HasFatalFailure()) return;
+  toast_kancasi_ = g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, toast_kaydet, this, nullptr);
   oturum_ac();
+}
+
+void PostaTesti::TearDown() {
+  OturumTesti::TearDown();
+  // Fixtures that skip this SetUp have none.
+  if (toast_kancasi_) g_signal_remove_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), toast_kancasi_);
+  toast_kancasi_ = 0;
+}
+
+// A label that maps inside a toast overlay but outside the page it holds
+// belongs to a toast. Found from the label itself: the hook also runs while
+// windows come and go.
+gboolean PostaTesti::toast_kaydet(GSignalInvocationHint*, guint, const GValue* degerler, gpointer veri) {
+  auto* w = static_cast<GtkWidget*>(g_value_get_object(&degerler[0]));
+  if (!GTK_IS_LABEL(w)) return TRUE;
+  GtkWidget* o = gtk_widget_get_ancestor(w, ADW_TYPE_TOAST_OVERLAY);
+  GtkWidget* sayfa = o ? adw_toast_overlay_get_child(ADW_TOAST_OVERLAY(o)) : nullptr;
+  if (o && !(sayfa && gtk_widget_is_ancestor(w, sayfa)))
+    static_cast<PostaTesti*>(veri)->toastlar_.emplace_back(gtk_label_get_text(GTK_LABEL(w)));
+  return TRUE;
 }
 
 void PostaTesti::oturum_ac(const char* eposta) {
@@ -178,6 +200,10 @@ GtkEventController* PostaTesti::denetci(GtkWidget* w, const char* ad) {
 }
 
 bool PostaTesti::toast_var(const std::string& metin) { return yazi_var(GTK_WIDGET(app::toasts(pencere())), metin); }
+
+bool PostaTesti::toast_goruldu(const std::string& metin, int ms) {
+  return bekle_ki([&] { return std::find(toastlar_.begin(), toastlar_.end(), metin) != toastlar_.end(); }, ms);
+}
 
 bool PostaTesti::eylem_etkin(const char* ad) {
   GAction* e = g_action_map_lookup_action(G_ACTION_MAP(pencere()), ad);

@@ -20,6 +20,7 @@ class PostaTesti : public OturumTesti {
   static GDBusConnection* bus();
 
   void SetUp() override;
+  void TearDown() override;
 
   // Resumes a stored session of `eposta` and waits for the first listing.
   void oturum_ac(const char* eposta = DEMO);
@@ -59,10 +60,20 @@ class PostaTesti : public OturumTesti {
 
   // Whether a toast with this text is on screen.
   bool toast_var(const std::string& metin);
+  // Waits until a toast with this text has been on screen since SetUp. A
+  // toast leaves after a few seconds, or waits behind another one: its texts
+  // are recorded as it appears, so the check races neither. Fixtures that
+  // skip this SetUp record nothing.
+  bool toast_goruldu(const std::string& metin, int ms = 15000);
 
   // Tests of the page call the actions by name, as buttons and shortcuts do.
   bool eylem_etkin(const char* ad);
   void eylem(const char* ad);
+
+ private:
+  static gboolean toast_kaydet(GSignalInvocationHint*, guint, const GValue* degerler, gpointer veri);
+  gulong toast_kancasi_ = 0;
+  std::vector<std::string> toastlar_;
 };
 
 }  // namespace vardelin::test

@@ -19,6 +19,7 @@
 
 #include "tests/posta/posta_ortam.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
+#include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/dosya.hpp"
 #include "vardelin_masaustu/store/store.hpp"
@@ -145,7 +146,7 @@ TEST_F(TaslakTesti, YazilanPencereKapaninaKalirVeGeriGelir) {
   // attachments that are gone or no longer fit are named.
   ASSERT_TRUE(posta_sayfasi_gelsin());
   ASSERT_TRUE(bekle_ki([&] { return (p = diyalog()) != nullptr; }));
-  EXPECT_TRUE(toast_var(GERI_GELDI));
+  EXPECT_TRUE(toast_goruldu(GERI_GELDI));
   store::YazTaslagi beklenen = t;
   beklenen.ekler = {kalan.string()};
   beklenen.gonderen_adi = "";
@@ -155,7 +156,9 @@ TEST_F(TaslakTesti, YazilanPencereKapaninaKalirVeGeriGelir) {
   EXPECT_NE(afis(p).find("“buyuyen.bin”"), std::string::npos) << afis(p);
   EXPECT_EQ(afis(p).find("kalan.txt"), std::string::npos) << afis(p);
 
-  // "Sil ve kapat" throws it away for good.
+  // "Sil ve kapat" throws it away for good. The dialog is held, so that it
+  // can still be asked after the window let it go.
+  const auto tutulan = gobj::Ref<YazPenceresi>::paylas(p);
   adw_dialog_close(ADW_DIALOG(p));
   soruya("Sil ve kapat");
   ASSERT_TRUE(yaz::kapali(p));
@@ -214,8 +217,7 @@ void PrintTo(const BozukDosya& b, std::ostream* os) { *os << b.ad; }
 
 class BozukTaslak : public TaslakTesti, public testing::WithParamInterface<BozukDosya> {};
 
-// Off: the toast about the file set aside is gone before the check sees it.
-TEST_P(BozukTaslak, DISABLED_KenaraAlinirPostaAcilir) {
+TEST_P(BozukTaslak, KenaraAlinirPostaAcilir) {
   const auto& b = GetParam();
   fs::create_directories(taslak().parent_path());
   if (b.icerik.empty())
@@ -223,12 +225,11 @@ TEST_P(BozukTaslak, DISABLED_KenaraAlinirPostaAcilir) {
   else
     std::ofstream(taslak(), std::ios::binary) << b.icerik;
 
-  // The mailbox shows and lists as always, with a word about the draft.
+  // The mailbox shows and lists as always, with no dialog.
   yeniden_ac();
   ASSERT_TRUE(posta_sayfasi_gelsin());
-  EXPECT_TRUE(toast_var("Kayıtlı taslak okunamadı.")) << "toast missing";
-  EXPECT_EQ(diyalog(), nullptr);
   ASSERT_TRUE(liste_gelsin());
+  EXPECT_EQ(diyalog(), nullptr);
   EXPECT_FALSE(fs::exists(taslak()));
   // Set aside whole, beside where it was.
   std::vector<fs::path> kenarda;
@@ -238,6 +239,9 @@ TEST_P(BozukTaslak, DISABLED_KenaraAlinirPostaAcilir) {
   if (!b.icerik.empty()) {
     EXPECT_EQ(store::dosya_oku(kenarda[0]), b.icerik);
   }
+  // A toast tells the user, naming the file it was set aside as.
+  EXPECT_TRUE(
+      toast_goruldu("Kayıtlı taslak okunamadı. “" + kenarda[0].filename().string() + "” adıyla kenara alındı."));
   fs::remove_all(kenarda[0]);
 }
 
