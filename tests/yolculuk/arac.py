@@ -19,7 +19,7 @@ import unittest
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 BUILD = os.environ.get("VARDELIN_BUILD_DIR", "build")
@@ -57,7 +57,53 @@ def bekle(kosul, sure=SURE, aralik=0.05, neden="bekleme"):
             return deger
         if time.monotonic() > son:
             raise AssertionError(f"zaman doldu: {neden}")
-        time.sleep(aralik)  # the poll's interval: the tree is asked again, not waited on
+        _olaylari_al(aralik)
+
+
+def _olaylari_al(sure):
+    """The poll's interval: the tree is asked again after it, and meanwhile
+    the events the program sent (see Olaylar) are taken in."""
+    baglam = GLib.MainContext.default()
+    son = time.monotonic() + sure
+    while True:
+        while baglam.pending():
+            baglam.iteration(False)
+        if time.monotonic() >= son:
+            return
+        time.sleep(0.005)
+
+
+class Olaylar:
+    """What the program tells assistive technologies as events while a
+    journey runs: the node that last took the focus, and what was announced
+    (a toast is announced as "A toast appeared: <its text>"). A toast stays
+    three seconds and finding the focus means walking the tree; on a loaded
+    machine one walk can take longer than either, while an event is there at
+    once. Listening starts with the journey's first program."""
+
+    def __init__(self):
+        self.odak = None
+        self.duyurular = collections.deque(maxlen=1000)
+        pyatspi.Registry.registerEventListener(self._odak, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._duyuru, "object:announcement")
+
+    def _odak(self, olay):
+        if olay.detail1:
+            self.odak = olay.source
+
+    def _duyuru(self, olay):
+        if olay.any_data is not None:  # the text, not always as a Python str
+            self.duyurular.append(str(olay.any_data))
+
+    def duyuruldu(self, yazi):
+        return any(yazi in d for d in self.duyurular)
+
+    def kapat(self):
+        pyatspi.Registry.deregisterEventListener(self._odak, "object:state-changed:focused")
+        pyatspi.Registry.deregisterEventListener(self._duyuru, "object:announcement")
+
+
+OLAYLAR = None  # the running journey's Olaylar
 
 
 class Servis:
@@ -207,6 +253,17 @@ def bul_hepsi(kok, rol_adi=None, ad_=None, icerir=None, yalniz_gorunen=True):
     return sonuc
 
 
+def goruldu(kok, yazi):
+    """Whether `yazi` was announced since the journey began (or since
+    `duyurulari_unut`), or is shown under `kok` now: for what shows briefly."""
+    return (OLAYLAR is not None and OLAYLAR.duyuruldu(yazi)) or bul(kok, None, yazi) is not None
+
+
+def duyurulari_unut():
+    if OLAYLAR is not None:
+        OLAYLAR.duyurular.clear()
+
+
 def bul(kok, rol_adi=None, ad_=None, icerir=None):
     """The first match, breadth first: what sits near the top (a toast, a
     dialog) is found without reading the whole tree, which matters for what
@@ -291,7 +348,25 @@ def dokum(kok, derinlik=0):
     return "\n".join(satirlar)
 
 
+def _altinda(d, kok):
+    for _ in range(64):
+        if d is None:
+            return False
+        if d == kok:
+            return True
+        d = d.parent
+    return False
+
+
 def odakta(kok):
+    # The node the last focus event named, when it still has the focus: a
+    # few calls, where the walk below reads every shown node.
+    son = OLAYLAR.odak if OLAYLAR else None
+    try:
+        if son is not None and durum(son, pyatspi.STATE_FOCUSED) and _altinda(son, kok):
+            return son
+    except (gi.repository.GLib.Error, RuntimeError):
+        pass
     for d in dolas(kok):
         if durum(d, pyatspi.STATE_FOCUSED):
             return d
@@ -383,6 +458,9 @@ class Program:
             cikti = self.cikti()
             self.kapat()
             raise AssertionError(f"the program ({durum}) never showed in the accessibility tree; it printed:\n{cikti}")
+        global OLAYLAR
+        if OLAYLAR is None:
+            OLAYLAR = Olaylar()
         # No caching: the tree is read as it stands at each look.
         self.app.set_cache_mask(Atspi.Cache.NONE)
         self.pencere = bekle(lambda: self.app[0] if self.app.childCount else None, neden="the main window")
@@ -442,6 +520,10 @@ class Yolculuk(unittest.TestCase):
                     print(f"(no tree: {e})")
             p.kapat()
         self.servis.bitir()
+        global OLAYLAR
+        if OLAYLAR is not None:
+            OLAYLAR.kapat()
+            OLAYLAR = None
 
     def _outcome_hatali(self):
         sonuc = getattr(self, "_outcome", None)

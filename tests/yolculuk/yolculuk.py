@@ -239,7 +239,7 @@ class Yazma(Yolculuk):
         d = yeni_ileti(w, "zeynep@ornek.example", "Yolculuk", "Merhaba,\n\nRapor ekte.\n")
         dosya_ekle(p, d, ek)
         eylem(bul(d, "button", "Gönder"))
-        bekle(lambda: bul(w, None, "İleti gönderildi."), neden="the sent toast")
+        bekle(lambda: goruldu(w, "İleti gönderildi."), neden="the sent toast")
         self.assertIsNone(yaz_penceresi(w))
         giden = json.loads(self.servis.istekler("/mail/send")[0]["govde"])
         self.assertEqual(giden["to"], "zeynep@ornek.example")
@@ -318,7 +318,7 @@ class Taslak(Yolculuk):
         p = self.program()
         w = p.pencere
         d = bekle(lambda: yaz_penceresi(w), neden="the draft opened again")
-        bekle(lambda: bul(w, None, "Yazdığın ileti taslaktan geri getirildi."), neden="the toast")
+        bekle(lambda: goruldu(w, "Yazdığın ileti taslaktan geri getirildi."), neden="the toast")
         a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields")
         self.assertEqual(metin(a["Kime"]), kime)
         self.assertEqual(metin(a["Konu"]), konu)
@@ -386,7 +386,8 @@ class Sorun(Yolculuk):
     def _kopsun(self, kok, neden, yazi=ZAMANINDA_DEGIL):
         """Lets the held request (and its resend) drop, and waits for the
         message; a fault left unused goes."""
-        bekle(lambda: self.servis.komut("birak") and bul(kok, None, yazi), neden=neden)
+        duyurulari_unut()  # the same text showed before
+        bekle(lambda: self.servis.komut("birak") and goruldu(kok, yazi), neden=neden)
         self.servis.komut("arizalari-sil")
 
     def test_yukleme_arama_ve_gonderim_takilip_kopar(self):
