@@ -720,9 +720,14 @@ class Klavye(Yolculuk):
         tabla(w, lambda a: a == "İleti metni")
         tus("Delete")
         bekle(lambda: metin(govde) == onceki[1:], neden="Delete in the text")
-        # The page's Delete handler runs in the capture phase, before the text
-        # takes the key: the character gone shows it has already run. A
-        # deletion it started would have sent its request on the same turn.
+        # A harmless reload asked after the Delete: once its request is in,
+        # a deletion the Delete had started would be there too.
+        # Refresh waits while a listing runs (the one the closed search
+        # started may still be under way).
+        bekle(lambda: durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE), neden="no listing under way")
+        listeler = len(self.servis.istekler("/mail/messages"))
+        tus("F5")
+        bekle(lambda: len(self.servis.istekler("/mail/messages")) > listeler, neden="the reload after the Delete")
         self.assertEqual(self.servis.istekler("/mail/bulk-delete"), [])
         self.assertIsNotNone(yaz_penceresi(w))
 
