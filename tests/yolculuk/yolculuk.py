@@ -325,6 +325,38 @@ class Taslak(Yolculuk):
         self.assertEqual(metin(a["İleti metni"]), govde)
         self.assertIsNotNone(bul(d, None, "“plan.txt” ekini kaldır"))
 
+        # Ctrl+Q with the restored dialog open ends the program at once, and
+        # the draft is there at the next start.
+        p = self._ctrl_q_ile_bitir(p, d)
+        w = p.pencere
+        d = bekle(lambda: yaz_penceresi(w), neden="the draft opened after Ctrl+Q")
+        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields after Ctrl+Q")
+        self.assertEqual(metin(a["Konu"]), konu)
+        self.assertEqual(metin(a["İleti metni"]), govde)
+
+        # The same with a new message.
+        bekle(lambda: odakta(d), neden="the focus in the restored dialog")
+        tus("Escape")
+        eylem(bekle(lambda: bul(w, "button", "Sil ve kapat"), neden="the close question"))
+        bekle(lambda: yaz_penceresi(w) is None and not taslak_dosyalari(), neden="the draft thrown away")
+        d = yeni_ileti(w, "can@ornek.example", "Yeni taslak", "Kaydedilmeden çıkılan metin.\n")
+        p = self._ctrl_q_ile_bitir(p, d)
+        d = bekle(lambda: yaz_penceresi(p.pencere), neden="the new message opened again")
+        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the new message's fields")
+        self.assertEqual(metin(a["Konu"]), "Yeni taslak")
+        self.assertEqual(metin(a["İleti metni"]), "Kaydedilmeden çıkılan metin.\n")
+
+    def _ctrl_q_ile_bitir(self, p, d):
+        """Ctrl+Q with the focus in the dialog `d`: the process ends by itself
+        with success; returns the program started again."""
+        bekle(lambda: odakta(d), neden="the focus in the dialog")
+        ctrl("q")
+        try:
+            self.assertEqual(p.p.wait(SURE), 0, p.cikti())
+        except subprocess.TimeoutExpired:
+            self.fail("Ctrl+Q did not end the program")
+        return self.program()
+
 
 # --- Narrow ------------------------------------------------------------------------------------
 
