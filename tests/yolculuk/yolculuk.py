@@ -209,6 +209,7 @@ def ek_sec(p, yol):
     bekle(lambda: metin(giris) == yol, neden="the path in the location entry")
     tus("Return")
     bekle(lambda: secici not in p.pencereler() or not gorunur(secici), neden="the chooser closed")
+    p.odakla()
 
 
 def ev_dosyasi(ad_, icerik):
@@ -581,7 +582,6 @@ class Adlar(Yolculuk):
         bekle(lambda: klasor_satiri(w, "Arşiv"), neden="the folder overlay")
         self.assertAdli(w, "the folder overlay")
 
-    @unittest.skip("after a stopped send the focus does not come back into the dialog yet")
     def test_aktarimlarda_adlar(self):
         """A large send and an attachment's save show how far they are, can
         be stopped, and every control they add has a name."""
@@ -598,12 +598,19 @@ class Adlar(Yolculuk):
         ek_sec(p, ek)
         bekle(lambda: bul(d, None, "“buyuk.bin” ekini kaldır"), neden="the attachment card")
         self.servis.komut("yavas-oku", TAKILMA_MS)
-        eylem(bul(d, "button", "Gönder"))
+        # Sent and stopped from the keyboard. Backwards from "Kime": Tab
+        # would stop in the text, which takes it as a character.
+        tabla(w, lambda a: a == "Gönder", geri=True)
+        tus("Return")
         bekle(lambda: bul(d, "progress bar", "Gönderiliyor"), neden="the send's progress bar")
-        vazgec = bekle(lambda: bul(d, "button", "Vazgeç"), neden="the send's stop button")
+        bekle(lambda: bul(d, "button", "Vazgeç"), neden="the send's stop button")
         self.assertAdli(w, "the compose dialog while sending")
-        eylem(vazgec)
+        tabla(w, lambda a: a == "Vazgeç")
+        tus("Return")
         bekle(lambda: bul(d, None, "Gönderim durduruldu; ileti gönderilmedi."), neden="the stopped send")
+        # The bar goes with the focus on its button: the focus comes back to
+        # "Gönder", where the user left the message.
+        bekle(lambda: odak_adi(w) == "Gönder", neden="the focus back on Gönder")
         bekle(lambda: self.servis.komut("bekleyenler") == 1, neden="the request held at the service")
         self.servis.komut("birak")
         bekle(lambda: self.servis.komut("yarim-kalanlar") == 1, neden="the cut-off request at the service")
