@@ -477,8 +477,12 @@ class Yolculuk(unittest.TestCase):
         self.servis.bitir()
 
     def _outcome_hatali(self):
-        sonuc = getattr(self, "_outcome", None)
-        return sonuc is not None and not getattr(sonuc, "success", True)
+        # The outcome's `success` is reset for the tearDown part itself, so
+        # the result's record of this test is what tells.
+        sonuc = getattr(getattr(self, "_outcome", None), "result", None)
+        if sonuc is None:
+            return False
+        return any(t is self for t, _ in list(sonuc.errors) + list(sonuc.failures))
 
     def program(self):
         p = Program(self.servis)
