@@ -759,15 +759,21 @@ class Klavye(Yolculuk):
         tabla(w, lambda a: a == "İleti metni")
         tus("Delete")
         bekle(lambda: metin(govde) == onceki[1:], neden="Delete in the text")
-        # A harmless reload asked after the Delete: once its request is in,
-        # a deletion the Delete had started would be there too.
+        # F and B are letters there too, not the next and previous message.
+        acilanlar = len(self.servis.istekler("/mail/message"))
+        for harf in "fb":
+            pyatspi.Registry.generateKeyboardEvent(ord(harf), None, pyatspi.KEY_SYM)
+        bekle(lambda: metin(govde) == "fb" + onceki[1:], neden="F and B typed in the text")
+        # A harmless reload asked after those keys: once its request is in,
+        # a deletion or an opening they had started would be there too.
         # Refresh waits while a listing runs (the one the closed search
         # started may still be under way).
         bekle(lambda: durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE), neden="no listing under way")
         listeler = len(self.servis.istekler("/mail/messages"))
         tus("F5")
-        bekle(lambda: len(self.servis.istekler("/mail/messages")) > listeler, neden="the reload after the Delete")
+        bekle(lambda: len(self.servis.istekler("/mail/messages")) > listeler, neden="the reload after the keys")
         self.assertEqual(self.servis.istekler("/mail/bulk-delete"), [])
+        self.assertEqual(len(self.servis.istekler("/mail/message")), acilanlar)
         self.assertIsNotNone(yaz_penceresi(w))
 
     def test_f_ve_b_sonraki_ve_onceki_ileti(self):
