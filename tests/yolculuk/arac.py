@@ -385,9 +385,21 @@ def odak_tasi(kok, bas, once, neden="the focus moved"):
 
 # --- The program ---------------------------------------------------------------------------
 
-def _x_pencere_boyutla(pid, genislik, yukseklik):
-    """Resizes the program's top-level X window, as a window manager would when
-    the user drags its edge (there is none under Xvfb)."""
+class _XPencereNitelikleri(ctypes.Structure):
+    """Xlib's XWindowAttributes."""
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+def _x_pencereleri(pid, yap):
+    """Calls `yap(libX11, display, window)` for each top-level X window of the
+    process `pid`; returns how many there were."""
     x = ctypes.CDLL("libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -401,7 +413,10 @@ def _x_pencere_boyutla(pid, genislik, yukseklik):
                                      ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
                                      ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_XPencereNitelikleri)]
     x.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+    x.XRaiseWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
     x.XFree.argtypes = [ctypes.c_void_p]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
     x.XFlush.argtypes = [ctypes.c_void_p]
@@ -424,8 +439,7 @@ def _x_pencere_boyutla(pid, genislik, yukseklik):
             if veri.value:
                 deger = ctypes.cast(veri, ctypes.POINTER(ctypes.c_ulong))[0] if adet.value else None
                 x.XFree(veri)
-                if deger == pid:
-                    x.XResizeWindow(ekran, liste[i], genislik, yukseklik)
+                if deger == pid and yap(x, ekran, liste[i]) is not False:
                     bulunan += 1
         if liste:
             x.XFree(liste)
@@ -433,6 +447,25 @@ def _x_pencere_boyutla(pid, genislik, yukseklik):
         return bulunan
     finally:
         x.XCloseDisplay(ekran)
+
+
+def _x_pencere_boyutla(pid, genislik, yukseklik):
+    """Resizes the program's top-level X window, as a window manager would when
+    the user drags its edge (there is none under Xvfb)."""
+    return _x_pencereleri(pid, lambda x, ekran, p: x.XResizeWindow(ekran, p, genislik, yukseklik))
+
+
+def _x_pencere_odakla(pid):
+    """Raises the program's mapped top-level X window and gives it the keyboard
+    focus, as a window manager does when a window over it closes."""
+    def odakla(x, ekran, p):
+        nitelik = _XPencereNitelikleri()
+        if not x.XGetWindowAttributes(ekran, p, ctypes.byref(nitelik)) or nitelik.map_state != 2:  # IsViewable
+            return False
+        x.XRaiseWindow(ekran, p)
+        x.XSetInputFocus(ekran, p, 1, 0)  # RevertToPointerRoot, CurrentTime
+        return True
+    return _x_pencereleri(pid, odakla)
 
 
 class Program:
@@ -485,6 +518,14 @@ class Program:
     def baslik(self):
         return ad(self.pencere)
 
+    def odakla(self):
+        """The keyboard focus back on the main window, as a window manager
+        gives it back when a window over it (a file chooser) closes; waits
+        until the window is active."""
+        if not _x_pencere_odakla(self.p.pid):
+            raise AssertionError("no mapped window of the program on the X display")
+        bekle(lambda: durum(self.pencere, pyatspi.STATE_ACTIVE), neden="the main window active")
+
     def boyutla(self, genislik, yukseklik):
         if not _x_pencere_boyutla(self.p.pid, genislik, yukseklik):
             raise AssertionError("the window was not found on the X display")
@@ -526,8 +567,12 @@ class Yolculuk(unittest.TestCase):
             OLAYLAR = None
 
     def _outcome_hatali(self):
-        sonuc = getattr(self, "_outcome", None)
-        return sonuc is not None and not getattr(sonuc, "success", True)
+        # The outcome's `success` is reset for the tearDown part itself, so
+        # the result's record of this test is what tells.
+        sonuc = getattr(getattr(self, "_outcome", None), "result", None)
+        if sonuc is None:
+            return False
+        return any(t is self for t, _ in list(sonuc.errors) + list(sonuc.failures))
 
     def program(self):
         p = Program(self.servis)

@@ -209,6 +209,7 @@ def ek_sec(p, yol):
     bekle(lambda: metin(giris) == yol, neden="the path in the location entry")
     tus("Return")
     bekle(lambda: secici not in p.pencereler() or not gorunur(secici), neden="the chooser closed")
+    p.odakla()
 
 
 def ev_dosyasi(ad_, icerik):
@@ -324,6 +325,38 @@ class Taslak(Yolculuk):
         self.assertEqual(metin(a["Konu"]), konu)
         self.assertEqual(metin(a["İleti metni"]), govde)
         self.assertIsNotNone(bul(d, None, "“plan.txt” ekini kaldır"))
+
+        # Ctrl+Q with the restored dialog open ends the program at once, and
+        # the draft is there at the next start.
+        p = self._ctrl_q_ile_bitir(p, d)
+        w = p.pencere
+        d = bekle(lambda: yaz_penceresi(w), neden="the draft opened after Ctrl+Q")
+        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields after Ctrl+Q")
+        self.assertEqual(metin(a["Konu"]), konu)
+        self.assertEqual(metin(a["İleti metni"]), govde)
+
+        # The same with a new message.
+        bekle(lambda: odakta(d), neden="the focus in the restored dialog")
+        tus("Escape")
+        eylem(bekle(lambda: bul(w, "button", "Sil ve kapat"), neden="the close question"))
+        bekle(lambda: yaz_penceresi(w) is None and not taslak_dosyalari(), neden="the draft thrown away")
+        d = yeni_ileti(w, "can@ornek.example", "Yeni taslak", "Kaydedilmeden çıkılan metin.\n")
+        p = self._ctrl_q_ile_bitir(p, d)
+        d = bekle(lambda: yaz_penceresi(p.pencere), neden="the new message opened again")
+        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the new message's fields")
+        self.assertEqual(metin(a["Konu"]), "Yeni taslak")
+        self.assertEqual(metin(a["İleti metni"]), "Kaydedilmeden çıkılan metin.\n")
+
+    def _ctrl_q_ile_bitir(self, p, d):
+        """Ctrl+Q with the focus in the dialog `d`: the process ends by itself
+        with success; returns the program started again."""
+        bekle(lambda: odakta(d), neden="the focus in the dialog")
+        ctrl("q")
+        try:
+            self.assertEqual(p.p.wait(SURE), 0, p.cikti())
+        except subprocess.TimeoutExpired:
+            self.fail("Ctrl+Q did not end the program")
+        return self.program()
 
 
 # --- Narrow ------------------------------------------------------------------------------------
@@ -550,7 +583,6 @@ class Adlar(Yolculuk):
         bekle(lambda: klasor_satiri(w, "Arşiv"), neden="the folder overlay")
         self.assertAdli(w, "the folder overlay")
 
-    @unittest.skip("after a stopped send the focus does not come back into the dialog yet")
     def test_aktarimlarda_adlar(self):
         """A large send and an attachment's save show how far they are, can
         be stopped, and every control they add has a name."""
@@ -567,12 +599,19 @@ class Adlar(Yolculuk):
         ek_sec(p, ek)
         bekle(lambda: bul(d, None, "“buyuk.bin” ekini kaldır"), neden="the attachment card")
         self.servis.komut("yavas-oku", TAKILMA_MS)
-        eylem(bul(d, "button", "Gönder"))
+        # Sent and stopped from the keyboard. Backwards from "Kime": Tab
+        # would stop in the text, which takes it as a character.
+        tabla(w, lambda a: a == "Gönder", geri=True)
+        tus("Return")
         bekle(lambda: bul(d, "progress bar", "Gönderiliyor"), neden="the send's progress bar")
-        vazgec = bekle(lambda: bul(d, "button", "Vazgeç"), neden="the send's stop button")
+        bekle(lambda: bul(d, "button", "Vazgeç"), neden="the send's stop button")
         self.assertAdli(w, "the compose dialog while sending")
-        eylem(vazgec)
+        tabla(w, lambda a: a == "Vazgeç")
+        tus("Return")
         bekle(lambda: bul(d, None, "Gönderim durduruldu; ileti gönderilmedi."), neden="the stopped send")
+        # The bar goes with the focus on its button: the focus comes back to
+        # "Gönder", where the user left the message.
+        bekle(lambda: odak_adi(w) == "Gönder", neden="the focus back on Gönder")
         bekle(lambda: self.servis.komut("bekleyenler") == 1, neden="the request held at the service")
         self.servis.komut("birak")
         bekle(lambda: self.servis.komut("yarim-kalanlar") == 1, neden="the cut-off request at the service")
@@ -721,10 +760,21 @@ class Klavye(Yolculuk):
         tabla(w, lambda a: a == "İleti metni")
         tus("Delete")
         bekle(lambda: metin(govde) == onceki[1:], neden="Delete in the text")
-        # The page's Delete handler runs in the capture phase, before the text
-        # takes the key: the character gone shows it has already run. A
-        # deletion it started would have sent its request on the same turn.
+        # F and B are letters there too, not the next and previous message.
+        acilanlar = len(self.servis.istekler("/mail/message"))
+        for harf in "fb":
+            pyatspi.Registry.generateKeyboardEvent(ord(harf), None, pyatspi.KEY_SYM)
+        bekle(lambda: metin(govde) == "fb" + onceki[1:], neden="F and B typed in the text")
+        # A harmless reload asked after those keys: once its request is in,
+        # a deletion or an opening they had started would be there too.
+        # Refresh waits while a listing runs (the one the closed search
+        # started may still be under way).
+        bekle(lambda: durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE), neden="no listing under way")
+        listeler = len(self.servis.istekler("/mail/messages"))
+        tus("F5")
+        bekle(lambda: len(self.servis.istekler("/mail/messages")) > listeler, neden="the reload after the keys")
         self.assertEqual(self.servis.istekler("/mail/bulk-delete"), [])
+        self.assertEqual(len(self.servis.istekler("/mail/message")), acilanlar)
         self.assertIsNotNone(yaz_penceresi(w))
 
     def test_f_ve_b_sonraki_ve_onceki_ileti(self):

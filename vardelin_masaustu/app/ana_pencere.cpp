@@ -28,6 +28,34 @@ static void ana_pencere_class_init(AnaPencereClass* k) {
 static void ana_pencere_init(AnaPencere* w) { w->d = new vardelin::app::AnaPencereDurum; }
 
 namespace vardelin::app {
+namespace {
+
+// Shortcuts that also act while a dialog shown inside the window has the
+// focus: quitting, and reloading the mailbox behind the dialog. The window's
+// own handling of the application's shortcuts takes no key aimed into an
+// AdwDialog. Opening another dialog or the search behind one is left out.
+constexpr const char* DIYALOGDA_DA[] = {"app.kapat", "win.yenile"};
+
+void diyalogda_da_kisayollar(AnaPencere* w, GtkApplication* app) {
+  GtkEventController* k = gtk_shortcut_controller_new();
+  gtk_event_controller_set_name(k, "diyalogda-da");
+  // Capture, as the window's application shortcuts; with no limit, so that
+  // keys aimed into the dialog reach it. Where the window's own handling
+  // takes a key first, the key stops there and runs once.
+  gtk_event_controller_set_propagation_phase(k, GTK_PHASE_CAPTURE);
+  gtk_event_controller_set_propagation_limit(k, GTK_LIMIT_NONE);
+  for (const char* eylem : DIYALOGDA_DA) {
+    gchar** tuslar = gtk_application_get_accels_for_action(app, eylem);
+    for (gchar** t = tuslar; t && *t; ++t)
+      if (GtkShortcutTrigger* tetik = gtk_shortcut_trigger_parse_string(*t))
+        gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(k),
+                                             gtk_shortcut_new(tetik, gtk_named_action_new(eylem)));
+    g_strfreev(tuslar);
+  }
+  gtk_widget_add_controller(GTK_WIDGET(w), k);
+}
+
+}  // namespace
 
 AnaPencere* ana_pencere_yeni(AdwApplication* app) {
   const std::string ad(APP_NAME), simge(APP_ID);
@@ -37,6 +65,7 @@ AnaPencere* ana_pencere_yeni(AdwApplication* app) {
   gtk_widget_set_size_request(GTK_WIDGET(w), 360, 560);
   w->d->toasts = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
   adw_application_window_set_content(ADW_APPLICATION_WINDOW(w), GTK_WIDGET(w->d->toasts));
+  diyalogda_da_kisayollar(w, GTK_APPLICATION(app));
   baslat(w);
   return w;
 }
