@@ -1,6 +1,8 @@
 // The scrolling page of a header, a long text view and a footer: the text
 // view is given only what of it is on screen, and the page still scrolls,
 // follows the focus and follows the text view's own scrolling as one page.
+#include "vardelin_masaustu/widgets/govdeli_sayfa.hpp"
+
 #include <adwaita.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 
 #include "tests/ortak/dongu.hpp"
 #include "tests/ortak/pencere.hpp"
-#include "vardelin_masaustu/widgets/govdeli_sayfa.hpp"
 
 using namespace vardelin;
 using test::bekle_ki;

@@ -261,8 +261,7 @@ MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
   gtk_accessible_update_property(GTK_ACCESSIBLE(g), GTK_ACCESSIBLE_PROPERTY_LABEL, "İleti metni", -1);
 
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(tv);
-  g->d->baglanti_etiketi = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE,
-                                                      nullptr);
+  g->d->baglanti_etiketi = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE, nullptr);
   baglanti_rengi(g, g->d->baglanti_etiketi);
   g->d->yumusak_etiketi = widgets::yumusak_etiket(tampon);
   _doldur(g, isaret);

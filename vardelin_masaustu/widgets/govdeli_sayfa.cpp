@@ -17,9 +17,9 @@ struct Durum {
   GtkAdjustment* yatay = nullptr;  // the page's adjustments, given by the scrolled window
   GtkAdjustment* dikey = nullptr;
   GtkScrollablePolicy yatay_kip = GTK_SCROLL_MINIMUM, dikey_kip = GTK_SCROLL_MINIMUM;
-  GtkAdjustment* ic = nullptr;  // the text view's own vertical adjustment
-  double verilen = 0;           // the value the page last gave `ic`
-  bool yerlesiyor = false;      // the page itself is changing `ic`
+  GtkAdjustment* ic = nullptr;   // the text view's own vertical adjustment
+  double verilen = 0;            // the value the page last gave `ic`
+  bool yerlesiyor = false;       // the page itself is changing `ic`
   int govde_y = 0, govde_h = 0;  // the text's slot in page coordinates
   gulong odak_izi = 0;
   GtkRoot* kok = nullptr;
@@ -239,8 +239,8 @@ void govdeli_sayfa_size_allocate(GtkWidget* w, int genislik, int yukseklik, int)
   if (d.yatay) gtk_adjustment_configure(d.yatay, 0, 0, genislik, genislik * 0.1, genislik * 0.9, genislik);
   if (d.dikey) {
     const double toplam = std::max<double>(yukseklik, d.govde_y + d.govde_h + alt_h);
-    gtk_adjustment_configure(d.dikey, std::min(v, toplam - yukseklik), 0, toplam, yukseklik * 0.1,
-                             yukseklik * 0.9, yukseklik);
+    gtk_adjustment_configure(d.dikey, std::min(v, toplam - yukseklik), 0, toplam, yukseklik * 0.1, yukseklik * 0.9,
+                             yukseklik);
   }
   if (kendi != 0) dikey_ayarla(s, v + kendi);
 }
