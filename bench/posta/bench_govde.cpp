@@ -5,7 +5,10 @@
 // 20 KB and 200 KB in one run, 2 MB in runs of 5 KB) next to the text-heavy
 // newsletter of the same size, and newsletters of 250 KB to 2 MB. The markup
 // is made before the clock starts: the client converts it off the main loop.
-// Prints medians and ratios measured in this run; asserts nothing. Uses
+// The body sits in the reading pane's own scrolling page. Prints medians and
+// ratios measured in this run (and, in brackets, the longest stretch of the
+// main thread's own CPU time, which a loaded machine does not inflate);
+// asserts nothing. Uses
 // GTK's Cairo renderer unless GSK_RENDERER says otherwise.
 #include <adwaita.h>
 
@@ -31,7 +34,7 @@ namespace {
 constexpr int SINIR_MS = 60000;  // a body not in by then is reported as such
 
 struct Sonuc {
-  double ilk_ms = 0, bosluk_ms = 0;
+  double ilk_ms = 0, bosluk_ms = 0, cpu_ms = 0;
   bool tamam = true;
 };
 
@@ -40,12 +43,6 @@ class Olcer {
   Olcer() {
     pencere_ = gtk_window_new();
     gtk_window_set_default_size(GTK_WINDOW(pencere_), 900, 800);
-    kaydirma_ = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma_), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
-    kiskac_ = adw_clamp_new();
-    adw_clamp_set_maximum_size(ADW_CLAMP(kiskac_), 860);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma_), kiskac_);
-    gtk_window_set_child(GTK_WINDOW(pencere_), kaydirma_);
     gtk_window_present(GTK_WINDOW(pencere_));
     nabiz_.baslat();
     bekle([&] { return gtk_widget_get_mapped(pencere_); });
@@ -55,13 +52,13 @@ class Olcer {
   }
 
   Sonuc olc(const std::string& isaret) {
-    adw_clamp_set_child(ADW_CLAMP(kiskac_), nullptr);
+    gtk_window_set_child(GTK_WINDOW(pencere_), nullptr);
     bench::dondur(150);
     nabiz_.sifirla();
     const int k = kareler_;
     const gint64 bas = g_get_monotonic_time();
     auto* g = posta::mektup_govdesi_yeni(isaret);
-    adw_clamp_set_child(ADW_CLAMP(kiskac_), GTK_WIDGET(g));
+    gtk_window_set_child(GTK_WINDOW(pencere_), posta::govde_kaydirmasi(nullptr, g, nullptr));
     Sonuc s;
     s.tamam = bekle([&] { return kareler_ > k; });
     s.ilk_ms = static_cast<double>(g_get_monotonic_time() - bas) / 1000.0;
@@ -70,20 +67,21 @@ class Olcer {
     gtk_widget_queue_draw(pencere_);
     bekle([&] { return kareler_ >= k2 + 2; });
     s.bosluk_ms = static_cast<double>(nabiz_.en_uzun) / 1000.0;
+    s.cpu_ms = static_cast<double>(nabiz_.en_uzun_cpu) / 1000.0;
     return s;
   }
 
  private:
   static bool bekle(const std::function<bool()>& kosul) { return bench::bekle(kosul, SINIR_MS); }
 
-  GtkWidget *pencere_, *kaydirma_, *kiskac_;
+  GtkWidget* pencere_;
   Nabiz nabiz_;
   int kareler_ = 0;
 };
 
 struct Durum {
   std::string ad, isaret;
-  std::vector<double> ilk, bosluk;
+  std::vector<double> ilk, bosluk, cpu;
   bool tamam = true;
   int karsi = -1;  // the newsletter of the same size
 };
@@ -112,7 +110,7 @@ int main(int argc, char** argv) {
   auto bulten_ekle = [&](std::size_t b) {
     for (std::size_t i = 0; i < durumlar.size(); ++i)
       if (durumlar[i].ad == "newsletter of " + boyut_adi(b)) return i;
-    durumlar.push_back({"newsletter of " + boyut_adi(b), metin::html_isaretle(bench::bulten(b)), {}, {}, true, -1});
+    durumlar.push_back({"newsletter of " + boyut_adi(b), metin::html_isaretle(bench::bulten(b)), {}, {}, {}, true, -1});
     return durumlar.size() - 1;
   };
   for (const Cift& c : ciftler) {
@@ -120,7 +118,7 @@ int main(int argc, char** argv) {
     const std::string ad = c.run == c.toplam ? "one unbroken run of " + boyut_adi(c.run)
                                              : boyut_adi(c.toplam) + " of " + boyut_adi(c.run) + " runs";
     const auto karsi = static_cast<int>(bulten_ekle(c.toplam));
-    durumlar.push_back({ad, metin::isaretle(bench::runlar(c.run, c.toplam)), {}, {}, true, karsi});
+    durumlar.push_back({ad, metin::isaretle(bench::runlar(c.run, c.toplam)), {}, {}, {}, true, karsi});
   }
   for (std::size_t b : {250000u, 500000u, 1000000u, 2000000u}) bulten_ekle(b);
 
@@ -132,6 +130,7 @@ int main(int argc, char** argv) {
       d.tamam = s.tamam;
       d.ilk.push_back(s.ilk_ms);
       d.bosluk.push_back(s.bosluk_ms);
+      d.cpu.push_back(s.cpu_ms);
     }
   }
   for (const Durum& d : durumlar) {
@@ -141,8 +140,9 @@ int main(int argc, char** argv) {
     }
     const double ilk = orta(d.ilk), bosluk = orta(d.bosluk);
     std::printf(
-        "%-28s first frame %7.1f ms = %5.2f frames (goal <= 2), longest gap %7.1f ms = %5.2f frames (goal <= 3)",
-        d.ad.c_str(), ilk, ilk / KARE_MS, bosluk, bosluk / KARE_MS);
+        "%-28s first frame %7.1f ms = %5.2f frames (goal <= 2), longest gap %7.1f ms = %5.2f frames (goal <= 3) "
+        "[CPU %5.1f ms]",
+        d.ad.c_str(), ilk, ilk / KARE_MS, bosluk, bosluk / KARE_MS, orta(d.cpu));
     if (d.karsi >= 0 && durumlar[d.karsi].tamam)
       std::printf("; against the newsletter: first frame %.2f, gap %.2f", ilk / orta(durumlar[d.karsi].ilk),
                   bosluk / orta(durumlar[d.karsi].bosluk));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,9 +40,16 @@ inline void dondur(int ms) {
 }
 
 // A pulse every millisecond above everything else: the longest time between
-// two pulses is the longest stretch the main loop was busy.
+// two pulses is the longest stretch the main loop was busy. On a loaded
+// machine that wall-clock figure includes time the thread waited for a
+// core, so the main thread's own CPU time between pulses is kept beside it.
 struct Nabiz {
-  gint64 son = 0, en_uzun = 0;
+  gint64 son = 0, en_uzun = 0, son_cpu = 0, en_uzun_cpu = 0;
+  static gint64 cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return gint64{t.tv_sec} * 1000000 + t.tv_nsec / 1000;
+  }
   void baslat() {
     sifirla();
     g_timeout_add_full(
@@ -51,6 +59,9 @@ struct Nabiz {
           const gint64 simdi = g_get_monotonic_time();
           n->en_uzun = std::max(n->en_uzun, simdi - n->son);
           n->son = simdi;
+          const gint64 c = cpu();
+          n->en_uzun_cpu = std::max(n->en_uzun_cpu, c - n->son_cpu);
+          n->son_cpu = c;
           return G_SOURCE_CONTINUE;
         },
         this, nullptr);
@@ -58,6 +69,8 @@ struct Nabiz {
   void sifirla() {
     son = g_get_monotonic_time();
     en_uzun = 0;
+    son_cpu = cpu();
+    en_uzun_cpu = 0;
   }
 };
 

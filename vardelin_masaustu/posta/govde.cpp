@@ -12,6 +12,7 @@
 #include "vardelin_masaustu/posta/baglanti_sorusu.hpp"
 #include "vardelin_masaustu/posta/govde_ic.hpp"
 #include "vardelin_masaustu/widgets/ekran_stili.hpp"
+#include "vardelin_masaustu/widgets/govdeli_sayfa.hpp"
 #include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
 G_DEFINE_FINAL_TYPE(MektupGovdesi, mektup_govdesi, GTK_TYPE_TEXT_VIEW)
@@ -112,6 +113,7 @@ void sec(MektupGovdesi* g, const Baglanti& b) {
   gtk_text_buffer_get_iter_at_offset(tampon, &bas, b.bas);
   gtk_text_buffer_get_iter_at_offset(tampon, &son, b.son);
   gtk_text_buffer_select_range(tampon, &bas, &son);
+  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(g), gtk_text_buffer_get_insert(tampon));
   gtk_widget_set_tooltip_text(GTK_WIDGET(g), b.hedef.c_str());
 }
 
@@ -259,8 +261,7 @@ MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
   gtk_accessible_update_property(GTK_ACCESSIBLE(g), GTK_ACCESSIBLE_PROPERTY_LABEL, "İleti metni", -1);
 
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(tv);
-  g->d->baglanti_etiketi = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE,
-                                                      nullptr);
+  g->d->baglanti_etiketi = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE, nullptr);
   baglanti_rengi(g, g->d->baglanti_etiketi);
   g->d->yumusak_etiketi = widgets::yumusak_etiket(tampon);
   _doldur(g, isaret);
@@ -269,6 +270,19 @@ MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
   gtk_text_buffer_place_cursor(tampon, &bas);
   denetleyiciler(g);
   return g;
+}
+
+GtkWidget* govde_kaydirmasi(GtkWidget* ust, MektupGovdesi* g, GtkWidget* alt) {
+  GtkWidget* sayfa = GTK_WIDGET(widgets::govdeli_sayfa_yeni(ust, GTK_TEXT_VIEW(g), alt, 16));
+  gtk_widget_set_margin_start(sayfa, 24);
+  gtk_widget_set_margin_end(sayfa, 24);
+  GtkWidget* kiskac = adw_clamp_scrollable_new();
+  adw_clamp_scrollable_set_maximum_size(ADW_CLAMP_SCROLLABLE(kiskac), 860);
+  adw_clamp_scrollable_set_child(ADW_CLAMP_SCROLLABLE(kiskac), sayfa);
+  GtkWidget* kaydirma = gtk_scrolled_window_new();
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma), kiskac);
+  return kaydirma;
 }
 
 GtkWidget* uzun_yazi_yeni(const std::string& yazi, std::initializer_list<const char*> siniflar) {

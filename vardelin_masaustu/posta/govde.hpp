@@ -41,6 +41,11 @@ struct Baglanti {
 // tooltip, opened by a click or by Enter after Tab moved to them.
 MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret);
 
+// The message as one scrolling page, at most 860 pixels wide: `ust` (the
+// subject and header lines), the body 16 pixels below it, `alt` (the
+// attachments) right below the body's text.
+GtkWidget* govde_kaydirmasi(GtkWidget* ust, MektupGovdesi* g, GtkWidget* alt);
+
 // Whether all of the text is in: a long body comes in a piece at a time
 // after the first frame.
 bool mektup_govdesi_doldu(MektupGovdesi* g);

@@ -14,9 +14,9 @@
 namespace vardelin::posta {
 namespace {
 
-// What one call adds. The view lays out all it holds when it is allocated
-// (it does not scroll itself, the page does), so the characters added bound
-// the work of the next frame; the time bounds the adding itself.
+// What one call adds. The view lays out what is on screen for the next
+// frame and the rest of its lines in its own steps; the characters added
+// bound what a step leaves it, the time bounds the adding itself.
 struct Butce {
   int karakter;
   gint64 us;

@@ -15,6 +15,8 @@ namespace {
 // Above this many bytes a wrapping label takes too long to lay out.
 constexpr std::size_t ETIKET_SINIRI = 2000;
 
+constexpr int ARALIK = 16;  // between the parts of the message
+
 GtkWidget* satir(const std::string& yazi, std::initializer_list<const char*> siniflar) {
   if (yazi.size() > ETIKET_SINIRI) return uzun_yazi_yeni(yazi, siniflar);
   GtkWidget* l = gtk_label_new(yazi.c_str());
@@ -75,23 +77,21 @@ GtkWidget* ek_dugmesi(PostaSayfasi* s, const Json& ek, const std::string& klasor
 }  // namespace
 
 GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, const std::string& isaret) {
-  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 16);
-  gtk_widget_set_margin_top(kutu, 20);
-  gtk_widget_set_margin_bottom(kutu, 36);
-  gtk_widget_set_margin_start(kutu, 24);
-  gtk_widget_set_margin_end(kutu, 24);
+  GtkWidget* ust = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
+  gtk_widget_set_margin_top(ust, 20);
+  gtk_box_append(GTK_BOX(ust), satir(metin::konu_yazisi(api::yazi(m, "subject")), {"mektup-konu"}));
+  gtk_box_append(GTK_BOX(ust), baslik_satiri(m));
+  gtk_box_append(GTK_BOX(ust), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
 
-  gtk_box_append(GTK_BOX(kutu), satir(metin::konu_yazisi(api::yazi(m, "subject")), {"mektup-konu"}));
-  gtk_box_append(GTK_BOX(kutu), baslik_satiri(m));
-  gtk_box_append(GTK_BOX(kutu), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
-  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(mektup_govdesi_yeni(isaret)));
-
+  GtkWidget* alt = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
+  gtk_widget_set_margin_bottom(alt, 36);
   const auto ekler = m.is_object() ? m.find("attachments") : m.end();
   if (ekler != m.end() && ekler->is_array() && !ekler->empty()) {
+    gtk_widget_set_margin_top(alt, ARALIK);
     GtkWidget* baslik = gtk_label_new((std::to_string(ekler->size()) + " ek").c_str());
     gtk_widget_add_css_class(baslik, "heading");
     gtk_label_set_xalign(GTK_LABEL(baslik), 0);
-    gtk_box_append(GTK_BOX(kutu), baslik);
+    gtk_box_append(GTK_BOX(alt), baslik);
     GtkWidget* akis = gtk_flow_box_new();
     gtk_flow_box_set_selection_mode(GTK_FLOW_BOX(akis), GTK_SELECTION_NONE);
     gtk_flow_box_set_max_children_per_line(GTK_FLOW_BOX(akis), 4);
@@ -100,16 +100,9 @@ GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, co
     const Json kimlik = m.value("id", Json());
     std::int64_t sira = 0;
     for (const Json& ek : *ekler) gtk_flow_box_append(GTK_FLOW_BOX(akis), ek_dugmesi(s, ek, klasor, kimlik, sira++));
-    gtk_box_append(GTK_BOX(kutu), akis);
+    gtk_box_append(GTK_BOX(alt), akis);
   }
-
-  GtkWidget* kiskac = adw_clamp_new();
-  adw_clamp_set_maximum_size(ADW_CLAMP(kiskac), 860);
-  adw_clamp_set_child(ADW_CLAMP(kiskac), kutu);
-  GtkWidget* kaydirma = gtk_scrolled_window_new();
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
-  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma), kiskac);
-  return kaydirma;
+  return govde_kaydirmasi(ust, mektup_govdesi_yeni(isaret), alt);
 }
 
 }  // namespace vardelin::posta
