@@ -37,7 +37,9 @@ std::string tirnakla(const std::string& s) {
 Sonuc calistir(const std::vector<std::string>& args) {
   const fs::path d = fs::temp_directory_path() / ("komut-" + std::to_string(::getpid()));
   fs::create_directories(d);
-  std::string komut = tirnakla(VARDELIN_PROGRAMI);
+  // A program that never ends fails its test with what it printed, rather
+  // than holding the whole run until CTest's own limit.
+  std::string komut = "timeout -k 10 120 " + tirnakla(VARDELIN_PROGRAMI);
   for (const auto& a : args) komut += " " + tirnakla(a);
   komut += " >" + tirnakla((d / "out").string()) + " 2>" + tirnakla((d / "err").string());
   const int ham = std::system(komut.c_str());
@@ -74,7 +76,7 @@ TEST(KomutSatiri, EkranGoruntusuPngVeSurumDosyasiYazar) {
   const fs::path png = fs::temp_directory_path() / "pencere.resim";
   fs::remove(png);
   const Sonuc s = calistir({"--ekran-goruntusu", png.string()});
-  ASSERT_EQ(s.durum, 0) << s.hata;
+  ASSERT_EQ(s.durum, 0) << "exit status (124: still running after 120 s) " << s.durum << ", stderr:\n" << s.hata;
   EXPECT_TRUE(std::regex_match(s.cikti, SURUM_SATIRI)) << s.cikti;
   const std::string resim = oku(png);
   ASSERT_GT(resim.size(), 1000u);

@@ -170,20 +170,16 @@ TEST_F(TaslakTesti, YazilanPencereKapaninaKalirVeGeriGelir) {
 
 // The window's close button (its close request) with the compose dialog
 // open: the window goes at once, with no question in between, and what was
-// written is back at the next start. Switched off: with the dialog open the
-// window stays, and neither a close-request handler nor the class's own
-// close_request of the window is reached from gtk_window_close; the cause is
-// not found yet.
-TEST_F(TaslakTesti, DISABLED_KapatmaDugmesiSormadanKapatir) {
+// written is back at the next start.
+TEST_F(TaslakTesti, KapatmaDugmesiSormadanKapatir) {
   oturum_ac();
   YazPenceresi* p = yeni_ileti();
   ASSERT_NE(p, nullptr);
   store::YazTaslagi t{"ali@ornek.com", "", "", "Yarım kalan", "Kapanırken yazılan satır.\n", {}, "", ""};
   doldur(p, t);
   t.gonderen_adi = d().gonderen_adi;
-  gobj::ZayifRef<AnaPencere> w(pencere());
   gtk_window_close(GTK_WINDOW(pencere()));
-  ASSERT_TRUE(bekle_ki([&] { return !w.al(); }));
+  ASSERT_TRUE(bekle_ki([&] { return gtk_application_get_windows(GTK_APPLICATION(uygulama())) == nullptr; }));
   EXPECT_EQ(diskteki(), t);
   yeniden_ac();
   ASSERT_TRUE(posta_sayfasi_gelsin());

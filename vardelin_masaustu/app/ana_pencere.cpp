@@ -13,8 +13,33 @@ static void ana_pencere_finalize(GObject* o) {
   G_OBJECT_CLASS(ana_pencere_parent_class)->finalize(o);
 }
 
+// The close button closes the window, also while a dialog is open in it.
+// The window's own answer to a close request with a dialog open is to close
+// only the dialog, and it comes before any handler or class handler of ours;
+// a hook is run before both. The window goes right after that answer,
+// before the next frame, so no question the dialog asks is ever shown. A
+// dialog going with its window keeps what it holds (the compose dialog saves
+// its draft).
+static gboolean kapatma_kancasi(GSignalInvocationHint*, guint, const GValue* degerler, gpointer) {
+  auto* o = static_cast<GObject*>(g_value_get_object(&degerler[0]));
+  if (!VARDELIN_IS_ANA_PENCERE(o) || !adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(o)))
+    return TRUE;
+  auto* zayif = new vardelin::gobj::ZayifRef<GtkWindow>(GTK_WINDOW(o));
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer v) -> gboolean {
+        auto* z = static_cast<vardelin::gobj::ZayifRef<GtkWindow>*>(v);
+        if (auto w = z->al()) gtk_window_destroy(w.get());
+        return G_SOURCE_REMOVE;
+      },
+      zayif, [](gpointer v) { delete static_cast<vardelin::gobj::ZayifRef<GtkWindow>*>(v); });
+  return TRUE;  // stays for every later close request
+}
+
 static void ana_pencere_class_init(AnaPencereClass* k) {
   G_OBJECT_CLASS(k)->finalize = ana_pencere_finalize;
+  g_signal_add_emission_hook(g_signal_lookup("close-request", GTK_TYPE_WINDOW), 0, kapatma_kancasi, nullptr,
+                             nullptr);
   gtk_widget_class_install_action(GTK_WIDGET_CLASS(k), "win.cikis", nullptr,
                                   [](GtkWidget* w, const char*, GVariant*) {
                                     try {
