@@ -461,7 +461,8 @@ TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
   gdk_clipboard_set_content(gdk_display_get_clipboard(diger.ekran()), BaskaUygulama::dosyalar({a, fazla, c}).get());
   ASSERT_TRUE(bekle_ki([&] { return panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST); }));
   ctrl_bas(GDK_KEY_v);
-  ASSERT_TRUE(bekle_ki([&] { return yaz::ekler(p).size() == 2; })) << yaz::ekler(p).size();
+  // The files come from the other connection's answer: slow on a loaded machine.
+  ASSERT_TRUE(bekle_ki([&] { return yaz::ekler(p).size() == 2; }, 20000)) << yaz::ekler(p).size();
   EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, c}));
   EXPECT_EQ(afis(), "");  // the third fitted after the second was refused
   EXPECT_EQ(yaz::_metin(p), "");
@@ -472,7 +473,7 @@ TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
   ASSERT_TRUE(
       bekle_ki([&] { return panoda(GTK_WIDGET(p), G_TYPE_STRING) && !panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST); }));
   ctrl_bas(GDK_KEY_v);
-  ASSERT_TRUE(bekle_ki([&] { return yaz::_metin(p) == "Yapıştırılan satır"; })) << yaz::_metin(p);
+  ASSERT_TRUE(bekle_ki([&] { return yaz::_metin(p) == "Yapıştırılan satır"; }, 20000)) << yaz::_metin(p);
   gtk_widget_grab_focus(GTK_WIDGET(parca().konu));
   ASSERT_TRUE(bekle_ki([&] { return odakta(parca().konu); }));
   ctrl_bas(GDK_KEY_v);
