@@ -38,6 +38,13 @@ struct Sonuc {
   bool tamam = true;
 };
 
+MektupGovdesi* govde_bul(GtkWidget* w) {
+  if (VARDELIN_IS_MEKTUP_GOVDESI(w)) return VARDELIN_MEKTUP_GOVDESI(w);
+  for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+    if (MektupGovdesi* g = govde_bul(c)) return g;
+  return nullptr;
+}
+
 class Olcer {
  public:
   Olcer() {
@@ -51,18 +58,22 @@ class Olcer {
     olc("<b>ısınma</b> metni");
   }
 
-  Sonuc olc(const std::string& isaret) {
+  // `ust`: a header line above the body (shown as the reading pane shows
+  // a subject), when not empty.
+  Sonuc olc(const std::string& isaret, const std::string& ust = {}) {
     gtk_window_set_child(GTK_WINDOW(pencere_), nullptr);
     bench::dondur(150);
     nabiz_.sifirla();
     const int k = kareler_;
     const gint64 bas = g_get_monotonic_time();
     auto* g = posta::mektup_govdesi_yeni(isaret);
-    gtk_window_set_child(GTK_WINDOW(pencere_), posta::govde_kaydirmasi(nullptr, g, nullptr));
+    GtkWidget* baslik = ust.empty() ? nullptr : posta::uzun_yazi_yeni(ust, {"mektup-konu"});
+    gtk_window_set_child(GTK_WINDOW(pencere_), posta::govde_kaydirmasi(baslik, g, nullptr));
+    MektupGovdesi* bg = baslik ? govde_bul(baslik) : nullptr;
     Sonuc s;
     s.tamam = bekle([&] { return kareler_ > k; });
     s.ilk_ms = static_cast<double>(g_get_monotonic_time() - bas) / 1000.0;
-    s.tamam = s.tamam && bekle([&] { return posta::mektup_govdesi_doldu(g); });
+    s.tamam = s.tamam && bekle([&] { return posta::mektup_govdesi_doldu(g) && (!bg || posta::mektup_govdesi_doldu(bg)); });
     const int k2 = kareler_;
     gtk_widget_queue_draw(pencere_);
     bekle([&] { return kareler_ >= k2 + 2; });
@@ -83,7 +94,8 @@ struct Durum {
   std::string ad, isaret;
   std::vector<double> ilk, bosluk, cpu;
   bool tamam = true;
-  int karsi = -1;  // the newsletter of the same size
+  int karsi = -1;   // the newsletter of the same size
+  std::string ust;  // a header line above a short body
 };
 
 std::string boyut_adi(std::size_t b) {
@@ -121,12 +133,18 @@ int main(int argc, char** argv) {
     durumlar.push_back({ad, metin::isaretle(bench::runlar(c.run, c.toplam)), {}, {}, {}, true, karsi});
   }
   for (std::size_t b : {250000u, 500000u, 1000000u, 2000000u}) bulten_ekle(b);
+  // A subject of 200 KB in the header, of words and of one run.
+  std::string kelimeler;
+  while (kelimeler.size() < 200000) kelimeler += "Uzun konu ";
+  durumlar.push_back({"subject of 200 KB words", "<b>Kısa</b> gövde", {}, {}, {}, true, -1, kelimeler});
+  durumlar.push_back(
+      {"subject: one 200 KB run", "<b>Kısa</b> gövde", {}, {}, {}, true, -1, bench::runlar(200000, 200000)});
 
   Olcer olcer;
   for (int t = 0; t < tur; ++t) {
     for (Durum& d : durumlar) {
       if (!d.tamam) continue;
-      const Sonuc s = olcer.olc(d.isaret);
+      const Sonuc s = olcer.olc(d.isaret, d.ust);
       d.tamam = s.tamam;
       d.ilk.push_back(s.ilk_ms);
       d.bosluk.push_back(s.bosluk_ms);
