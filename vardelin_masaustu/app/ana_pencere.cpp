@@ -17,22 +17,18 @@ static void ana_pencere_finalize(GObject* o) {
 // The window's own answer to a close request with a dialog open is to close
 // only the dialog, and it comes before any handler or class handler of ours;
 // a hook is run before both. The window goes right after that answer,
-// before the next frame, so no question the dialog asks is ever shown. A
+// before the next frame, so the question the dialog starts to ask is not
+// drawn. A
 // dialog going with its window keeps what it holds (the compose dialog saves
 // its draft).
 static gboolean kapatma_kancasi(GSignalInvocationHint*, guint, const GValue* degerler, gpointer) {
   auto* o = static_cast<GObject*>(g_value_get_object(&degerler[0]));
   if (!VARDELIN_IS_ANA_PENCERE(o) || !adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(o)))
     return TRUE;
-  auto* zayif = new vardelin::gobj::ZayifRef<GtkWindow>(GTK_WINDOW(o));
-  g_idle_add_full(
-      G_PRIORITY_HIGH,
-      [](gpointer v) -> gboolean {
-        auto* z = static_cast<vardelin::gobj::ZayifRef<GtkWindow>*>(v);
-        if (auto w = z->al()) gtk_window_destroy(w.get());
-        return G_SOURCE_REMOVE;
-      },
-      zayif, [](gpointer v) { delete static_cast<vardelin::gobj::ZayifRef<GtkWindow>*>(v); });
+  // Before the next frame: the frame clock runs below the default priority.
+  vardelin::gobj::bir_kez_sonra(0, [zayif = vardelin::gobj::ZayifRef<GtkWindow>(GTK_WINDOW(o))] {
+    if (auto w = zayif.al()) gtk_window_destroy(w.get());
+  });
   return TRUE;  // stays for every later close request
 }
 
