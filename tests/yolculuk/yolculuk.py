@@ -61,9 +61,26 @@ class Giris(Yolculuk):
 
     def test_donen_kullanici_ve_cikis(self):
         self.oturum_ac()
+        # An inbox longer than a screen: the session resumes while the
+        # program starts, and the rows below the first screen come in the
+        # frames after the first.
+        for i in range(40):
+            self.servis.komut("yeni-posta", DEMO, json.dumps({"from": "Selin Koç <selin@ornek.example>",
+                                                              "subject": f"Uzun kutu {i}"}))
+        toplam = len(self.servis.komut("kutu", DEMO)["INBOX"])
         p = self.program()
         w = p.pencere
         bekle(lambda: bul_hepsi(w, "list item", icerir="Sprint planlama"), neden="the inbox")
+        bekle(lambda: len(satirlar(w)) == toplam, neden=f"all {toplam} rows of the inbox")
+        # The last row is reached by the keyboard: Tab into the list, End.
+        o = odakta(w)
+        for _ in range(40):
+            if odak_listede(w):
+                break
+            o = odak_tasi(w, lambda: tus("Tab"), o)
+        self.assertIsNotNone(odak_listede(w), "the message list is not reachable with Tab")
+        tus("End")
+        bekle(lambda: odakta(w) == satirlar(w)[-1], neden="End to the last row")
         self.assertIsNone(bul(w, "button", "Giriş yap"))  # no sign-in on the way
         self.assertEqual(len(self.servis.istekler("/auth/login")), 0)
         eski = kasadaki_tokenler(self.servis.adres)

@@ -91,6 +91,10 @@ class Api {
   // its failure, instead of asking again; later ones ask as usual. Returns
   // the exchange, to run on a worker while the Api lives.
   std::function<void()> mesajlari_onden_iste(const std::string& klasor);
+  // The listing of `klasor` asked for ahead, when its answer is already in:
+  // taken here as mesajlar() would take it, without a wait. A failure, or an
+  // answer still on its way, stays for mesajlar().
+  std::optional<Json> onden_gelen(const std::string& klasor);
   Json ara(const std::string& klasor, const std::string& sorgu);
   Json mesaj(const std::string& klasor, const Json& kimlik);
   std::string ek(const std::string& klasor, const Json& kimlik, std::int64_t sira, Takip* takip = nullptr);

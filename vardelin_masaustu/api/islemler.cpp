@@ -1,4 +1,5 @@
 // One operation per endpoint of the service.
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -119,6 +120,19 @@ std::function<void()> Api::mesajlari_onden_iste(const std::string& klasor) {
       soz->set_exception(std::current_exception());
     }
   };
+}
+
+std::optional<Json> Api::onden_gelen(const std::string& klasor) {
+  std::lock_guard k(onden_kilidi_);
+  if (!onden_ || onden_->klasor != klasor) return std::nullopt;
+  if (onden_->sonuc.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+  try {
+    Json liste = onden_->sonuc.get();
+    onden_.reset();
+    return liste;
+  } catch (...) {
+    return std::nullopt;
+  }
 }
 
 Json Api::ara(const std::string& klasor, const std::string& sorgu) {

@@ -1,30 +1,103 @@
 #include "vardelin_masaustu/app/acilis.hpp"
 
-#include <future>
+#include <gio/gio.h>
 
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/app/ilk_kare.hpp"
+#include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 
 namespace vardelin::app {
 namespace {
 
-// Only the interface thread starts and takes the read.
-std::future<std::optional<std::string>> onceden;
+// Only the interface thread starts and takes the start.
+std::optional<std::shared_future<Acilis>> onceden;
+bool alindi = false;
+
+// Held until the application has taken the bus name as its own.
+gobj::Ref<GDBusConnection> oturum_yolu;
+
+// Whether this process is the program's first instance, asked before the
+// toolkit starts: a second instance must not refresh the token, since the
+// refresh would rotate the token the first instance's session holds. The
+// name is taken here on the session bus connection the application shares;
+// its own request later finds the name already its own, and it counts that
+// as being the first instance. A second instance finds the name taken, as
+// the application will.
+bool ilk_ornek() {
+  GError* e = nullptr;
+  oturum_yolu = gobj::Ref<GDBusConnection>::al(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &e));
+  if (!oturum_yolu) {
+    g_clear_error(&e);
+    return false;
+  }
+  const std::string ad(APP_ID);
+  constexpr guint32 SIRAYA_GIRME = 4;                    // DBUS_NAME_FLAG_DO_NOT_QUEUE
+  constexpr guint32 SAHIBI = 1, ZATEN_SAHIBI = 4;        // replies of RequestName
+  GVariant* cevap = g_dbus_connection_call_sync(
+      oturum_yolu.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+      g_variant_new("(su)", ad.c_str(), SIRAYA_GIRME), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &e);
+  if (!cevap) {
+    g_clear_error(&e);
+    return false;
+  }
+  guint32 sonuc = 0;
+  g_variant_get(cevap, "(u)", &sonuc);
+  g_variant_unref(cevap);
+  return sonuc == SAHIBI || sonuc == ZATEN_SAHIBI;
+}
+
+Acilis acilis_yap() {
+  Acilis a;
+  a.token = token_oku();
+  iz("token read");
+  if (!a.token || a.token->empty() || !ilk_ornek()) return a;
+  a.api = oturum_api(a.token);
+  try {
+    a.ben = a.api->ben();
+    iz("account checked");
+    // Fills the answer the mailbox page's first load takes.
+    a.api->mesajlari_onden_iste("INBOX")();
+  } catch (...) {
+    a.hata = std::current_exception();
+  }
+  return a;
+}
 
 }  // namespace
 
-void token_okumaya_basla() {
-  if (onceden.valid()) return;
-  onceden = std::async(std::launch::async, [] { return store::load_token(SUNUCU()); });
+std::shared_ptr<api::Api> oturum_api(std::optional<std::string> yenileme) {
+  return std::make_shared<api::Api>(SUNUCU(), std::move(yenileme), [](const std::string& t) {
+    iz("refreshed");
+    store::save_token(SUNUCU(), t);
+    iz("token saved");
+  });
 }
 
-std::optional<std::string> token_al() {
-  if (onceden.valid()) return onceden.get();
-  return store::load_token(SUNUCU());
+std::optional<std::string> token_oku() {
+  try {
+    return store::load_token(SUNUCU());
+  } catch (...) {
+    // An unreadable store is a start without a kept session.
+    return std::nullopt;
+  }
 }
 
-void token_okumasini_bekle() {
-  if (onceden.valid()) onceden.wait();
+void acilisa_basla() {
+  if (onceden || alindi) return;
+  onceden = std::async(std::launch::async, acilis_yap).share();
+}
+
+std::optional<std::shared_future<Acilis>> acilis_al() {
+  if (alindi || !onceden) return std::nullopt;
+  alindi = true;
+  return onceden;
+}
+
+void acilisi_bekle() {
+  if (onceden) onceden->wait();
+  oturum_yolu = {};
 }
 
 }  // namespace vardelin::app

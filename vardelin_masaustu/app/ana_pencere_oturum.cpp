@@ -1,5 +1,7 @@
 // The window's session flow: which page fills the window, and the session's Api.
+#include <chrono>
 #include <exception>
+#include <future>
 #include <string>
 
 #include "vardelin_masaustu/api/api.hpp"
@@ -20,15 +22,6 @@
 namespace vardelin::app {
 namespace {
 
-std::shared_ptr<api::Api> _api_olustur(std::optional<std::string> yenileme) {
-  // Every rotation is written back at once, on the worker that refreshed.
-  return std::make_shared<api::Api>(SUNUCU(), std::move(yenileme), [](const std::string& t) {
-    iz("refreshed");
-    store::save_token(SUNUCU(), t);
-    iz("token saved");
-  });
-}
-
 // Clearing the stored token can fail only on a token file that cannot be
 // removed; the page switch must happen all the same, so the failure is shown.
 void token_sil(AnaPencere* w) {
@@ -41,9 +34,38 @@ void token_sil(AnaPencere* w) {
 
 bool reddedildi(const api::Hata& h) { return h.api_hatasi && (h.status == 401 || h.status == 403); }
 
-// One attempt to resume the kept session with `a`. `bekleyen` is the sign-in
-// page that offers to try again, or null for the attempt at start. A refusal
-// ends the session; any other failure keeps the token and the offer.
+// The account answered: the mailbox takes the window. The inbox's listing
+// goes out before the page is built rather than after, unless it went out
+// already; the page then takes its answer.
+void surdurme_tamam(AnaPencere* p, std::shared_ptr<api::Api> a, Json b, bool liste_istendi) {
+  if (!liste_istendi) api::run_async([a, is = a->mesajlari_onden_iste("INBOX")] { is(); });
+  p->d->api = std::move(a);
+  p->d->ben = std::move(b);
+  posta_goster(p);
+  iz("mailbox built");
+}
+
+void surdur(AnaPencere* w, std::shared_ptr<api::Api> a, GirisSayfasi* bekleyen);
+
+// The account did not answer. `bekleyen` is the sign-in page that offered to
+// try again, or null for the attempt at start. A refusal ends the session;
+// any other failure keeps the token and offers to try again.
+void surdurme_hatasi(AnaPencere* p, std::shared_ptr<api::Api> a, const api::Hata& h, GirisSayfasi* bekleyen) {
+  const bool red = reddedildi(h);
+  if (red) token_sil(p);
+  if (bekleyen) {
+    giris::surdurme_basarisiz(bekleyen, red ? "Oturumun sona erdi. Tekrar giriş yap." : h.mesaj, red);
+    return;
+  }
+  giris_goster(p, red ? std::string_view() : std::string_view(h.mesaj));
+  if (red) return;
+  auto* yeni = VARDELIN_GIRIS_SAYFASI(adw_toast_overlay_get_child(toasts(p)));
+  // The window outlives its pages.
+  giris::surdurmeyi_sun(yeni, [p, a, yeni] { surdur(p, a, yeni); });
+}
+
+// One attempt to resume the kept session with `a`; see surdurme_hatasi for
+// `bekleyen`.
 void surdur(AnaPencere* w, std::shared_ptr<api::Api> a, GirisSayfasi* bekleyen) {
   gobj::ZayifRef<AnaPencere> zayif(w);
   gobj::ZayifRef<GirisSayfasi> sayfa(bekleyen);
@@ -58,43 +80,51 @@ void surdur(AnaPencere* w, std::shared_ptr<api::Api> a, GirisSayfasi* bekleyen) 
                  [zayif, a, gecerli](Json b) {
                    iz("account checked");
                    auto p = zayif.al();
-                   if (!p || !gecerli(p.get())) return;
-                   // The inbox's listing goes out before the mailbox page is
-                   // built rather than after; the page then takes its answer.
-                   api::run_async([a, is = a->mesajlari_onden_iste("INBOX")] { is(); });
-                   p->d->api = a;
-                   p->d->ben = std::move(b);
-                   posta_goster(p.get());
-                   iz("mailbox built");
+                   if (p && gecerli(p.get())) surdurme_tamam(p.get(), a, std::move(b), false);
                  },
                  [zayif, a, sayfa, gecerli](const api::Hata& h) {
                    auto p = zayif.al();
-                   if (!p || !gecerli(p.get())) return;
-                   const bool red = reddedildi(h);
-                   if (red) token_sil(p.get());
-                   if (auto s = sayfa.al()) {
-                     giris::surdurme_basarisiz(s.get(), red ? "Oturumun sona erdi. Tekrar giriş yap." : h.mesaj, red);
-                     return;
-                   }
-                   giris_goster(p.get(), red ? std::string_view() : std::string_view(h.mesaj));
-                   if (red) return;
-                   auto* yeni = VARDELIN_GIRIS_SAYFASI(adw_toast_overlay_get_child(toasts(p.get())));
-                   AnaPencere* pencere = p.get();  // the window outlives its pages
-                   giris::surdurmeyi_sun(yeni, [pencere, a, yeni] { surdur(pencere, a, yeni); });
+                   if (p && gecerli(p.get())) surdurme_hatasi(p.get(), a, h, sayfa.al().get());
                  });
+}
+
+// The start begun ahead has come: the page it calls for.
+void acilisi_uygula(AnaPencere* w, const Acilis& a) {
+  if (!a.token || a.token->empty()) return giris_goster(w);
+  if (!a.api) {
+    // Not resumed ahead (a second instance, or no session bus): resume now.
+    sayfa_koy(w, widgets::spinner(48));
+    return surdur(w, oturum_api(a.token), nullptr);
+  }
+  if (a.ben) return surdurme_tamam(w, a.api, *a.ben, true);
+  surdurme_hatasi(w, a.api, api::Hata::yakala(a.hata), nullptr);
 }
 
 }  // namespace
 
 void baslat(AnaPencere* w) {
-  const std::optional<std::string> token = token_al();
+  if (auto onden = acilis_al()) {
+    // Mostly in by now: the first frame shows the page it calls for.
+    if (onden->wait_for(std::chrono::seconds(0)) == std::future_status::ready) return acilisi_uygula(w, onden->get());
+    sayfa_koy(w, widgets::spinner(48));
+    gobj::ZayifRef<AnaPencere> zayif(w);
+    api::run_async([f = *onden] { return f.get(); },
+                   [zayif](Acilis a) {
+                     if (auto p = zayif.al()) acilisi_uygula(p.get(), a);
+                   },
+                   [zayif](const api::Hata&) {
+                     if (auto p = zayif.al()) giris_goster(p.get());
+                   });
+    return;
+  }
+  const std::optional<std::string> token = token_oku();
   if (!token || token->empty()) {
     giris_goster(w);
     return;
   }
   iz("token read");
   sayfa_koy(w, widgets::spinner(48));
-  surdur(w, _api_olustur(token), nullptr);
+  surdur(w, oturum_api(token), nullptr);
 }
 
 void giris_goster(AnaPencere* w, std::string_view hata) {

@@ -23,6 +23,8 @@ void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir) {
         try {
           // The tick comes before the paint of a frame; report after it.
           auto h = *static_cast<std::function<bool()>*>(veri);
+          gobj::baglan(saat, "layout", [](GdkFrameClock*) { iz("layout"); });
+          gobj::baglan(saat, "paint", [](GdkFrameClock*) { iz("paint"); });
           gobj::baglan(saat, "after-paint", [h](GdkFrameClock*) {
             iz("frame");
             if (h && !h()) return;

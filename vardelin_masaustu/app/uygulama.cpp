@@ -101,12 +101,12 @@ int main(std::vector<std::string> argv) {
     _ekran_goruntusu(app.get(), *(ek + 1));
     argv.erase(ek, ek + 2);
   }
-  token_okumaya_basla();
+  acilisa_basla();
   std::vector<char*> ham;
   for (auto& a : argv) ham.push_back(a.data());
   ham.push_back(nullptr);
   const int sonuc = g_application_run(G_APPLICATION(app.get()), static_cast<int>(argv.size()), ham.data());
-  token_okumasini_bekle();
+  acilisi_bekle();
   api::arkaplan_bitir();
   return sonuc;
 }

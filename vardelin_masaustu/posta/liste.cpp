@@ -8,6 +8,7 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
@@ -98,6 +99,7 @@ void satirlari_kur(PostaSayfasi* s, std::size_t sinir) {
 gboolean parca_ekle(GtkWidget* w, GdkFrameClock* saat, gpointer) {
   try {
     PostaDurum& d = durum(VARDELIN_POSTA_SAYFASI(w));
+    if (d.parca_karesi < 0) d.parca_karesi = gdk_frame_clock_get_frame_counter(saat) - 1;
     if (gdk_frame_clock_get_frame_counter(saat) <= d.parca_karesi + 1) return G_SOURCE_CONTINUE;
     d.cizilecek = std::min(d.cizilecek + SONRAKI_PARCA, d.mektuplar.size());
     satirlari_kur(VARDELIN_POSTA_SAYFASI(w), d.cizilecek);
@@ -143,10 +145,12 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
   if (mektuplar) d.mektuplar = std::move(*mektuplar);
   parcalari_durdur(s);
   d.cizilecek = d.mektuplar.size();
-  GdkFrameClock* saat = gtk_widget_get_frame_clock(GTK_WIDGET(s));
-  if (saat && d.cizilecek > ILK_PARCA && !gtk_widget_get_first_child(GTK_WIDGET(d.liste))) {
+  if (d.cizilecek > ILK_PARCA && !gtk_widget_get_first_child(GTK_WIDGET(d.liste))) {
     d.cizilecek = ILK_PARCA;
-    d.parca_karesi = gdk_frame_clock_get_frame_counter(saat);
+    // A page not shown yet (built with its listing already in) has no clock;
+    // its parts count from its first frame, and the tick starts with it.
+    GdkFrameClock* saat = gtk_widget_get_frame_clock(GTK_WIDGET(s));
+    d.parca_karesi = saat ? gdk_frame_clock_get_frame_counter(saat) : -1;
     d.parca_tiki = gtk_widget_add_tick_callback(GTK_WIDGET(s), parca_ekle, nullptr, nullptr);
   }
   satirlari_kur(s, d.cizilecek);
@@ -159,14 +163,33 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
   }
 }
 
+namespace {
+
+// A folder's listing has come: the list shows it unless the user has left
+// the folder or changed it meanwhile.
+void liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t baslangic, const Json& liste) {
+  PostaDurum& d = durum(s);
+  if (d.klasor != klasor) return;
+  std::vector<Kayit> yeni = kayitlar(liste);
+  if (!d.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
+  if (klasor == "INBOX") _yeni_bildir(s, yeni);
+  app::iz("list arrived");
+  liste_ciz(s, std::move(yeni));
+}
+
+}  // namespace
+
 void yukle(PostaSayfasi* s, bool sessiz) {
   PostaDurum& d = durum(s);
   if (d.mektuplar.empty()) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
-  ++d.yuklenen;
-  gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
   const std::string klasor = d.klasor;
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
+  // Asked for before the page was built and already in: the page's first
+  // frame shows it.
+  if (std::optional<Json> hazir = a->onden_gelen(klasor)) return liste_geldi(s, klasor, baslangic, *hazir);
+  ++d.yuklenen;
+  gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   auto bitti = [](PostaDurum& pd) {
     if (--pd.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
@@ -175,13 +198,8 @@ void yukle(PostaSayfasi* s, bool sessiz) {
                  [zayif, klasor, baslangic, bitti](Json liste) {
                    auto p = canli(zayif);
                    if (!p) return;
-                   PostaDurum& pd = durum(p.get());
-                   bitti(pd);
-                   if (pd.klasor != klasor) return;
-                   std::vector<Kayit> yeni = kayitlar(liste);
-                   if (!pd.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
-                   if (klasor == "INBOX") _yeni_bildir(p.get(), yeni);
-                   liste_ciz(p.get(), std::move(yeni));
+                   bitti(durum(p.get()));
+                   liste_geldi(p.get(), klasor, baslangic, liste);
                  },
                  [zayif, klasor, sessiz, bitti](const api::Hata& h) {
                    auto p = canli(zayif);
