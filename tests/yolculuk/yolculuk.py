@@ -10,6 +10,7 @@ import base64
 import datetime
 import json
 import os
+import subprocess
 import sys
 import unittest
 
@@ -85,6 +86,16 @@ class Giris(Yolculuk):
         self.assertEqual(len(self.servis.istekler("/auth/login")), 0)
         eski = kasadaki_tokenler(self.servis.adres)
         self.assertEqual(len(eski), 1)
+
+        # A second start hands over to the first and ends, with no refresh
+        # of its own: that would rotate the token the first one's session
+        # holds.
+        yenilemeler = len(self.servis.istekler("/auth/refresh"))
+        ikinci = subprocess.run([os.path.join(BUILD, "vardelin")], env=dict(os.environ, VARDELIN_SUNUCU=self.servis.adres),
+                                timeout=3 * SURE, capture_output=True, text=True)
+        self.assertEqual(ikinci.returncode, 0, ikinci.stdout + ikinci.stderr)
+        self.assertEqual(len(self.servis.istekler("/auth/refresh")), yenilemeler)
+        self.assertEqual(kasadaki_tokenler(self.servis.adres), eski)
 
         # Sign out from the account menu, as a person does.
         menu = bul(w, "toggle button", "Menü")
