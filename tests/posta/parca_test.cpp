@@ -62,7 +62,7 @@ class ParcaTesti : public PostaTesti {
     klasor_tikla("Archive");
     ASSERT_TRUE(liste_gelsin());
     klasor_tikla("INBOX");
-    ASSERT_TRUE(liste_gelsin());
+    ASSERT_TRUE(liste_gosterildi());
     ASSERT_LT(satirlar().size(), listelenen("INBOX").size());
   }
 };
@@ -77,7 +77,7 @@ TEST_F(ParcaTesti, ParcalarSurerkenGelenYenileme) {
   gelen_kutusuna_don();
   yeni("Araya giren");
   eylem("yenile");
-  ASSERT_TRUE(liste_gelsin());
+  ASSERT_TRUE(liste_gosterildi());
   tamami_gelir("INBOX");
   EXPECT_EQ(yazi(GTK_WIDGET(satirlar().front()), "konu"), "Araya giren");
 }
@@ -85,7 +85,7 @@ TEST_F(ParcaTesti, ParcalarSurerkenGelenYenileme) {
 TEST_F(ParcaTesti, ParcalarSurerkenKlasorDegisir) {
   gelen_kutusuna_don();
   klasor_tikla("Archive");
-  ASSERT_TRUE(liste_gelsin());
+  ASSERT_TRUE(liste_gosterildi());
   tamami_gelir("Archive");
   kareler_gecsin(3);  // frames in which a part left over would show up
   EXPECT_EQ(gosterilen(), listelenen("Archive"));

@@ -89,12 +89,16 @@ std::string PostaTesti::yigin() {
   return ad ? ad : "";
 }
 
-bool PostaTesti::liste_gelsin(int ms) {
+bool PostaTesti::liste_gosterildi(int ms) {
   return bekle_ki(
       [this] {
         return posta_sayfasi() && gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)) && yigin() != "yukleniyor";
       },
       ms);
+}
+
+bool PostaTesti::liste_gelsin(int ms) {
+  return liste_gosterildi(ms) && bekle_ki([this] { return d().parca_tiki == 0; }, ms);
 }
 
 bool PostaTesti::istek_gelsin(const std::string& yol, std::size_t once, int ms) {

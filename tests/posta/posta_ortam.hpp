@@ -29,7 +29,10 @@ class PostaTesti : public OturumTesti {
 
   // The page the list pane's stack shows: "yukleniyor", "liste" or "bos".
   std::string yigin();
-  // Waits until no load is running and the stack shows a list or the empty page.
+  // Waits until no load is running and the stack shows a list or the empty
+  // page; the rows of a list drawn in parts may still be coming.
+  bool liste_gosterildi(int ms = 15000);
+  // The same, and every row of the list is in.
   bool liste_gelsin(int ms = 15000);
   // Waits until more than `once` requests whose target contains `yol` were
   // recorded (`once` counted before the action that sends one).

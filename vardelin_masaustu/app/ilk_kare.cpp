@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -45,7 +46,13 @@ void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir) {
 
 void iz(const char* asama) {
   static const bool acik = std::getenv("VARDELIN_IZ") != nullptr;
-  if (acik) std::fprintf(stderr, "iz %lld %s\n", static_cast<long long>(g_get_monotonic_time()), asama);
+  if (!acik) return;
+  // The calling thread's own CPU time too: on a busy machine it tells what
+  // a stage costs where the wall time mostly tells the load.
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  std::fprintf(stderr, "iz %lld %s cpu=%lld\n", static_cast<long long>(g_get_monotonic_time()), asama,
+               static_cast<long long>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000);
 }
 
 }  // namespace vardelin::app

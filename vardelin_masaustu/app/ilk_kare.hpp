@@ -13,8 +13,9 @@ namespace vardelin::app {
 
 void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir = {});
 
-// With VARDELIN_IZ set, writes "iz <monotonic time in us> <asama>" to
-// standard error: where a start spends its time, stage by stage. Any thread.
+// With VARDELIN_IZ set, writes "iz <monotonic time in us> <asama> cpu=<the
+// thread's CPU time in us>" to standard error: where a start spends its
+// time, stage by stage. Any thread.
 void iz(const char* asama);
 
 }  // namespace vardelin::app

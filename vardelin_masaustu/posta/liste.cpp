@@ -16,11 +16,21 @@
 namespace vardelin::posta {
 namespace {
 
-// Rows built before the first frame of a list drawn in parts: more than a
-// window as tall as a large screen shows. Later frames take the rest a part
-// at a time, small enough that each such frame stays short.
-constexpr std::size_t ILK_PARCA = 24;
+// Rows built before the first frame of a list drawn in parts: as many as
+// the window's height holds at the rows' least height (a 40 px avatar and
+// the row's padding), and two more. Later frames take the rest a part at a
+// time, small enough that each such frame stays short.
+constexpr int SATIR_EN_AZ_PX = 60;
 constexpr std::size_t SONRAKI_PARCA = 12;
+
+std::size_t ilk_parca(PostaSayfasi* s) {
+  auto* w = GTK_WIDGET(durum(s).win);
+  int yukseklik = gtk_widget_get_height(w);
+  // Not laid out yet (the page of the window's first frame): the size it opens with.
+  if (yukseklik <= 0) gtk_window_get_default_size(GTK_WINDOW(w), nullptr, &yukseklik);
+  if (yukseklik <= 0) yukseklik = 1600;
+  return static_cast<std::size_t>(yukseklik / SATIR_EN_AZ_PX + 2);
+}
 
 bool giden_klasor(const std::string& klasor) { return klasor == "Sent" || klasor == "Drafts"; }
 
@@ -145,8 +155,8 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
   if (mektuplar) d.mektuplar = std::move(*mektuplar);
   parcalari_durdur(s);
   d.cizilecek = d.mektuplar.size();
-  if (d.cizilecek > ILK_PARCA && !gtk_widget_get_first_child(GTK_WIDGET(d.liste))) {
-    d.cizilecek = ILK_PARCA;
+  if (const std::size_t ilk = ilk_parca(s); d.cizilecek > ilk && !gtk_widget_get_first_child(GTK_WIDGET(d.liste))) {
+    d.cizilecek = ilk;
     // A page not shown yet (built with its listing already in) has no clock;
     // its parts count from its first frame, and the tick starts with it.
     GdkFrameClock* saat = gtk_widget_get_frame_clock(GTK_WIDGET(s));
