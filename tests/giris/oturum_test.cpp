@@ -2,6 +2,7 @@
 // signing out, against the stand-in service and the real token store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,6 +41,79 @@ TEST_F(OturumTesti, DonenOturumDondurulenTokenlaAcilir) {
   EXPECT_NE(*simdiki, eski);
   EXPECT_EQ(simdiki, app::api(pencere())->yenileme());
   EXPECT_EQ(app::ben(pencere()).value("email", ""), DEMO);
+}
+
+// The start the program's main begins ahead: over before the window is
+// built, the window opens on the mailbox with the inbox list drawn, no
+// spinner on the way, and the same requests as a start in the window.
+TEST_F(OturumTesti, OndenSurdurulenOturumPencereyiPostaKutusundaAcar) {
+  const std::string eski = sunucu_->yenileme_tokeni(DEMO);
+  store::save_token(SUNUCU(), eski);
+  onden_ac(true);
+  ASSERT_NE(posta_sayfasi(), nullptr);
+  EXPECT_TRUE(posta::liste_gorunuyor(posta_sayfasi()));
+  EXPECT_EQ(istekler("/auth/refresh").size(), 1u);
+  EXPECT_EQ(std::ranges::count_if(istekler("/me"), [](const auto& i) { return i.hedef.ends_with("/me"); }), 1);
+  EXPECT_EQ(istekler("/mail/messages").size(), 1u);
+  EXPECT_EQ(kayitli_token(), app::api(pencere())->yenileme());
+  EXPECT_NE(kayitli_token(), eski);
+  EXPECT_EQ(app::ben(pencere()).value("email", ""), DEMO);
+}
+
+// Still under way when the window is built: a spinner until it is in.
+TEST_F(OturumTesti, OndenSurdurmeSurerkenSpinnerSonraPostaKutusu) {
+  store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+  sunucu_->gecikme(std::chrono::milliseconds(600));
+  onden_ac(false);
+  EXPECT_TRUE(bul(sayfa(), ADW_TYPE_SPINNER) || bul(sayfa(), GTK_TYPE_SPINNER));
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  EXPECT_EQ(istekler("/auth/refresh").size(), 1u);
+}
+
+// What a start begun ahead ends in when it fails, as a start in the window.
+TEST_F(OturumTesti, OndenSurdurmeninHatalari) {
+  struct Durum {
+    const char* ad;
+    std::function<void()> hazirla;
+    std::string banner_basi;  // "" for none
+    bool token_kalir;
+  };
+  const Durum durumlar[] = {
+      {"no token", [] {}, "", false},
+      {"refused token", [] { store::save_token(SUNUCU(), "gecersiz-token"); }, "", false},
+      {"/me forbidden",
+       [this] {
+         store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+         sunucu_->gecikme(std::chrono::milliseconds(0));
+         sunucu_->cevap(403, R"({"detail": "Yasak"})");
+       },
+       "", false},
+      {"service out of reach",
+       [this] {
+         store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+         sunucu_->durdur();
+       },
+       "Sunucuya bağlanılamadı (", true},
+  };
+  for (const Durum& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    store::clear_token(SUNUCU());
+    d.hazirla();
+    onden_ac(true);
+    ASSERT_NE(giris_sayfasi(), nullptr);
+    if (d.banner_basi.empty()) {
+      EXPECT_EQ(banner(), "");
+    } else {
+      EXPECT_EQ(banner().rfind(d.banner_basi, 0), 0u) << banner();
+    }
+    EXPECT_EQ(kayitli_token().has_value(), d.token_kalir);
+  }
+  // The service back: the offer to try again resumes without the password.
+  ASSERT_EQ(banner_dugmesi(), "Tekrar dene");
+  sunucu_ac();
+  banner_tikla();
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  EXPECT_TRUE(istekler("/auth/login").empty());
 }
 
 TEST_F(OturumTesti, ReddedilenOturumTokeniSilerBannerGostermez) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/app/acilis.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 
@@ -30,6 +31,13 @@ void OturumTesti::TearDown() {
 
 void OturumTesti::yeniden_ac() {
   UygulamaTesti::TearDown();
+  UygulamaTesti::SetUp();
+}
+
+void OturumTesti::onden_ac(bool bitsin) {
+  UygulamaTesti::TearDown();
+  app::acilisa_basla();
+  if (bitsin) app::acilisi_bekle();
   UygulamaTesti::SetUp();
 }
 

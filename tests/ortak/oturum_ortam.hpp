@@ -26,6 +26,9 @@ class OturumTesti : public UygulamaTesti {
 
   // Closes the window and starts it again, as a new start of the program does.
   void yeniden_ac();
+  // The same, with the session's start begun ahead, as the program's main
+  // begins it; `bitsin`: the start is over before the window is built.
+  void onden_ac(bool bitsin);
 
   GtkWidget* sayfa();
   GirisSayfasi* giris_sayfasi();

@@ -85,7 +85,8 @@ std::optional<std::string> token_oku() {
 }
 
 void acilisa_basla() {
-  if (onceden || alindi) return;
+  if (onceden && !alindi) return;
+  alindi = false;
   onceden = std::async(std::launch::async, acilis_yap).share();
 }
 

@@ -31,7 +31,8 @@ struct Acilis {
 // on the worker that refreshed.
 std::shared_ptr<api::Api> oturum_api(std::optional<std::string> yenileme);
 
-// From main, before the application runs.
+// From main, before the application runs (again once the last one was
+// taken: tests start windows one after another).
 void acilisa_basla();
 
 // The start begun ahead, once; nullopt when none was begun or it was taken.

@@ -56,6 +56,7 @@ void on_activate(GApplication* g) {
     });
   }
   gtk_window_present(w);
+  iz("presented");
 }
 
 }  // namespace
