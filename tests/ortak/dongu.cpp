@@ -15,8 +15,13 @@ namespace {
 
 bool dongude_bekle(const std::function<bool()>& kosul, gint64 ms) {
   const gint64 son = g_get_monotonic_time() + ms * 1000;
-  // A ticking source so that a blocking iteration wakes up to re-check.
-  const guint tik = g_timeout_add(5, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  // A ticking source so that a blocking iteration wakes up to re-check. At
+  // the lowest priority: when an iteration with the check takes longer than
+  // the tick (a sanitizer build, a loaded machine) the tick is always due,
+  // and at the default priority it would keep the program's idle sources
+  // (finished background work is delivered from one) from ever running.
+  const guint tik = g_timeout_add_full(
+      G_PRIORITY_LOW, 5, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr, nullptr);
   bool oldu = kosul();
   while (!oldu && g_get_monotonic_time() < son) {
     g_main_context_iteration(nullptr, TRUE);
