@@ -172,6 +172,9 @@ def kasadaki_tokenler(sunucu_adresi):
 # --- The accessibility tree ----------------------------------------------------------------
 
 def ad(d):
+    # None: a node looked for between two frames of a redraw.
+    if d is None:
+        return ""
     try:
         return d.name or ""
     except gi.repository.GLib.Error:
