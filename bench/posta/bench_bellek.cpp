@@ -14,13 +14,19 @@
 #include <vector>
 
 #include "bench/posta/dongu.hpp"
+#include "vardelin_masaustu/app/bellek.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 
 using namespace vardelin;
 
 namespace {
 
+// After what the main loop still has to do (the heap trim that follows a
+// body, at low priority), with a bound: the size then is the one a user
+// who stays on the message sees.
 double yerlesik_mb() {
+  const gint64 son = g_get_monotonic_time() + 1000 * 1000;
+  while (g_main_context_pending(nullptr) && g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
   long sayfa = 0, yerlesik = 0;
   std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
   return static_cast<double>(yerlesik) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
@@ -38,6 +44,7 @@ MektupGovdesi* dolu_govde(GtkWidget* w) {
 }  // namespace
 
 int main() {
+  app::yigin_ayari();  // as the program's main sets it
   g_setenv("GSK_RENDERER", "cairo", FALSE);
   gtk_init();
   adw_init();

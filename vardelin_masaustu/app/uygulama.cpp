@@ -7,6 +7,7 @@
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/acilis.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/bellek.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/gobj.hpp"
@@ -87,6 +88,7 @@ void hakkinda(GtkApplication* app) {
 }
 
 int main(std::vector<std::string> argv) {
+  yigin_ayari();
   iz("main");
   gobj::Ref<AdwApplication> app = gobj::Ref<AdwApplication>::al(uygulama_yeni());
   if (std::find(argv.begin(), argv.end(), "--surum") != argv.end()) {

@@ -7,6 +7,7 @@
 // give) stays the message's own.
 #include <glib.h>
 
+#include "vardelin_masaustu/app/bellek.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/isaret.hpp"
 #include "vardelin_masaustu/posta/govde_ic.hpp"
@@ -78,6 +79,7 @@ gboolean adim(gpointer veri) {
   }
   g->d->dolum = 0;
   g->d->bolucu.reset();
+  app::bellegi_birak();
   return G_SOURCE_REMOVE;
 }
 
@@ -88,6 +90,7 @@ void _doldur(MektupGovdesi* g, std::string isaret) {
   g->d->bolucu = std::make_unique<metin::IsaretBolucu>(std::move(isaret), PARCA);
   if (!ekle(g, ILK)) {
     g->d->bolucu.reset();
+    app::bellegi_birak();
     return;
   }
   // After the view's own layout work (which runs at a higher priority) and
