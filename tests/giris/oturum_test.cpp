@@ -266,7 +266,8 @@ TEST_F(OturumTesti, IkiAdimliGirisKodSatiriylaTamamlanir) {
   // A wrong code keeps both rows as they are.
   yaz(p.kod, "000000");
   enter(p.kod);
-  ASSERT_TRUE(bekle_ki([&] { return istekler("/auth/login").size() == 2 && gtk_widget_get_sensitive(GTK_WIDGET(p.dugme)); }, 15000));
+  ASSERT_TRUE(bekle_ki(
+      [&] { return istekler("/auth/login").size() == 2 && gtk_widget_get_sensitive(GTK_WIDGET(p.dugme)); }, 15000));
   EXPECT_EQ(banner(), "E-posta adresi ya da şifre hatalı.");
   EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(p.sifre)), IKI_SIFRE);
   EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(p.kod)), "000000");

@@ -53,8 +53,12 @@ PostaSayfasi* OturumTesti::posta_sayfasi() {
   return s && VARDELIN_IS_POSTA_SAYFASI(s) ? VARDELIN_POSTA_SAYFASI(s) : nullptr;
 }
 
-bool OturumTesti::giris_sayfasi_gelsin() { return bekle_ki([this] { return giris_sayfasi() != nullptr; }, 15000); }
-bool OturumTesti::posta_sayfasi_gelsin() { return bekle_ki([this] { return posta_sayfasi() != nullptr; }, 15000); }
+bool OturumTesti::giris_sayfasi_gelsin() {
+  return bekle_ki([this] { return giris_sayfasi() != nullptr; }, 15000);
+}
+bool OturumTesti::posta_sayfasi_gelsin() {
+  return bekle_ki([this] { return posta_sayfasi() != nullptr; }, 15000);
+}
 
 void OturumTesti::yaz(AdwEntryRow* satir, const char* metin) { gtk_editable_set_text(GTK_EDITABLE(satir), metin); }
 

@@ -33,8 +33,8 @@ bool ilk_ornek() {
     return false;
   }
   const std::string ad(APP_ID);
-  constexpr guint32 SIRAYA_GIRME = 4;                    // DBUS_NAME_FLAG_DO_NOT_QUEUE
-  constexpr guint32 SAHIBI = 1, ZATEN_SAHIBI = 4;        // replies of RequestName
+  constexpr guint32 SIRAYA_GIRME = 4;              // DBUS_NAME_FLAG_DO_NOT_QUEUE
+  constexpr guint32 SAHIBI = 1, ZATEN_SAHIBI = 4;  // replies of RequestName
   GVariant* cevap = g_dbus_connection_call_sync(
       oturum_yolu.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
       g_variant_new("(su)", ad.c_str(), SIRAYA_GIRME), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &e);

@@ -154,7 +154,6 @@ void posta_goster(AnaPencere* w) {
   posta::taslagi_getir(s);
 }
 
-
 void oturum_bitti(AnaPencere* w) {
   token_sil(w);
   giris_goster(w, "Oturumun sona erdi. Tekrar giriş yap.");
