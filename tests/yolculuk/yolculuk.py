@@ -74,12 +74,7 @@ class Giris(Yolculuk):
         bekle(lambda: bul_hepsi(w, "list item", icerir="Sprint planlama"), neden="the inbox")
         bekle(lambda: len(satirlar(w)) == toplam, neden=f"all {toplam} rows of the inbox")
         # The last row is reached by the keyboard: Tab into the list, End.
-        o = odakta(w)
-        for _ in range(40):
-            if odak_listede(w):
-                break
-            o = odak_tasi(w, lambda: tus("Tab"), o)
-        self.assertIsNotNone(odak_listede(w), "the message list is not reachable with Tab")
+        listeye_gir(self, w)
         tus("End")
         bekle(lambda: odakta(w) == satirlar(w)[-1], neden="End to the last row")
         self.assertIsNone(bul(w, "button", "Giriş yap"))  # no sign-in on the way
@@ -137,6 +132,16 @@ def odak_listede(w):
     return o if o is not None and rol(o) == "list item" and o in satirlar(w) else None
 
 
+def listeye_gir(test, w):
+    """Tab until a message row has the focus."""
+    o = odakta(w)
+    for _ in range(40):
+        if odak_listede(w):
+            return
+        o = odak_tasi(w, lambda: tus("Tab"), o)
+    test.assertIsNotNone(odak_listede(w), "the message list is not reachable with Tab")
+
+
 class Okuma(Yolculuk):
     """Reading with the keyboard: the counters and the title follow."""
 
@@ -150,12 +155,7 @@ class Okuma(Yolculuk):
               "Gelen kutusu, 6 okunmamış", neden="the inbox counter in the folder row's name")
 
         # Tab into the list, then the arrow keys to the third message.
-        o = odakta(w)
-        for _ in range(40):
-            if odak_listede(w):
-                break
-            o = odak_tasi(w, lambda: tus("Tab"), o)
-        self.assertIsNotNone(odak_listede(w), "the message list is not reachable with Tab")
+        listeye_gir(self, w)
         for _ in range(20):
             o = odak_listede(w)
             if o is not None and "Aralık ayı faturası" in ad(o):
