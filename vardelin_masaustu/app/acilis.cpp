@@ -26,12 +26,8 @@ gobj::Ref<GDBusConnection> oturum_yolu;
 // as being the first instance. A second instance finds the name taken, as
 // the application will.
 bool ilk_ornek() {
+  if (!oturum_yolu) return false;
   GError* e = nullptr;
-  oturum_yolu = gobj::Ref<GDBusConnection>::al(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &e));
-  if (!oturum_yolu) {
-    g_clear_error(&e);
-    return false;
-  }
   const std::string ad(APP_ID);
   constexpr guint32 SIRAYA_GIRME = 4;              // DBUS_NAME_FLAG_DO_NOT_QUEUE
   constexpr guint32 SAHIBI = 1, ZATEN_SAHIBI = 4;  // replies of RequestName
@@ -53,6 +49,7 @@ Acilis acilis_yap() {
   a.token = token_oku();
   iz("token read");
   if (!a.token || a.token->empty() || !ilk_ornek()) return a;
+  iz("first instance");
   a.api = oturum_api(a.token);
   try {
     a.ben = a.api->ben();
@@ -87,6 +84,15 @@ std::optional<std::string> token_oku() {
 void acilisa_basla() {
   if (onceden && !alindi) return;
   alindi = false;
+  // The thread's first use of GLib's object types must not meet the
+  // toolkit's first use of the same ones on this thread (see
+  // store::kasa_hazirla): the connection to the session bus, which the
+  // application shares, and the store's client are made here.
+  GError* e = nullptr;
+  oturum_yolu = gobj::Ref<GDBusConnection>::al(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &e));
+  g_clear_error(&e);
+  store::kasa_hazirla();
+  iz("types made");
   onceden = std::async(std::launch::async, acilis_yap).share();
 }
 

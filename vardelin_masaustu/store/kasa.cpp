@@ -27,6 +27,12 @@ std::atomic<ArkaUc> secili{platformun_arka_ucu()};
 
 ArkaUc arka_uc() { return secili.load(); }
 
+void kasa_hazirla() {
+#ifdef VARDELIN_LIBSECRET
+  if (arka_uc() == ArkaUc::secret_service) secret_service::kasa_hazirla();
+#endif
+}
+
 bool _kasa_yaz(const std::string& sunucu, const std::string& token) {
   switch (arka_uc()) {
     case ArkaUc::yok:

@@ -28,6 +28,7 @@ ArkaUc arka_uc();
 
 #ifdef VARDELIN_LIBSECRET
 namespace secret_service {
+void kasa_hazirla();
 bool kasa_yaz(const std::string& sunucu, const std::string& token);
 std::optional<std::string> kasa_oku(const std::string& sunucu);
 void kasa_sil(const std::string& sunucu);

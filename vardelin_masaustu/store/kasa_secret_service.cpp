@@ -33,6 +33,12 @@ void hata_varsa_at(GError* hata) {
 
 }  // namespace
 
+void kasa_hazirla() {
+  // The classes, with their parents' (GDBusProxy) and the connection's.
+  for (GType t : {G_TYPE_DBUS_CONNECTION, G_TYPE_TASK, SECRET_TYPE_SERVICE, SECRET_TYPE_COLLECTION, SECRET_TYPE_ITEM})
+    g_type_class_unref(g_type_class_ref(t));
+}
+
 bool kasa_yaz(const std::string& sunucu, const std::string& token) {
   const std::string etiket = "Vardelin oturumu (" + sunucu + ")";
   GError* hata = nullptr;

@@ -50,6 +50,14 @@ Json save_config(const Json& degerler);
 // deleted; password-store errors are never passed on.
 void save_token(const std::string& sunucu, const std::string& token);
 std::optional<std::string> load_token(const std::string& sunucu);
+
+// Makes, on the calling thread, the object types the password store's client
+// makes on its first use. GLib's type system deadlocks when one thread
+// registers a type with interfaces (the D-Bus connection, as the application
+// does when it starts) while another initialises a class that needs it (the
+// store's client, on its first read): a thread that reads the store while
+// the toolkit starts is begun only after the main thread called this.
+void kasa_hazirla();
 void clear_token(const std::string& sunucu);
 
 // The settings folder as a pure function of platform, environment and home,
