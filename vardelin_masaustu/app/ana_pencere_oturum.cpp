@@ -117,14 +117,9 @@ void baslat(AnaPencere* w) {
                    });
     return;
   }
-  const std::optional<std::string> token = token_oku();
-  if (!token || token->empty()) {
-    giris_goster(w);
-    return;
-  }
-  iz("token read");
-  sayfa_koy(w, widgets::spinner(48));
-  surdur(w, oturum_api(token), nullptr);
+  // No start begun ahead (a window of the tests): the token read now, then
+  // as a start that was not resumed ahead.
+  acilisi_uygula(w, Acilis{.token = token_oku()});
 }
 
 void giris_goster(AnaPencere* w, std::string_view hata) {
