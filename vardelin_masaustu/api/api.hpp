@@ -100,6 +100,8 @@ class Api {
   std::string ek(const std::string& klasor, const Json& kimlik, std::int64_t sira, Takip* takip = nullptr);
   Json okundu(const std::string& klasor, const std::vector<Json>& kimlikler, bool okundu = true);
   Json yildiz(const std::string& klasor, const Json& kimlik, bool yildizli);
+  // The same request for several messages at once.
+  Json yildizlar(const std::string& klasor, const std::vector<Json>& kimlikler, bool yildizli);
   Json sil(const std::string& klasor, const std::vector<Json>& kimlikler);
   Json arsivle(const std::string& klasor, const std::vector<Json>& kimlikler);
   Json kota();

@@ -158,8 +158,12 @@ Json Api::okundu(const std::string& klasor, const std::vector<Json>& kimlikler, 
 }
 
 Json Api::yildiz(const std::string& klasor, const Json& kimlik, bool yildizli) {
+  return yildizlar(klasor, {kimlik}, yildizli);
+}
+
+Json Api::yildizlar(const std::string& klasor, const std::vector<Json>& kimlikler, bool yildizli) {
   Json g = Json::object();
-  g["ids"] = Json::array({kimlik});
+  g["ids"] = dizi(kimlikler);
   g["folder"] = klasor;
   g["flagged"] = yildizli;
   return post("/mail/star", g);

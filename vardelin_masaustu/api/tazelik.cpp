@@ -19,6 +19,10 @@ void Tazelik::bitti(std::uint64_t degisiklik) {
     if (d.kimlik == degisiklik && d.an == SURUYOR) d.an = son_degisiklik_ = ++saat_;
 }
 
+void Tazelik::iptal(std::uint64_t degisiklik) {
+  std::erase_if(degisiklikler_, [&](const Degisiklik& d) { return d.kimlik == degisiklik; });
+}
+
 bool Tazelik::liste_geldi(const std::string& klasor, std::uint64_t baslangic,
                           std::vector<std::shared_ptr<Json>>& liste) {
   std::uint64_t& son = son_liste_[klasor];

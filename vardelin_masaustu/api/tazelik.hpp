@@ -28,6 +28,8 @@ class Tazelik {
   // it to the moment its answer came.
   std::uint64_t degistir(std::string klasor, std::string anahtar, Tur tur);
   void bitti(std::uint64_t degisiklik);
+  // A change taken back before its request went: no listing shows it any more.
+  void iptal(std::uint64_t degisiklik);
   // A change whose request already answered.
   void oldu(std::string klasor, std::string anahtar, Tur tur) {
     bitti(degistir(std::move(klasor), std::move(anahtar), tur));
