@@ -60,9 +60,13 @@ TEST(IslemKuyrugu, SiraBirlesmeVeGeriAlma) {
          k.ekle(islem(T::yildizla, {4}));
        },
        "okunmadi INBOX [1]; arsivle INBOX [2,3]; yildizla INBOX [4]; "},
-      {"an id given twice is sent once", [](api::IslemKuyrugu& k) { k.ekle(islem(T::sil, {1, "1", 1})); },
+      {"an id given twice is sent once",
+       [](api::IslemKuyrugu& k) {
+         k.ekle(islem(T::sil, {1, "1", 1}));
+       },
        "sil INBOX [1,\"1\"]; "},
-      {"read then unread: only the last one", [](api::IslemKuyrugu& k) {
+      {"read then unread: only the last one",
+       [](api::IslemKuyrugu& k) {
          k.ekle(islem(T::okundu, {1, 2}));
          k.ekle(islem(T::okunmadi, {2}));
        },
@@ -97,9 +101,17 @@ TEST(IslemKuyrugu, SiraBirlesmeVeGeriAlma) {
        "yildizla INBOX [5]; yildiz_kaldir INBOX [5]; "},
       {"a held delete is not sent", [](api::IslemKuyrugu& k) { k.ekle(islem(T::sil, {1}), true); }, ""},
       {"undo takes a held delete back",
-       [](api::IslemKuyrugu& k) { EXPECT_TRUE(k.geri_al(k.ekle(islem(T::sil, {1, 2}), true))); }, ""},
-      {"flags are never held", [](api::IslemKuyrugu& k) { k.ekle(islem(T::okundu, {1}), true); },
-       "okundu INBOX [1]; "},
+       [](api::IslemKuyrugu& k) {
+         EXPECT_TRUE(k.geri_al(k.ekle(islem(T::sil, {1, 2}), true)));
+       },
+       ""},
+      {"a held read mark (a whole folder's) waits like a delete, and a later unread takes its id",
+       [](api::IslemKuyrugu& k) {
+         k.ekle(islem(T::okundu, {1, 2}), true);
+         EXPECT_FALSE(k.siradaki());
+         k.ekle(islem(T::okunmadi, {2}));
+       },
+       "okundu INBOX [1]; okunmadi INBOX [2]; "},
       {"the next action lets the held one go, ahead of it; undo then is too late",
        [](api::IslemKuyrugu& k) {
          const auto sil = k.ekle(islem(T::arsivle, {1}), true);
@@ -158,9 +170,10 @@ TEST(IslemKuyrugu, SaklananBicimGeriOkunur) {
     EXPECT_EQ(geri->kimlikler, (std::vector<Json>{1042, "b2c4-01"})) << "ids keep their JSON type";
   }
   // A damaged record is no action at all.
-  for (const char* bozuk : {R"([])", R"({"tur": "yak", "klasor": "INBOX", "kimlikler": [1]})",
-                            R"({"tur": "sil", "klasor": "INBOX", "kimlikler": []})",
-                            R"({"tur": "sil", "kimlikler": [1]})", R"({"tur": "sil", "klasor": "INBOX", "kimlikler": [null, {}]})"})
+  for (const char* bozuk :
+       {R"([])", R"({"tur": "yak", "klasor": "INBOX", "kimlikler": [1]})",
+        R"({"tur": "sil", "klasor": "INBOX", "kimlikler": []})", R"({"tur": "sil", "kimlikler": [1]})",
+        R"({"tur": "sil", "klasor": "INBOX", "kimlikler": [null, {}]})"})
     EXPECT_FALSE(api::islem_oku(Json::parse(bozuk))) << bozuk;
 }
 

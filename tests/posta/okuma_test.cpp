@@ -450,6 +450,8 @@ TEST_F(OkumaTesti, EylemlerTelVeToast) {
     const std::size_t once = istekler(k.yol).size();
     eylem(k.eylem);
     ASSERT_TRUE(bekle_ki([&] { return toast_var(k.toast); })) << k.eylem;
+    // A delete or an archive goes once its toast has ended.
+    ASSERT_TRUE(istek_gelsin(k.yol, once)) << k.eylem;
     ASSERT_EQ(istekler(k.yol).size(), once + 1);
     const Json g = Json::parse(istekler(k.yol).back().govde);
     EXPECT_EQ(g["folder"], "INBOX") << k.eylem;
@@ -498,6 +500,7 @@ TEST_F(OkumaTesti, YildizlidanAcilanIletiYildizliKlasoruyle) {
   ASSERT_TRUE(acildi());
   eylem("sil");
   ASSERT_TRUE(bekle_ki([&] { return toast_var("İleti çöp kutusuna taşındı."); }));
+  ASSERT_TRUE(istek_gelsin("/mail/bulk-delete", 0));
   EXPECT_EQ(Json::parse(istekler("/mail/bulk-delete").back().govde)["folder"], "STARRED");
 }
 

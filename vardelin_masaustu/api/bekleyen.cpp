@@ -124,14 +124,12 @@ std::uint64_t IslemKuyrugu::ekle(Islem islem, bool tut) {
   }
   const std::uint64_t sira = ++son_;
   if (islem.kimlikler.empty()) return sira;
-  const bool tutulur = tut && kaldirir(islem.tur);
-  kuyruk_.push_back({sira, std::move(islem), tutulur ? Asama::tutuluyor : Asama::hazir});
+  kuyruk_.push_back({sira, std::move(islem), tut ? Asama::tutuluyor : Asama::hazir});
   return sira;
 }
 
 bool IslemKuyrugu::geri_al(std::uint64_t sira) {
-  const auto it =
-      std::find_if(kuyruk_.begin(), kuyruk_.end(), [&](const Bekleyen& e) { return e.sira == sira; });
+  const auto it = std::find_if(kuyruk_.begin(), kuyruk_.end(), [&](const Bekleyen& e) { return e.sira == sira; });
   if (it == kuyruk_.end() || it->asama != Asama::tutuluyor) return false;
   kuyruk_.erase(it);
   return true;

@@ -26,7 +26,6 @@ struct Islem {
 };
 
 // Whether the action takes its messages out of the folder (delete, archive).
-// Those are held for a while so that they can be taken back.
 bool kaldirir(IslemTuru tur);
 
 // The action's one request (bulk-delete, bulk-archive, bulk-read or star).
@@ -56,7 +55,7 @@ class IslemKuyrugu {
 
   // Adds an action at the end and returns its number. Every action held
   // before it is let go first: acting again on the list ends the chance to
-  // undo the one before. A removal (kaldirir) is held when `tut` is set.
+  // undo the one before. With `tut` it is held itself until let go.
   // A read mark or a star says the state the user wants now, so its ids
   // leave every earlier action of the same folder and the same flag that has
   // not gone yet (read and unread, star and unstar); an action left without

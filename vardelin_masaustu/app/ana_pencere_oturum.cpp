@@ -156,12 +156,20 @@ void oturum_bitti(AnaPencere* w) {
 
 void cikis(AnaPencere* w) {
   std::shared_ptr<api::Api> a = w->d->api;
+  // The mailbox's actions not sent yet go first, while the session still holds.
+  std::function<void()> kalan;
+  if (GtkWidget* sayfa = adw_toast_overlay_get_child(toasts(w)); sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa))
+    kalan = posta::islemleri_devret(VARDELIN_POSTA_SAYFASI(sayfa));
   token_sil(w);
   // Whoever signs in next must not find this account's unsent text.
   store::taslak_sil(yaz::taslak_dosyasi(w));
   giris_goster(w);
   // The service hears of it last: signing out works at once and offline.
-  if (a) api::run_async([a] { a->cikis(); });
+  if (a)
+    api::run_async([a, kalan] {
+      if (kalan) kalan();
+      a->cikis();
+    });
 }
 
 }  // namespace vardelin::app

@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 
@@ -88,19 +89,9 @@ void satirlari_kur(PostaSayfasi* s, std::size_t sinir) {
     g_object_unref(r);
   }
 
-  // The open message's row is selected; selecting does not open it again.
-  GtkListBoxRow* secili = nullptr;
-  if (d.acik) {
-    const std::string acik = api::kimlik_anahtari(*d.acik->kayit);
-    for (std::size_t i = 0; i < d.mektuplar.size(); ++i)
-      if (api::kimlik_anahtari(*d.mektuplar[i]) == acik)
-        secili = gtk_list_box_get_row_at_index(d.liste, static_cast<int>(i));
-  }
-  if (secili) {
-    if (gtk_list_box_get_selected_row(d.liste) != secili) gtk_list_box_select_row(d.liste, secili);
-  } else if (gtk_list_box_get_selected_row(d.liste)) {
-    gtk_list_box_unselect_all(d.liste);
-  }
+  // The selected rows (the open message's, or several) show as selected;
+  // selecting does not open them again.
+  secimi_goster(s);
 }
 
 // One step of a list drawn in parts, at the start of a frame. The frame in

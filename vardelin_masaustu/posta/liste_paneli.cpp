@@ -1,5 +1,6 @@
 // The list pane's frame: header bar with the folder toggle, title, search and
 // refresh; the search bar; and the stack of loading, list and empty pages.
+#include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
@@ -29,7 +30,18 @@ GtkWidget* baslik_cubugu(PostaSayfasi* s) {
   adw_header_bar_set_centering_policy(ADW_HEADER_BAR(baslik), ADW_CENTERING_POLICY_LOOSE);
   d.liste_cubugu = ADW_HEADER_BAR(baslik);
   d.liste_baslik = ADW_WINDOW_TITLE(adw_window_title_new("Gelen kutusu", nullptr));
-  adw_header_bar_set_title_widget(ADW_HEADER_BAR(baslik), GTK_WIDGET(d.liste_baslik));
+  // The title opens what acts on the whole list: a button of its own would
+  // leave the folder's name no room in one column.
+  GMenu* menu = g_menu_new();
+  g_menu_append(menu, "Tümünü okundu olarak işaretle", "win.klasoru-okundu");
+  GtkWidget* menu_dugme = gtk_menu_button_new();
+  gtk_menu_button_set_child(GTK_MENU_BUTTON(menu_dugme), GTK_WIDGET(d.liste_baslik));
+  gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(menu_dugme), TRUE);
+  gtk_widget_add_css_class(menu_dugme, "flat");
+  gtk_widget_set_tooltip_text(menu_dugme, "Klasör menüsü");
+  gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(menu_dugme), G_MENU_MODEL(menu));
+  g_object_unref(menu);
+  adw_header_bar_set_title_widget(ADW_HEADER_BAR(baslik), menu_dugme);
 
   d.arama_dugme = GTK_TOGGLE_BUTTON(gtk_toggle_button_new());
   gtk_button_set_icon_name(GTK_BUTTON(d.arama_dugme), "system-search-symbolic");
@@ -40,6 +52,8 @@ GtkWidget* baslik_cubugu(PostaSayfasi* s) {
   gtk_widget_set_tooltip_text(GTK_WIDGET(d.yenile_dugme), "Yenile (F5)");
   gtk_actionable_set_action_name(GTK_ACTIONABLE(d.yenile_dugme), "win.yenile");
   adw_header_bar_pack_end(ADW_HEADER_BAR(baslik), GTK_WIDGET(d.yenile_dugme));
+
+  adw_header_bar_pack_end(ADW_HEADER_BAR(baslik), secim_kipi_dugmesi(s));
   return baslik;
 }
 
@@ -116,6 +130,7 @@ GtkWidget* _liste_paneli(PostaSayfasi* s) {
   adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(panel), baslik_cubugu(s));
   adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(panel), arama_cubugu(s));
   adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(panel), yigin(s));
+  adw_toolbar_view_add_bottom_bar(ADW_TOOLBAR_VIEW(panel), secim_cubugu(s));
   return panel;
 }
 

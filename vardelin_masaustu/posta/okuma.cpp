@@ -1,5 +1,4 @@
-// The reading pane's operations: opening a message, saving an attachment and
-// the four actions on the open message.
+// The reading pane's operations: opening a message and saving an attachment.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
@@ -44,6 +44,7 @@ void ac(PostaSayfasi* s, const Kayit& ozet) {
   PostaDurum& d = durum(s);
   const std::string klasor = d.klasor;
   d.acik = Acik{klasor, ozet};
+  secim_acildi(s, api::kimlik_anahtari(*ozet));
   _okuma_eylemleri(s, true);
   adw_navigation_split_view_set_show_content(d.ic, TRUE);
   adw_toolbar_view_set_content(d.okuma, widgets::spinner(40));
@@ -146,78 +147,6 @@ void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, 
       },
       istek);
   g_object_unref(pencere);
-}
-
-void _islem(PostaSayfasi* s, const std::string& tur) {
-  PostaDurum& d = durum(s);
-  if (!d.acik) return;
-  const std::string klasor = d.acik->klasor;
-  Kayit kayit = d.acik->kayit;
-  const Json kimlik = kayit->is_object() && kayit->contains("id") ? (*kayit)["id"] : Json();
-  bool yeni_bayrak = false;
-  std::uint64_t yildiz = 0;
-  if (tur == "yildiz") {
-    // Flipped at once and kept even if the request fails: the next press
-    // sends the opposite of what is shown.
-    yeni_bayrak = !api::yildizli(*kayit);
-    (*kayit)["flagged"] = yeni_bayrak;
-    yildiz = d.tazelik.degistir(klasor, api::kimlik_anahtari(*kayit),
-                                yeni_bayrak ? api::Tazelik::Tur::yildizla : api::Tazelik::Tur::yildiz_kaldir);
-  }
-  auto a = d.api;
-  gobj::ZayifRef<PostaSayfasi> zayif(s);
-  api::run_async(
-      [a, tur, klasor, kimlik, yeni_bayrak] {
-        if (tur == "sil")
-          a->sil(klasor, {kimlik});
-        else if (tur == "arsivle")
-          a->arsivle(klasor, {kimlik});
-        else if (tur == "okunmadi")
-          a->okundu(klasor, {kimlik}, false);
-        else
-          a->yildiz(klasor, kimlik, yeni_bayrak);
-      },
-      [zayif, tur, klasor, kimlik, yeni_bayrak, kayit, yildiz] {
-        auto p = canli(zayif);
-        if (!p) return;
-        PostaDurum& pd = durum(p.get());
-        const std::string anahtar = Json(kimlik).dump();
-        using T = api::Tazelik::Tur;
-        if (tur == "yildiz")
-          pd.tazelik.bitti(yildiz);
-        else
-          pd.tazelik.oldu(klasor, anahtar, tur == "okunmadi" ? T::okunmadi : T::kaldir);
-        auto ayni = [&](const Kayit& k) { return api::kimlik_anahtari(*k) == anahtar; };
-        std::string yazi;
-        if (tur == "sil" || tur == "arsivle") {
-          yazi = tur == "sil" ? "İleti çöp kutusuna taşındı." : "İleti arşivlendi.";
-          std::erase_if(pd.mektuplar, ayni);
-        } else if (tur == "okunmadi") {
-          yazi = "Okunmadı olarak işaretlendi.";
-          for (auto& k : pd.mektuplar)
-            if (ayni(k)) (*k)["seen"] = false;
-        } else {
-          yazi = yeni_bayrak ? "Yıldızlandı." : "Yıldız kaldırıldı.";
-          const bool bayrak = api::yildizli(*kayit);
-          for (auto& k : pd.mektuplar)
-            if (ayni(k)) (*k)["flagged"] = bayrak;
-        }
-        app::bildir(pd.win, yazi);
-        // The pane closes only if it still shows that message: another one
-        // opened meanwhile stays open.
-        if ((tur == "sil" || tur == "arsivle") && pd.acik && ayni(pd.acik->kayit)) {
-          _bos_okuma(p.get());
-          adw_navigation_split_view_set_show_content(pd.ic, FALSE);
-        }
-        liste_ciz(p.get());
-        yan_bilgi(p.get());
-      },
-      [zayif, yildiz](const api::Hata& h) {
-        auto p = canli(zayif);
-        if (!p || _oturum(p.get(), h)) return;
-        durum(p.get()).tazelik.bitti(yildiz);
-        app::bildir(durum(p.get()).win, h.mesaj);
-      });
 }
 
 }  // namespace vardelin::posta

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vardelin_masaustu/api/bekleyen.hpp"
 #include "vardelin_masaustu/api/tazelik.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/json.hpp"
@@ -28,6 +29,9 @@ struct Acik {
   std::string klasor;  // the folder current when the message was opened
   Kayit kayit;
 };
+
+struct CokluSecim;
+struct IslemDurumu;
 
 struct PostaDurum {
   AnaPencere* win = nullptr;  // valid while `pencere` holds
@@ -46,6 +50,10 @@ struct PostaDurum {
   // Judges late listing and statistics answers against the user's changes.
   api::Tazelik tazelik;
   int yuklenen = 0;  // listings under way; refresh is offered again when none is
+  // Each in a file of its own: the selection of many (coklu_secim) and the
+  // actions waiting for the service (islem_kuyrugu).
+  std::shared_ptr<CokluSecim> secim;
+  std::shared_ptr<IslemDurumu> islemler;
 
   AdwOverlaySplitView* dis = nullptr;
   AdwNavigationSplitView* ic = nullptr;
@@ -102,9 +110,8 @@ bool _otomatik(PostaSayfasi* s);
 void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar);
 
 // The reading pane: opening a message of the current folder, the widget
-// showing a full message opened from `klasor`, saving attachment `sira` of
-// message `kimlik`, and the actions "sil", "arsivle", "okunmadi" and "yildiz"
-// on the open message.
+// showing a full message opened from `klasor`, and saving attachment `sira`
+// of message `kimlik`.
 void ac(PostaSayfasi* s, const Kayit& ozet);
 // Opens the message after (`yon` 1) or before (-1) the open one in the list
 // and selects its row; nothing at either end.
@@ -114,7 +121,13 @@ void _komsu_ac(PostaSayfasi* s, int yon);
 GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor, const std::string& isaret);
 void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
                 const std::string& ad);
-void _islem(PostaSayfasi* s, const std::string& tur);
+// The actions on the selection of several, or else on the open message:
+// delete, archive, read and unread marks; the star action stars them, or
+// takes the stars off when all of them have one; and every unread message
+// of the list marked read.
+void _islem(PostaSayfasi* s, api::IslemTuru tur);
+void _yildiz(PostaSayfasi* s);
+void _klasoru_okundu(PostaSayfasi* s);
 // The save itself, once a file was chosen: downloads the attachment on a
 // worker and puts it at `dosya`, with a bar under the pane's header that
 // shows how far it is and can stop it.

@@ -17,6 +17,7 @@ struct SatirDurum {
   vardelin::Json cizilen;
   std::string zaman;
   bool giden = false;
+  GtkWidget* kutucuk = nullptr;  // the selection mode's check box
 };
 
 }  // namespace
@@ -112,6 +113,15 @@ PostaSatiri* posta_satiri_yeni(Kayit mail, bool giden) {
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
   gtk_widget_set_margin_start(kutu, 4);
   gtk_widget_set_margin_end(kutu, 4);
+  // Only a sign of the row's own selected state, which screen readers hear
+  // from the row: clicks and keys go to the list.
+  r->d->kutucuk = GTK_WIDGET(
+      g_object_new(GTK_TYPE_CHECK_BUTTON, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION, nullptr));
+  gtk_widget_set_can_target(r->d->kutucuk, FALSE);
+  gtk_widget_set_focusable(r->d->kutucuk, FALSE);
+  gtk_widget_set_valign(r->d->kutucuk, GTK_ALIGN_CENTER);
+  gtk_widget_set_visible(r->d->kutucuk, FALSE);
+  gtk_box_append(GTK_BOX(kutu), r->d->kutucuk);
   gtk_box_append(GTK_BOX(kutu), harf_avatar(avatar_kim, 40));
 
   GtkWidget* dikey = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
@@ -160,6 +170,12 @@ const Kayit& posta_satiri_mail(PostaSatiri* r) { return r->d->mail; }
 bool posta_satiri_ayni(PostaSatiri* r, const Json& mail, bool giden) {
   return r->d->giden == giden && r->d->cizilen == mail && r->d->zaman == metin::tarih(api::yazi(mail, "date"));
 }
+void posta_satiri_secim_kipi(PostaSatiri* r, bool kip, bool secili) {
+  if (static_cast<bool>(gtk_widget_get_visible(r->d->kutucuk)) != kip) gtk_widget_set_visible(r->d->kutucuk, kip);
+  if (static_cast<bool>(gtk_check_button_get_active(GTK_CHECK_BUTTON(r->d->kutucuk))) != secili)
+    gtk_check_button_set_active(GTK_CHECK_BUTTON(r->d->kutucuk), secili);
+}
+
 void posta_satiri_mail_ata(PostaSatiri* r, Kayit mail) { r->d->mail = std::move(mail); }
 
 }  // namespace vardelin::posta

@@ -27,6 +27,8 @@ PostaSatiri* posta_satiri_yeni(Kayit mail, bool giden);
 const Kayit& posta_satiri_mail(PostaSatiri* r);
 // Whether the row shows exactly what a new row for `mail` would show today.
 bool posta_satiri_ayni(PostaSatiri* r, const Json& mail, bool giden);
+// The selection mode's check box: shown with `kip`, ticked with `secili`.
+void posta_satiri_secim_kipi(PostaSatiri* r, bool kip, bool secili);
 // Points an unchanged row at the record of a newer listing.
 void posta_satiri_mail_ata(PostaSatiri* r, Kayit mail);
 

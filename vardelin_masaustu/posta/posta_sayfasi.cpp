@@ -8,6 +8,8 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
+#include "vardelin_masaustu/posta/coklu_secim.hpp"
+#include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 struct _PostaSayfasi {
@@ -55,8 +57,8 @@ gboolean sayfa_tusu(PostaSayfasi* s, const char* eylem) {
   return TRUE;
 }
 
-constexpr std::array<const char*, 9> OKUMA_EYLEMLERI = {"yanitla",  "tumunu-yanitla", "ilet",    "sil",   "arsivle",
-                                                        "okunmadi", "yildiz",         "sonraki", "onceki"};
+constexpr std::array<const char*, 10> OKUMA_EYLEMLERI = {"yanitla", "tumunu-yanitla", "ilet",   "sil",     "arsivle",
+                                                         "okundu",  "okunmadi",       "yildiz", "sonraki", "onceki"};
 
 // The desktop's window-button layout ("icon:minimize,maximize,close") without
 // its minimize and maximize buttons, for a header bar of `w`.
@@ -98,9 +100,16 @@ void zamanlayici_kaldir(PostaDurum& d) {
 // Leaving the window: the timer stops, and the actions that are still this
 // page's are taken away, so that the sign-in page's shortcuts reach nothing.
 // A newer page that already replaced them keeps its own.
+// What the page still holds goes to the service now, on a worker; the
+// program's end waits for it.
+void islemleri_gonder(PostaSayfasi* s) {
+  if (auto is = islemleri_devret(s, true)) api::run_async([is] { is(); });
+}
+
 void pencereden_cik(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   zamanlayici_kaldir(d);
+  islemleri_gonder(s);
   for (auto& e : d.eylemler) {
     const char* ad = g_action_get_name(e.get());
     if (g_action_map_lookup_action(G_ACTION_MAP(d.win), ad) == e.get())
@@ -178,6 +187,8 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
   d.win = win;
   d.pencere = gobj::ZayifRef<AnaPencere>(win);
   d.api = app::api(win);
+  d.secim = std::make_shared<CokluSecim>();
+  d.islemler = std::make_shared<IslemDurumu>();
 
   d.dis = ADW_OVERLAY_SPLIT_VIEW(adw_overlay_split_view_new());
   adw_overlay_split_view_set_min_sidebar_width(d.dis, 220);
@@ -222,13 +233,18 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
   g_value_set_double(&oran, 0.36);
   adw_breakpoint_add_setter(orta, G_OBJECT(d.ic), "min-sidebar-width", &en_az);
   adw_breakpoint_add_setter(orta, G_OBJECT(d.ic), "sidebar-width-fraction", &oran);
+  // There the list's title opens its menu without the arrow beside it, which
+  // would take the room of the folder's name.
+  GObject* baslik_menusu = G_OBJECT(gtk_widget_get_ancestor(GTK_WIDGET(d.liste_baslik), GTK_TYPE_MENU_BUTTON));
+  GValue yanlis = G_VALUE_INIT;
+  g_value_init(&yanlis, G_TYPE_BOOLEAN);
+  adw_breakpoint_add_setter(orta, baslik_menusu, "always-show-arrow", &yanlis);
   adw_breakpoint_bin_add_breakpoint(ADW_BREAKPOINT_BIN(s), orta);
   AdwBreakpoint* dar = adw_breakpoint_new(adw_breakpoint_condition_parse("max-width: 640sp"));
   adw_breakpoint_add_setter(dar, G_OBJECT(d.dis), "collapsed", &dogru);
   adw_breakpoint_add_setter(dar, G_OBJECT(d.ic), "collapsed", &dogru);
   adw_breakpoint_add_setter(dar, G_OBJECT(d.okuma), "reveal-bottom-bars", &dogru);
-  GValue yanlis = G_VALUE_INIT;
-  g_value_init(&yanlis, G_TYPE_BOOLEAN);
+  adw_breakpoint_add_setter(dar, baslik_menusu, "always-show-arrow", &yanlis);
   for (GtkWidget* b : d.okuma_son_dugmeleri) adw_breakpoint_add_setter(dar, G_OBJECT(b), "visible", &yanlis);
   g_value_unset(&yanlis);
   // One column: the window's minimize and maximize buttons would leave the
@@ -244,6 +260,12 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
   g_value_unset(&oran);
 
   _eylemler(s);
+  secim_baglan(s);
+  geri_al_baglan(s);
+  // Quitting need not take the window down first.
+  if (GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(win))))
+    gobj::baglan(
+        uyg, "shutdown", [s](GApplication*) { islemleri_gonder(s); }, s);
   yukle(s);
   yan_bilgi(s);
   ayarlari_al(s);
@@ -266,10 +288,12 @@ void _eylemler(PostaSayfasi* s) {
       {"yanitla", [](PostaSayfasi* p) { _yanit(p, "yanitla"); }},
       {"tumunu-yanitla", [](PostaSayfasi* p) { _yanit(p, "tumu"); }},
       {"ilet", [](PostaSayfasi* p) { _yanit(p, "ilet"); }},
-      {"sil", [](PostaSayfasi* p) { _islem(p, "sil"); }},
-      {"arsivle", [](PostaSayfasi* p) { _islem(p, "arsivle"); }},
-      {"okunmadi", [](PostaSayfasi* p) { _islem(p, "okunmadi"); }},
-      {"yildiz", [](PostaSayfasi* p) { _islem(p, "yildiz"); }},
+      {"sil", [](PostaSayfasi* p) { _islem(p, api::IslemTuru::sil); }},
+      {"arsivle", [](PostaSayfasi* p) { _islem(p, api::IslemTuru::arsivle); }},
+      {"okundu", [](PostaSayfasi* p) { _islem(p, api::IslemTuru::okundu); }},
+      {"okunmadi", [](PostaSayfasi* p) { _islem(p, api::IslemTuru::okunmadi); }},
+      {"yildiz", [](PostaSayfasi* p) { _yildiz(p); }},
+      {"klasoru-okundu", [](PostaSayfasi* p) { _klasoru_okundu(p); }},
       {"sonraki", [](PostaSayfasi* p) { _komsu_ac(p, 1); }},
       {"onceki", [](PostaSayfasi* p) { _komsu_ac(p, -1); }},
   };
@@ -309,6 +333,8 @@ void _okuma_eylemleri(PostaSayfasi* s, bool acik) {
 
 void _klasor_sec(PostaSayfasi* s, const std::string& kimlik) {
   PostaDurum& d = durum(s);
+  islemleri_birak(s);
+  secimi_birak(s);
   d.klasor = kimlik;
   std::string etiket = kimlik;
   for (const auto& k : api::KLASORLER)

@@ -5,6 +5,7 @@
 
 #include <adwaita.h>
 
+#include <functional>
 #include <memory>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
@@ -29,6 +30,11 @@ bool _oturum(PostaSayfasi* s, const api::Hata& h);
 
 // Loads the current folder; `sessiz` keeps a failure off the screen.
 void yukle(PostaSayfasi* s, bool sessiz = false);
+
+// The page takes its leave (sign-out, quit): the actions it still holds or
+// has not sent yet, as one blocking work that sends them in order; empty
+// when there are none. `toast_kalsin` while the window itself goes down.
+std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin = false);
 
 // Fetches counters and quota and shows them.
 void yan_bilgi(PostaSayfasi* s);
