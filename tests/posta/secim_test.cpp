@@ -74,10 +74,8 @@ TEST_F(SecimTesti, UcIletiKlavyeyleSecilirTekIstekleIslenir) {
     bool deger;
     bool satir_gider;
   } durumlar[] = {
-      {"okundu", "/mail/bulk-read", "seen", true, false},
-      {"okunmadi", "/mail/bulk-read", "seen", false, false},
-      {"yildiz", "/mail/star", "flagged", true, false},
-      {"arsivle", "/mail/bulk-archive", nullptr, false, true},
+      {"okundu", "/mail/bulk-read", "seen", true, false}, {"okunmadi", "/mail/bulk-read", "seen", false, false},
+      {"yildiz", "/mail/star", "flagged", true, false},   {"arsivle", "/mail/bulk-archive", nullptr, false, true},
       {"sil", "/mail/bulk-delete", nullptr, false, true},
   };
   for (const auto& k : durumlar) {
@@ -179,7 +177,8 @@ TEST_F(SecimTesti, SonrakiIslemKlasorVeCikisBekleyeniGonderir) {
   ASSERT_EQ(istekler("/mail/bulk-delete").size(), 1u);
   const auto hepsi = istekler("/mail/");
   const auto yer = [&](const char* yol) {
-    return std::find_if(hepsi.begin(), hepsi.end(), [&](const auto& i) { return i.hedef.find(yol) != std::string::npos; }) -
+    return std::find_if(hepsi.begin(), hepsi.end(),
+                        [&](const auto& i) { return i.hedef.find(yol) != std::string::npos; }) -
            hepsi.begin();
   };
   EXPECT_LT(yer("/mail/bulk-delete"), yer("/mail/star"));

@@ -46,7 +46,8 @@ void fare_tikla(GtkWidget* w, std::initializer_list<guint> tutulan) {
   graphene_point_t p = orta;
   if (!gtk_widget_compute_point(w, GTK_WIDGET(yerli), &orta, &p)) return;
   Display* d = ekran();
-  XTestFakeMotionEvent(d, -1, static_cast<int>(static_cast<double>(p.x) + sx), static_cast<int>(static_cast<double>(p.y) + sy), CurrentTime);
+  XTestFakeMotionEvent(d, -1, static_cast<int>(static_cast<double>(p.x) + sx),
+                       static_cast<int>(static_cast<double>(p.y) + sy), CurrentTime);
   tut(d, tutulan, true);
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);

@@ -115,8 +115,8 @@ PostaSatiri* posta_satiri_yeni(Kayit mail, bool giden) {
   gtk_widget_set_margin_end(kutu, 4);
   // Only a sign of the row's own selected state, which screen readers hear
   // from the row: clicks and keys go to the list.
-  r->d->kutucuk = GTK_WIDGET(
-      g_object_new(GTK_TYPE_CHECK_BUTTON, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION, nullptr));
+  r->d->kutucuk =
+      GTK_WIDGET(g_object_new(GTK_TYPE_CHECK_BUTTON, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION, nullptr));
   gtk_widget_set_can_target(r->d->kutucuk, FALSE);
   gtk_widget_set_focusable(r->d->kutucuk, FALSE);
   gtk_widget_set_valign(r->d->kutucuk, GTK_ALIGN_CENTER);
