@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -139,6 +142,32 @@ TEST_F(PostaEkranTesti, UzunRunlar) {
   satir_tikla("uzun");
   ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
   cek("okuma-uzun-run-1280x820");
+}
+
+}  // namespace
+
+namespace {
+
+// Several selected in the three-pane layout, the toast that offers to take
+// an archive back, and the selection mode of one column.
+TEST_F(PostaEkranTesti, SecimVeGeriAlToastu) {
+  auto& c = *d().secim;
+  const auto sec = [&](std::size_t n) {
+    c.secim.temizle();
+    for (std::size_t i = 0; i < n; ++i)
+      c.secim.degistir(api::kimlik_anahtari(*posta::posta_satiri_mail(satirlar()[i])));
+    posta::secim_degisti(posta_sayfasi());
+  };
+  sec(3);
+  cek("secim-1280x820");
+  eylem("arsivle");
+  ASSERT_TRUE(toast_var("3 ileti arşivlendi."));
+  cek("geri-al-toastu-1280x820");
+  posta::geri_al(posta_sayfasi());
+  boyutla(360, 640);
+  gtk_toggle_button_set_active(c.kip_dugme, TRUE);
+  sec(2);
+  cek("secim-360x640");
 }
 
 }  // namespace

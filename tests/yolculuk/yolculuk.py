@@ -901,5 +901,59 @@ class Klavye(Yolculuk):
         bekle(lambda: not bul_hepsi(w, "menu item"), neden="the menu closed")
 
 
+class Secim(Yolculuk):
+    """Several messages at once by keyboard, the toast that takes an archive
+    back, and a held delete that still goes when the program quits."""
+
+    def _shift(self, ad_):
+        pyatspi.Registry.generateKeyboardEvent(SHIFT_KODU, None, pyatspi.KEY_PRESS)
+        try:
+            tus(ad_)
+        finally:
+            pyatspi.Registry.generateKeyboardEvent(SHIFT_KODU, None, pyatspi.KEY_RELEASE)
+
+    def test_klavyeyle_uc_ileti_arsivle_geri_al_yine_arsivle(self):
+        self.oturum_ac()
+        w = self.program().pencere
+        posta_acik(w)
+        adlar = [ad(r) for r in satirlar(w)[:3]]
+        satira_git(w, adlar[0])
+        for n in (2, 3):
+            self._shift("Down")
+            bekle(lambda: goruldu(w, f"{n} ileti seçili"), neden=f"{n} selected")
+        self.assertTrue(all(durum(satir(w, a), pyatspi.STATE_SELECTED) for a in adlar))
+        self.servis.komut("istekleri-sil")
+
+        eylem(bul(w, "button", "Arşivle"))
+        bekle(lambda: goruldu(w, "3 ileti arşivlendi."), neden="the undo toast")
+        bekle(lambda: all(satir(w, a) is None for a in adlar), neden="the rows gone at once")
+        ctrl("z")
+        bekle(lambda: all(satir(w, a) for a in adlar), neden="the rows back")
+        self.assertEqual([ad(r) for r in satirlar(w)[:3]], adlar)
+        self.assertEqual(self.servis.istekler("/mail/bulk-archive"), [])
+
+        bekle(lambda: goruldu(w, "3 ileti seçili"), neden="still selected")
+        eylem(bul(w, "button", "Arşivle"))
+        bekle(lambda: self.servis.istekler("/mail/bulk-archive"), neden="the archive once the toast ends")
+        istek = self.servis.istekler("/mail/bulk-archive")
+        self.assertEqual(len(istek), 1)
+        self.assertEqual(len(json.loads(istek[0]["govde"])["ids"]), 3)
+
+    def test_kapatinca_bekleyen_silme_gider(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        satira_git(w, "Sprint planlama")
+        tus("Return")
+        bekle(lambda: "Sprint planlama toplantısı" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+        self.servis.komut("istekleri-sil")
+        tus("Delete")
+        bekle(lambda: goruldu(w, "İleti çöp kutusuna taşındı."), neden="the undo toast")
+        ctrl("q")
+        p.p.wait(SURE)
+        self.assertEqual(len(self.servis.istekler("/mail/bulk-delete")), 1)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -39,6 +39,10 @@ GtkWidget* baslik_cubugu(PostaSayfasi* s) {
   gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(menu_dugme), TRUE);
   gtk_widget_add_css_class(menu_dugme, "flat");
   gtk_widget_set_tooltip_text(menu_dugme, "Klasör menüsü");
+  // Named by what it opens: the folder's name is the folder list's row.
+  gtk_accessible_update_property(GTK_ACCESSIBLE(menu_dugme), GTK_ACCESSIBLE_PROPERTY_LABEL, "Klasör menüsü", -1);
+  if (GtkWidget* ic = gtk_widget_get_first_child(menu_dugme); ic && GTK_IS_BUTTON(ic))
+    gtk_accessible_update_property(GTK_ACCESSIBLE(ic), GTK_ACCESSIBLE_PROPERTY_LABEL, "Klasör menüsü", -1);
   gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(menu_dugme), G_MENU_MODEL(menu));
   g_object_unref(menu);
   adw_header_bar_set_title_widget(ADW_HEADER_BAR(baslik), menu_dugme);
