@@ -25,8 +25,17 @@ class SecimTesti : public PostaTesti {
   void SetUp() override {
     PostaTesti::SetUp();
     if (HasFatalFailure()) return;
-    gtk_window_present(GTK_WINDOW(pencere()));
-    ASSERT_TRUE(bekle_ki([&] { return gtk_window_is_active(GTK_WINDOW(pencere())); }));
+  }
+
+  // A key as the list's (or the page's) own controller sees it: the X
+  // server's keyboard focus is shared by every test on the display, its
+  // pointer and modifier state are not taken from a window.
+  void bas(guint tus, GdkModifierType kip = GdkModifierType(0), bool sayfa = false) {
+    GtkWidget* w = sayfa ? GTK_WIDGET(posta_sayfasi()) : GTK_WIDGET(d().liste);
+    GtkEventController* c = denetci(w, sayfa ? "geri-al-tusu" : "secim-tuslari");
+    ASSERT_NE(c, nullptr);
+    gboolean islendi = FALSE;
+    g_signal_emit_by_name(c, "key-pressed", tus, 0, kip, &islendi);
   }
 
   Json kimlik(std::size_t i) { return (*posta::posta_satiri_mail(satirlar().at(i)))["id"]; }
@@ -44,9 +53,9 @@ class SecimTesti : public PostaTesti {
   void klavyeyle_sec(std::size_t n) {
     GtkWidget* ilk = GTK_WIDGET(satirlar().at(0));
     gtk_widget_grab_focus(ilk);
-    ASSERT_TRUE(bekle_ki([&] { return gtk_widget_has_focus(ilk); }));
+    ASSERT_EQ(gtk_root_get_focus(GTK_ROOT(pencere())), ilk);
     for (std::size_t i = 1; i < n; ++i) {
-      tus_bas(GDK_KEY_Down, {XK_Shift_L});
+      bas(GDK_KEY_Down, GDK_SHIFT_MASK);
       ASSERT_TRUE(bekle_ki([&] { return secili_adet() == i + 1; })) << i;
     }
   }
@@ -120,10 +129,10 @@ TEST_F(SecimTesti, CtrlVeShiftTiklamalari) {
   fare_tikla(GTK_WIDGET(satirlar()[4]), {XK_Control_L});  // out again
   ASSERT_TRUE(bekle_ki([&] { return okumada("2 ileti seçili"); }));
   // Ctrl+A: every message of the folder; Escape: none.
-  tus_bas(GDK_KEY_a, {XK_Control_L});
+  bas(GDK_KEY_a, GDK_CONTROL_MASK);
   ASSERT_TRUE(bekle_ki([&] { return okumada(std::to_string(hedef.size()) + " ileti seçili"); }));
   EXPECT_EQ(secili_adet(), hedef.size());
-  tus_bas(GDK_KEY_Escape);
+  bas(GDK_KEY_Escape);
   ASSERT_TRUE(bekle_ki([&] { return okumada("Bir ileti seç"); }));
   EXPECT_EQ(secili_adet(), 0u);
   // A plain click still opens one message.
@@ -138,7 +147,7 @@ TEST_F(SecimTesti, GeriAlSatirlariYerineKoyarHicbirSeyGondermez) {
   eylem("arsivle");
   ASSERT_TRUE(bekle_ki([&] { return toast_var("3 ileti arşivlendi."); }));
   EXPECT_EQ(satirlar().size(), once.size() - 3);
-  tus_bas(GDK_KEY_z, {XK_Control_L});
+  bas(GDK_KEY_z, GDK_CONTROL_MASK, true);
   ASSERT_TRUE(bekle_ki([&] { return kimlikler() == once; })) << "the rows are back where they were";
   EXPECT_EQ(secili_adet(), 3u);
   EXPECT_FALSE(kuyruk().toast);
@@ -209,11 +218,8 @@ TEST_F(SecimTesti, YildizlidaTopluYildizKaldirmaYildizliKlasoruyle) {
   ASSERT_TRUE(liste_gelsin());
   ASSERT_GE(satirlar().size(), 2u);
   const auto hepsi = kimlikler();
-  tus_bas(GDK_KEY_a, {XK_Control_L});  // the focus is where the click on the folder left it
-  if (secili_adet() != hepsi.size()) {
-    gtk_widget_grab_focus(GTK_WIDGET(satirlar()[0]));
-    tus_bas(GDK_KEY_a, {XK_Control_L});
-  }
+  gtk_widget_grab_focus(GTK_WIDGET(satirlar()[0]));
+  bas(GDK_KEY_a, GDK_CONTROL_MASK);
   ASSERT_TRUE(bekle_ki([&] { return secili_adet() == hepsi.size(); }));
   eylem("yildiz");  // all starred: the stars come off
   ASSERT_TRUE(istek_gelsin("/mail/star", 0));
@@ -238,7 +244,7 @@ TEST_F(SecimTesti, KlasoruOkunduIsaretleGeriAlinirSonraTekIstek) {
   ASSERT_TRUE(bekle_ki([&] { return toast_var(yazi); }));
   EXPECT_EQ(okunmamis_satir(), 0u) << "read at once";
   gtk_widget_grab_focus(GTK_WIDGET(satirlar()[0]));  // where the menu's button leaves it
-  tus_bas(GDK_KEY_z, {XK_Control_L});
+  bas(GDK_KEY_z, GDK_CONTROL_MASK, true);
   ASSERT_TRUE(bekle_ki([&] { return okunmamis_satir() == okunmamis.size(); }));
 
   eylem("klasoru-okundu");
