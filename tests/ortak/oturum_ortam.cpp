@@ -6,6 +6,7 @@
 #include "vardelin_masaustu/app/acilis.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"
+#include "vardelin_masaustu/yerel_kutu/yerel_kutu.hpp"
 
 namespace vardelin::test {
 
@@ -19,6 +20,8 @@ void OturumTesti::SetUp() {
   std::error_code hata;
   for (const auto& g : std::filesystem::directory_iterator(store::CONFIG_DIR(), hata))
     if (g.path().filename().string().starts_with("taslak-")) std::filesystem::remove_all(g.path(), hata);
+  // Nor with the mail an earlier one kept.
+  std::filesystem::remove_all(yerel_kutu::klasoru(), hata);
   UygulamaTesti::SetUp();
 }
 

@@ -715,6 +715,43 @@ def satira_git(w, konu):
 
 SORU_DUGMELERI = ("Yazmaya devam et", "Sil ve kapat")
 
+# --- Offline ------------------------------------------------------------------------------------
+
+class Cevrimdisi(Yolculuk):
+    """Mail read before is there without the service: the store keeps it."""
+
+    def _oku(self, w, konu):
+        satira_git(w, konu)
+        tus("Return")
+        okuma = bekle(lambda: bul(w, None, "Mektup"), neden="the reading pane")
+        bekle(lambda: any("ödeme tarihi" in y or "Fatura" in y for y in yazilar(okuma)) and
+              konu in yazilar(okuma), neden="the open message's body")
+        return [y for y in yazilar(okuma) if y]
+
+    def test_oku_cik_hizmet_kapaliyken_ayni_postayi_oku(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        konu = "Aralık ayı faturası"
+        okunan = self._oku(w, konu)
+        # Quit as a person does.
+        ctrl("q")
+        try:
+            self.assertEqual(p.p.wait(SURE), 0, p.cikti())
+        except subprocess.TimeoutExpired:
+            self.fail("Ctrl+Q did not end the program")
+
+        # The service is gone: nothing answers at its address.
+        self.servis.bitir()
+        p = self.program()
+        w = p.pencere
+        bekle(lambda: bul(w, None, None, icerir="Çevrimdışısın"), neden="the offline banner")
+        self.assertIsNone(bul(w, "button", "Giriş yap"))
+        bekle(lambda: satir(w, konu), neden="the stored row")
+        self.assertEqual(self._oku(w, konu), okunan)
+
+
 
 class Klavye(Yolculuk):
     """The mailbox without a pointer: the focus order, every action by key,
