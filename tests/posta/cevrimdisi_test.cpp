@@ -5,6 +5,8 @@
 // paged in, search as you type over the stored messages, and sign-out
 // removing the store. All against the stand-in over loopback, with the real
 // store files in the test's own data folder.
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +18,6 @@
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/paket.hpp"
-#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 #include "vardelin_masaustu/widgets/uzun_metin.hpp"
@@ -275,7 +276,7 @@ TEST_F(CevrimdisiTesti, YazarkenAramaKayitliGovdedeBulur) {
   const struct {
     const char* sorgu;
     bool bulur;
-  } durumlar[] = {{"istanbul", true}, {"İSTANBUL", true}, {"ILIK", true}, {"ılık", true},
+  } durumlar[] = {{"istanbul", true}, {"İSTANBUL", true}, {"ILIK", true},   {"ılık", true},
                   {"şemsiye", true},  {"ŞEMSİYE", true},  {"istanb", true}, {"ankara", false}};
   for (const auto& dr : durumlar) {
     SCOPED_TRACE(dr.sorgu);
@@ -319,7 +320,9 @@ TEST_F(CevrimdisiTesti, CikisDepoyuSilerVeDepodaTokenYok) {
   ASSERT_TRUE(bekle_ki([&] { return !std::filesystem::exists(dosya); }, 15000));
   // The other account signs in and starts with a store of its own.
   giris_yap(IKI, IKI_SIFRE);
-  ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && gtk_widget_get_visible(GTK_WIDGET(giris::parcalar(giris_sayfasi()).kod)); }, 15000));
+  ASSERT_TRUE(bekle_ki(
+      [this] { return giris_sayfasi() && gtk_widget_get_visible(GTK_WIDGET(giris::parcalar(giris_sayfasi()).kod)); },
+      15000));
   yaz(giris::parcalar(giris_sayfasi()).kod, "123456");
   tikla(giris::parcalar(giris_sayfasi()).dugme);
   ASSERT_TRUE(posta_sayfasi_gelsin());

@@ -179,7 +179,8 @@ TEST_F(OkumaTesti, OnceAcilaninGecCevabiGosterilmez) {
     bool hata;
     int a;
     const char* a_konu;
-  } durumlar[] = {{"late success", false, 1039, "Re: Bütçe 2027"}, {"late failure", true, 1038, "[vardelin] Yeni çekme isteği: Arama düzeltmesi (#214)"}};
+  } durumlar[] = {{"late success", false, 1039, "Re: Bütçe 2027"},
+                  {"late failure", true, 1038, "[vardelin] Yeni çekme isteği: Arama düzeltmesi (#214)"}};
   for (const auto& k : durumlar) {
     // A's answer is held back until released.
     if (k.hata)

@@ -3,6 +3,8 @@
 // files: what is written reads back, a damaged or newer file is set aside
 // and never lost, bodies beyond the size bound leave oldest-read first, the
 // index finds words of bodies, and removal takes every file.
+#include "vardelin_masaustu/yerel_kutu/yerel_kutu.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "vardelin_masaustu/api/kayit.hpp"
-#include "vardelin_masaustu/yerel_kutu/yerel_kutu.hpp"
 
 using namespace vardelin;
 using namespace vardelin::yerel_kutu;
@@ -191,7 +192,8 @@ TEST_F(DepoTesti, SilHerDosyayiAlirVeBaskaHesabaDokunmaz) {
 TEST_F(DepoTesti, SiradakiIslerSirayla) {
   Kutu k("c@ornek.example");
   std::vector<int> sira;
-  for (int i = 0; i < 50; ++i) k.sira([&sira, i, &k] {
+  for (int i = 0; i < 50; ++i)
+    k.sira([&sira, i, &k] {
       k.liste_yaz("INBOX", liste({i}));
       sira.push_back(i);
     });

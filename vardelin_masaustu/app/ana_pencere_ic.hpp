@@ -11,7 +11,7 @@ namespace vardelin::app {
 struct AnaPencereDurum {
   std::shared_ptr<api::Api> api;
   Json ben = Json::object();
-  DepoRef depo;  // the signed-in account's local store; none while signed out
+  DepoRef depo;                       // the signed-in account's local store; none while signed out
   AdwToastOverlay* toasts = nullptr;  // owned by the window (its content)
 };
 

@@ -38,10 +38,11 @@ std::optional<std::string> kayitli_hesap() {
 }
 
 void kayitli_hesap_yaz(const std::string& eposta) {
-  api::run_async([eposta] {
-    if (yazi(store::load_config(), "eposta") != eposta) store::save_config(Json{{"eposta", eposta}});
-  },
-                 {}, [](const api::Hata&) {});
+  api::run_async(
+      [eposta] {
+        if (yazi(store::load_config(), "eposta") != eposta) store::save_config(Json{{"eposta", eposta}});
+      },
+      {}, [](const api::Hata&) {});
 }
 
 DepoRef depo_ac(const std::string& eposta) {

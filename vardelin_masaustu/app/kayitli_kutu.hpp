@@ -25,10 +25,10 @@ using DepoRef = std::shared_ptr<yerel_kutu::Kutu>;
 
 struct KayitliKutu {
   DepoRef depo;
-  std::optional<Json> ben;         // "/me" last seen
-  std::optional<Json> istatistik;  // counters last seen
-  std::optional<Json> kota;        // quota last seen
-  std::optional<Json> ayarlar;     // settings (display name) last seen
+  std::optional<Json> ben;               // "/me" last seen
+  std::optional<Json> istatistik;        // counters last seen
+  std::optional<Json> kota;              // quota last seen
+  std::optional<Json> ayarlar;           // settings (display name) last seen
   std::map<std::string, Json> listeler;  // folder -> last listing (an array)
 
   // Whether a mailbox can be shown from it: the account and its inbox.

@@ -14,7 +14,7 @@
 namespace vardelin::posta {
 
 struct CanliArama {
-  std::string son;       // the last text filtered for
+  std::string son;         // the last text filtered for
   std::string gosterilen;  // the text whose kept matches the list shows
   std::string sorulan;     // the text the service was last asked about
 };
@@ -50,8 +50,7 @@ void suz(PostaSayfasi* s) {
                     if (!p) return;
                     PostaDurum& pd = durum(p.get());
                     // Once the service is asked about this text its answer is awaited instead.
-                    if (pd.klasor != klasor || pd.canli_arama->son != sorgu || pd.canli_arama->sorulan == sorgu)
-                      return;
+                    if (pd.klasor != klasor || pd.canli_arama->son != sorgu || pd.canli_arama->sorulan == sorgu) return;
                     const std::unordered_set<std::string> bulunan(anahtarlar.begin(), anahtarlar.end());
                     std::vector<Kayit> sonuc;
                     for (const Kayit& k : _kayitli_ozetler(p.get(), klasor))

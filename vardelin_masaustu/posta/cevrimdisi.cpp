@@ -72,7 +72,8 @@ AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s) {
   // The error's text comes from outside: shown as it is, never as markup.
   adw_banner_set_use_markup(c.bant, FALSE);
   adw_banner_set_button_label(c.bant, TEKRAR_DENE);
-  gobj::baglan(c.bant, "button-clicked", [s](AdwBanner*) { baglanmayi_dene(s); }, s);
+  gobj::baglan(
+      c.bant, "button-clicked", [s](AdwBanner*) { baglanmayi_dene(s); }, s);
   // Each report of a usable network tries at once.
   gobj::baglan(
       g_network_monitor_get_default(), "network-changed",

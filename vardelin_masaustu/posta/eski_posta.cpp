@@ -41,13 +41,13 @@ void daha_fazla(PostaSayfasi* s) {
                    auto p = canli(zayif);
                    if (!p) return;
                    durum(p.get()).eski->isteniyor = false;
-                                    _liste_geldi(p.get(), klasor, baslangic, liste, limit);
+                   _liste_geldi(p.get(), klasor, baslangic, liste, limit);
                  },
                  [zayif](const api::Hata& h) {
                    auto p = canli(zayif);
                    if (!p) return;
                    durum(p.get()).eski->isteniyor = false;
-                                    if (_oturum(p.get(), h)) return;
+                   if (_oturum(p.get(), h)) return;
                    if (!(h.cevap_yok() && cevrimdisi_ol(p.get(), h))) app::bildir(durum(p.get()).win, h.mesaj);
                  });
 }
@@ -65,7 +65,7 @@ void _eski_posta_kur(PostaSayfasi* s) {
       gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(kaydirma)), "value-changed",
       [s](GtkAdjustment* a) {
         const double sayfa = gtk_adjustment_get_page_size(a);
-              if (sayfa > 0 && gtk_adjustment_get_value(a) + 2 * sayfa >= gtk_adjustment_get_upper(a)) daha_fazla(s);
+        if (sayfa > 0 && gtk_adjustment_get_value(a) + 2 * sayfa >= gtk_adjustment_get_upper(a)) daha_fazla(s);
       },
       s);
 }
