@@ -1,52 +1,290 @@
+// Opening an account's store (moving a bad file aside), its lifecycle, and
+// the write and read transactions every operation goes through.
 #include "vardelin_masaustu/depo/depo.hpp"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "vardelin_masaustu/depo/depo_ic.hpp"
+#include "vardelin_masaustu/store/store.hpp"
 
 namespace vardelin::depo {
 
-struct Depo::Baglanti {};
+namespace fs = std::filesystem;
 
-int SURUM() { return 0; }
-std::filesystem::path depo_dizini() { return {}; }
-std::string hesap_anahtari(std::string_view adres) { return std::string(adres); }
-std::filesystem::path depo_yolu(const std::filesystem::path& dizin, std::string_view) { return dizin; }
-std::int64_t govde_siniri(const Json&) { return GOVDE_SINIRI; }
-Json liste_birlestir(const Json& eski, const Json&, std::size_t) { return eski; }
-std::string katla(std::string_view metin) { return std::string(metin); }
-std::string fts_sorgusu(std::string_view) { return {}; }
+namespace {
 
-Depo::Depo(std::string hesap, std::filesystem::path yol, const Secenekler&)
-    : hesap_(std::move(hesap)), yol_(std::move(yol)), sira_(std::make_unique<api::SiraliKuyruk>()) {}
-Depo::~Depo() = default;
-std::shared_ptr<Depo> Depo::ac(std::string_view hesap, const Secenekler& s) {
-  return std::shared_ptr<Depo>(new Depo(std::string(hesap), {}, s));
+constexpr const char* YAZILAMADI = "Yerel depoya yazılamadı.";
+
+// What a failed SQLite call says about the file: a disk or folder that
+// refuses writes (or another process holding it) leaves the file alone;
+// anything else at opening means the file is not a store of ours.
+bool reddetme_mi(int ana) {
+  switch (ana) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_AUTH:
+      return true;
+    default:
+      return false;
+  }
 }
-void Depo::sil(std::string_view, const std::filesystem::path&) {}
-bool Depo::acik() const { return false; }
-bool Depo::yazamiyor() const { return false; }
-void Depo::yazamayinca(std::function<void()>) {}
-bool Depo::liste_yaz(std::string_view, const Json&) { return false; }
-std::optional<Json> Depo::liste_oku(std::string_view) { return std::nullopt; }
-bool Depo::ileti_yaz(std::string_view, const Json&) { return false; }
-std::optional<Json> Depo::ileti_oku(std::string_view, const Json&) { return std::nullopt; }
-std::int64_t Depo::govde_boyutu() { return 0; }
-bool Depo::kayit_yaz(std::string_view, const Json&) { return false; }
-std::optional<Json> Depo::kayit_oku(std::string_view) { return std::nullopt; }
-std::vector<Json> Depo::ara(std::string_view, std::string_view, std::size_t) { return {}; }
-std::vector<metin::Kisi> Depo::kisiler() { return {}; }
-bool Depo::gonderildi(const Json&) { return false; }
-std::int64_t Depo::bekleyen_ekle(const Json&) { throw DepoHatasi("Yerel depo hazır değil."); }
-std::vector<std::pair<std::int64_t, Json>> Depo::bekleyenler() { return {}; }
-void Depo::bekleyen_sil(std::int64_t) {}
-std::int64_t Depo::giden_ekle(const Json&) { throw DepoHatasi("Yerel depo hazır değil."); }
-std::vector<std::pair<std::int64_t, Json>> Depo::gidenler() { return {}; }
-void Depo::giden_guncelle(std::int64_t, const Json&) {}
-void Depo::giden_sil(std::int64_t) {}
-void Depo::kapat_ve_sil() {}
 
-namespace test {
-void eski_surum_yap(const std::filesystem::path&, int) {}
-Json ornek_ozet(std::size_t) { return Json::object(); }
-Json ornek_ileti(std::size_t, std::size_t) { return Json::object(); }
-void doldur(Depo&, std::string_view, std::size_t, std::size_t) {}
-}  // namespace test
+enum class Acilis { tamam, bozuk, reddedildi };
+
+// Makes the file owner-only before SQLite ever writes to it; the WAL and
+// shared-memory files take its permission.
+bool dosyayi_hazirla(const fs::path& yol) {
+#ifdef _WIN32
+  (void)yol;
+  return true;
+#else
+  const int fd = ::open(yol.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EISDIR;  // something else in its place: opening finds it bad
+  const bool tamam = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return tamam;
+#endif
+}
+
+Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, std::unique_ptr<Depo::Baglanti>& b);
+
+// The name a bad file is moved to: beside it, with the time, never over an
+// earlier one.
+fs::path kenar_adi(const fs::path& yol) {
+  const std::string kok = yol.string() + ".bozuk-" + std::to_string(_simdi());
+  fs::path aday = kok;
+  std::error_code e;
+  for (int n = 2; fs::exists(fs::symlink_status(aday, e)); ++n) aday = kok + "-" + std::to_string(n);
+  return aday;
+}
+
+// Moves the database and its WAL and shared-memory files aside, keeping
+// them together so that SQLite can still open the copy.
+bool kenara_al(const fs::path& yol, fs::path& hedef) {
+  hedef = kenar_adi(yol);
+  std::error_code e;
+  fs::rename(yol, hedef, e);
+  if (e) return false;
+  for (const char* ek : {"-wal", "-shm"}) {
+    const fs::path y = yol.string() + ek;
+    if (fs::exists(fs::symlink_status(y, e))) fs::rename(y, hedef.string() + ek, e);
+  }
+  return true;
+}
+
+}  // namespace
+
+Depo::Depo(std::string hesap, fs::path yol, const Secenekler& s)
+    : hesap_(std::move(hesap)), yol_(std::move(yol)), sira_(std::make_unique<api::SiraliKuyruk>()) {
+  const fs::path dizin = yol_.parent_path();
+  if (g_mkdir_with_parents(dizin.string().c_str(), 0700) != 0) {
+    yazamiyor_ = true;
+    return;
+  }
+#ifndef _WIN32
+  ::chmod(dizin.c_str(), 0700);
+#endif
+  const std::int64_t siniri = s.govde_siniri >= 0 ? s.govde_siniri : govde_siniri(store::load_config());
+  Acilis a = ac_dene(yol_, s, siniri, b_);
+  if (a == Acilis::bozuk) {
+    if (kenara_al(yol_, kenara_alinan_)) {
+      a = ac_dene(yol_, s, siniri, b_);
+    } else {
+      kenara_alinan_.clear();
+      a = Acilis::reddedildi;
+    }
+  }
+  if (a != Acilis::tamam) {
+    b_.reset();
+    yazamiyor_ = true;
+  }
+}
+
+namespace {
+
+Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, std::unique_ptr<Depo::Baglanti>& b) {
+  b.reset();
+  if (!dosyayi_hazirla(yol)) return Acilis::reddedildi;
+  auto yeni = std::make_unique<Depo::Baglanti>();
+  yeni->govde_siniri = siniri;
+  const std::string y = yol.string();
+  const int kod = sqlite3_open_v2(y.c_str(), &yeni->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (kod != SQLITE_OK) {
+    // A folder or other non-file in its place is moved aside; a file the
+    // system refuses to open is left alone.
+    std::error_code e;
+    return fs::is_regular_file(yol, e) && reddetme_mi(kod & 0xff) ? Acilis::reddedildi : Acilis::bozuk;
+  }
+  sqlite3* db = yeni->db;
+  try {
+    sqlite3_extended_result_codes(db, 1);
+    // Another instance of the program may hold the file for a moment; this
+    // waits on the store's own thread, never on the interface's.
+    sqlite3_busy_timeout(db, 5000);
+    {
+      // The quick form of the integrity check: every page and record, in
+      // time proportional to the file, without matching each index
+      // against its table.
+      Sorgu q(db, "PRAGMA quick_check");
+      if (!q.adim() || q.metin(0) != "ok") return Acilis::bozuk;
+    }
+    {
+      Sorgu v(db, "PRAGMA user_version");
+      if (!v.adim() || v.sayi(0) > SURUM() || v.sayi(0) < 0) return Acilis::bozuk;
+    }
+    _calistir(db, "PRAGMA journal_mode = WAL");
+    // With WAL, NORMAL never damages the file; a power cut may lose the
+    // last transactions of what is a copy of the service's data. The queue
+    // and the outbox commit with FULL (Depo::_yaz).
+    _calistir(db, "PRAGMA synchronous = NORMAL");
+    _calistir(db, "PRAGMA secure_delete = ON");  // a message removed leaves no readable trace in the file
+    _islevleri_kaydet(db);
+    _gocleri_uygula(db);
+    if (s.en_cok_sayfa > 0) _calistir(db, ("PRAGMA max_page_count = " + std::to_string(s.en_cok_sayfa)).c_str());
+    Sorgu t(db, "SELECT coalesce(sum(boyut), 0), coalesce(max(okunma), 0) FROM iletiler");
+    if (t.adim()) {
+      yeni->govde_toplami = t.sayi(0);
+      yeni->okuma_sayaci = t.sayi(1);
+    }
+  } catch (const SqlHatasi& h) {
+    return reddetme_mi(h.ana()) ? Acilis::reddedildi : Acilis::bozuk;
+  }
+  b = std::move(yeni);
+  return Acilis::tamam;
+}
+
+// The callback hands its work to the main loop's delivery ready-run, so it
+// runs there (or, never run, is destroyed there).
+void arayuze_ver(std::function<void()> f, bool calistir) {
+  auto bos = [] {};
+  auto g = std::make_unique<api::detail::GorevT<decltype(bos), void>>(bos, std::move(f), api::HataFn{});
+  if (calistir) g->calis();
+  api::detail::teslime_ver(std::move(g));
+}
+
+}  // namespace
+
+std::shared_ptr<Depo> Depo::ac(std::string_view hesap, const Secenekler& s) {
+  const fs::path dizin = s.dizin.empty() ? depo_dizini() : s.dizin;
+  return std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), s));
+}
+
+Depo::~Depo() {
+  // No task of this store is left: each holds the store. The queue's
+  // thread ends before the connection closes.
+  sira_.reset();
+  b_.reset();
+  std::lock_guard k(bildirim_kilidi_);
+  if (bildir_) arayuze_ver(std::move(bildir_), false);
+}
+
+void Depo::sil(std::string_view hesap, const fs::path& dizin) {
+  const fs::path d = dizin.empty() ? depo_dizini() : dizin;
+  const std::string ad = depo_yolu(d, hesap).filename().string();
+  std::error_code e;
+  fs::directory_iterator it(d, e);
+  if (e) return;  // no folder: nothing stored
+  for (const auto& g : it) {
+    const std::string n = g.path().filename().string();
+    if (n.compare(0, ad.size(), ad) == 0) fs::remove_all(g.path());
+  }
+}
+
+bool Depo::acik() const {
+  std::lock_guard k(kilit_);
+  return b_ != nullptr;
+}
+
+bool Depo::yazamiyor() const { return yazamiyor_; }
+
+void Depo::yazamayinca(std::function<void()> bildir) {
+  std::lock_guard k(bildirim_kilidi_);
+  if (bildirildi_) return;
+  if (yazamiyor_) {
+    bildirildi_ = true;
+    arayuze_ver(std::move(bildir), true);
+    return;
+  }
+  if (bildir_) arayuze_ver(std::move(bildir_), false);
+  bildir_ = std::move(bildir);
+}
+
+void Depo::_reddedildi() {
+  yazamiyor_ = true;
+  std::lock_guard k(bildirim_kilidi_);
+  if (bildirildi_ || !bildir_) return;
+  bildirildi_ = true;
+  arayuze_ver(std::move(bildir_), true);
+  bildir_ = nullptr;
+}
+
+bool Depo::_yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu) {
+  std::unique_lock k(kilit_);
+  auto reddet = [&]() -> bool {
+    const bool silinmis = silindi_;
+    k.unlock();
+    if (!silinmis) _reddedildi();
+    if (zorunlu) throw DepoHatasi(YAZILAMADI);
+    return false;
+  };
+  if (!b_) return reddet();
+  sqlite3* db = b_->db;
+  const std::int64_t toplam = b_->govde_toplami, sayac = b_->okuma_sayaci;
+  try {
+    if (zorunlu) _calistir(db, "PRAGMA synchronous = FULL");
+    _calistir(db, "BEGIN IMMEDIATE");
+    adim(*b_);
+    _calistir(db, "COMMIT");
+    if (zorunlu) _calistir(db, "PRAGMA synchronous = NORMAL");
+    return true;
+  } catch (const SqlHatasi& h) {
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (zorunlu) sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    b_->govde_toplami = toplam;
+    b_->okuma_sayaci = sayac;
+    (void)h;
+    return reddet();
+  } catch (...) {
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    b_->govde_toplami = toplam;
+    b_->okuma_sayaci = sayac;
+    throw;
+  }
+}
+
+bool Depo::_oku(const std::function<void(Baglanti&)>& adim) {
+  std::lock_guard k(kilit_);
+  if (!b_) return false;
+  try {
+    adim(*b_);
+    return true;
+  } catch (const SqlHatasi&) {
+    return false;
+  }
+}
+
+void Depo::kapat_ve_sil() {
+  std::lock_guard k(kilit_);
+  silindi_ = true;
+  b_.reset();
+  sil(hesap_, yol_.parent_path());
+}
 
 }  // namespace vardelin::depo

@@ -23,6 +23,7 @@
 // them directly.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -96,8 +97,9 @@ Json liste_birlestir(const Json& eski, const Json& yeni, std::size_t istenen);
 std::string katla(std::string_view metin);
 
 // The FTS5 query for what the user typed: each word folded and quoted (so no
-// character of the input is query syntax), the last one as a prefix (search
-// as you type), all of them required. Empty when nothing searchable is left.
+// character of the input is query syntax) and taken as a prefix (search as
+// you type), all of them required. Empty when no word holds a letter or a
+// digit.
 std::string fts_sorgusu(std::string_view yazilan);
 
 // --- The store -------------------------------------------------------------
@@ -125,7 +127,8 @@ class Depo : public std::enable_shared_from_this<Depo> {
 
   // Removes the account's store files (the database, its WAL and
   // shared-memory files, and copies moved aside): sign-out. A Depo still
-  // open on it should be closed first with `kapat_ve_sil`.
+  // open on it should be closed first with `kapat_ve_sil`. Throws
+  // std::filesystem::filesystem_error when a file stays.
   static void sil(std::string_view hesap, const std::filesystem::path& dizin = {});
 
   ~Depo();
@@ -190,7 +193,7 @@ class Depo : public std::enable_shared_from_this<Depo> {
 
   // --- Search as you type over the folder's stored summaries (subject,
   // sender, recipients, preview) and the stored bodies of its messages: the
-  // summaries that match every word (the last as a prefix), in the folder's
+  // summaries that match every word as a prefix, in the folder's
   // order, at most `en_cok`. Nothing for a query with no word.
   std::vector<Json> ara(std::string_view klasor, std::string_view sorgu, std::size_t en_cok = 200);
 
@@ -221,15 +224,32 @@ class Depo : public std::enable_shared_from_this<Depo> {
   // object then keeps nothing. Blocking; through `is` from the interface.
   void kapat_ve_sil();
 
- private:
+  // The open database; only the store's own files know it.
   struct Baglanti;
+
+ private:
   Depo(std::string hesap, std::filesystem::path yol, const Secenekler& secenekler);
+
+  // Runs `adim` in one write transaction under the lock. A refusal of the
+  // disk (or a store that keeps nothing) gives false and is reported once;
+  // with `zorunlu` it throws DepoHatasi instead, and the transaction is made
+  // durable at its commit.
+  bool _yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu = false);
+  // Runs `adim` under the lock when the store is open; false when it is not
+  // or SQLite failed (a damaged page reads as nothing stored).
+  bool _oku(const std::function<void(Baglanti&)>& adim);
+  void _reddedildi();
 
   std::string hesap_;
   std::filesystem::path yol_;
   std::filesystem::path kenara_alinan_;
   std::unique_ptr<Baglanti> b_;  // guarded by kilit_
+  bool silindi_ = false;         // guarded by kilit_
   mutable std::mutex kilit_;
+  std::atomic<bool> yazamiyor_{false};
+  std::mutex bildirim_kilidi_;
+  std::function<void()> bildir_;  // guarded by bildirim_kilidi_
+  bool bildirildi_ = false;       // guarded by bildirim_kilidi_
   std::unique_ptr<api::SiraliKuyruk> sira_;
 };
 
