@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/izci.hpp"
 #include "tests/depo/ortak.hpp"
 #include "tests/ortak/dongu.hpp"
 #include "vardelin_masaustu/store/store.hpp"
@@ -444,15 +445,21 @@ TEST_F(DepoTesti, SonSahibiIsOlanDepoKapanir) {
   // thread, and the result still comes.
   bool geldi = false;
   fs::path yol;
+  auto kayit = std::make_shared<vardelin::test::IzKaydi>();
   {
     auto d = ac();
     yol = d->yol();
+    // Never called; released on the interface thread all the same.
+    d->yazamayinca([izci = vardelin::test::Izci(kayit)] { izci.cagrildi(); });
     d->is([](Depo& x) { return x.liste_yaz("INBOX", Json::array({depo::test::ornek_ozet(1)})); },
           [&](bool yazildi) { geldi = yazildi; });
   }
   ASSERT_TRUE(vardelin::test::bekle_ki([&] { return geldi; }));
   // Closed: its WAL was folded into the file and removed.
   ASSERT_TRUE(vardelin::test::bekle_ki([&] { return !fs::exists(yol.string() + "-wal"); }));
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return kayit->hepsi_gitti(); }));
+  EXPECT_EQ(kayit->yabanci_sayisi(), 0u);
+  EXPECT_EQ(kayit->cagri.load(), 0);
   auto d = ac();
   EXPECT_EQ(d->liste_oku("INBOX")->size(), 1u);
 }
