@@ -28,16 +28,25 @@ std::string saklanan_govde(sqlite3* db, std::string_view klasor, const std::stri
   return j ? _govde_metni(*j) : std::string();
 }
 
-// The index's body column of the message's rows in `klasor`.
+// The index keeps no copy of the text (a contentless table): an entry is
+// replaced whole, both columns at once.
+void dizinle(sqlite3* db, std::int64_t satir, const std::string& ozet, const std::string& govde) {
+  Sorgu s(db, "INSERT OR REPLACE INTO arama(rowid, ozet, govde) VALUES(?1, ?2, ?3)");
+  s.bagla(1, satir).bagla(2, ozet).bagla(3, govde).yap();
+}
+
+// The index entries of the message's rows in `klasor`, with a new body text.
 void govdeyi_dizinle(sqlite3* db, std::string_view klasor, const std::string& kimlik, const std::string& metin) {
-  std::vector<std::int64_t> satirlar;
+  std::vector<std::pair<std::int64_t, std::string>> satirlar;
   {
-    Sorgu s(db, "SELECT satir FROM listeler WHERE klasor = ?1 AND kimlik = ?2");
+    Sorgu s(db, "SELECT satir, ozet FROM listeler WHERE klasor = ?1 AND kimlik = ?2");
     s.bagla(1, klasor).bagla(2, kimlik);
-    while (s.adim()) satirlar.push_back(s.sayi(0));
+    while (s.adim()) satirlar.emplace_back(s.sayi(0), s.metin(1));
   }
-  Sorgu g(db, "UPDATE arama SET govde = ?2 WHERE rowid = ?1");
-  for (auto r : satirlar) g.bagla(1, r).bagla(2, metin).yap();
+  for (const auto& [satir, ozet] : satirlar) {
+    auto o = _json_oku(ozet);
+    dizinle(db, satir, o ? _ozet_metni(*o) : std::string(), metin);
+  }
 }
 
 }  // namespace
@@ -56,9 +65,7 @@ bool Depo::liste_yaz(std::string_view klasor, const Json& ozetler) {
     }
     Sorgu sira(db, "UPDATE listeler SET sira = ?2 WHERE satir = ?1");
     Sorgu degisen(db, "UPDATE listeler SET sira = ?2, ozet = ?3 WHERE satir = ?1");
-    Sorgu dizin_degisen(db, "UPDATE arama SET ozet = ?2 WHERE rowid = ?1");
     Sorgu ekle(db, "INSERT INTO listeler(klasor, sira, kimlik, ozet) VALUES(?1, ?2, ?3, ?4)");
-    Sorgu dizin_ekle(db, "INSERT INTO arama(rowid, ozet, govde) VALUES(?1, ?2, ?3)");
     std::int64_t p = 0;
     for (const Json& o : ozetler) {
       const std::string kimlik = kimlik_anahtari(o);
@@ -76,12 +83,16 @@ bool Depo::liste_yaz(std::string_view klasor, const Json& ozetler) {
           sira.bagla(1, e->satir).bagla(2, p).yap();
         } else {
           degisen.bagla(1, e->satir).bagla(2, p).bagla(3, metin).yap();
-          dizin_degisen.bagla(1, e->satir).bagla(2, _ozet_metni(o)).yap();
+          // A change of flags leaves the indexed text as it was.
+          const std::string yeni_metin = _ozet_metni(o);
+          auto eski_ozet = _json_oku(e->ozet);
+          if (!eski_ozet || _ozet_metni(*eski_ozet) != yeni_metin)
+            dizinle(db, e->satir, yeni_metin, saklanan_govde(db, klasor, kimlik));
         }
       } else {
         ekle.bagla(1, klasor).bagla(2, p).bagla(3, kimlik).bagla(4, metin).yap();
         const std::int64_t satir = sqlite3_last_insert_rowid(db);
-        dizin_ekle.bagla(1, satir).bagla(2, _ozet_metni(o)).bagla(3, saklanan_govde(db, klasor, kimlik)).yap();
+        dizinle(db, satir, _ozet_metni(o), saklanan_govde(db, klasor, kimlik));
         _kisileri_say(db, klasor, kimlik, o, false);
       }
       ++p;
@@ -206,7 +217,10 @@ std::vector<Json> Depo::ara(std::string_view klasor, std::string_view sorgu, std
   if (q.empty() || en_cok == 0) return sonuc;
   _oku([&](Baglanti& b) {
     Sorgu s(b.db,
-            "SELECT l.ozet FROM arama JOIN listeler l ON l.satir = arama.rowid"
+            // CROSS JOIN keeps the index outermost: led by the listing's
+            // order instead, SQLite would run the full-text query once per
+            // stored row.
+            "SELECT l.ozet FROM arama CROSS JOIN listeler l ON l.satir = arama.rowid"
             " WHERE arama MATCH ?1 AND l.klasor = ?2 ORDER BY l.sira LIMIT ?3");
     s.bagla(1, q).bagla(2, klasor).bagla(3, static_cast<std::int64_t>(en_cok));
     while (s.adim())

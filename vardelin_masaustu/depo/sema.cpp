@@ -33,10 +33,11 @@ void surum_1(sqlite3* db) {
 
 // 2: the search index over what is stored, folded by the client's rules.
 // unicode61 then drops the remaining diacritics; prefixes of 1 to 3
-// characters are indexed for search as you type.
+// characters are indexed for search as you type. The index keeps no copy of
+// the text it was given (contentless), which would double the file.
 void surum_2(sqlite3* db) {
   _calistir(db,
-            "CREATE VIRTUAL TABLE arama USING fts5(ozet, govde,"
+            "CREATE VIRTUAL TABLE arama USING fts5(ozet, govde, content = '', contentless_delete = 1,"
             " tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3');"
             "INSERT INTO arama(rowid, ozet, govde)"
             " SELECT l.satir, ozet_metni(l.ozet), coalesce(govde_metni(i.ileti), '')"
