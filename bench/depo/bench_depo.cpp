@@ -155,6 +155,26 @@ void yazma(const fs::path& kok) {
       "depo write of 50 MB of bodies (100 x 500 KB): %.0f ms on the store's thread; longest main-loop gap %.2f ms "
       "(idle loop %.2f ms), gap / one frame %.2f (goal <= 1)\n",
       g.sure, g.en_buyuk, bos.en_buyuk, g.en_buyuk / KARE_MS);
+
+  // Opening that store again, as the start does before the first frame:
+  // the check of every page comes afterwards, on the store's thread.
+  bool kapandi = false;
+  d->is([](depo::Depo&) {}, [&] { kapandi = true; });
+  d.reset();
+  while (!kapandi) g_main_context_iteration(nullptr, TRUE);
+  const auto bas = Saat::now();
+  d = ac(kok / "yazma", "yazma@ornek.com.tr");
+  const auto acildi = Saat::now();
+  auto liste_geldi = d->liste_oku("INBOX");
+  const auto okundu = Saat::now();
+  bool denetlendi = false;
+  d->is([](depo::Depo&) {}, [&] { denetlendi = true; });
+  while (!denetlendi) g_main_context_iteration(nullptr, TRUE);
+  std::printf(
+      "depo open of a store with 50 MB of bodies: %.2f ms, then its stored inbox %.2f ms (%s); the page check "
+      "after it on the store's thread %.0f ms; open / one frame %.2f\n",
+      ms(acildi - bas), ms(okundu - acildi), liste_geldi ? "100 rows" : "none", ms(Saat::now() - okundu),
+      ms(acildi - bas) / KARE_MS);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(DepoTesti, KapatipAcincaIcerikKalir) {
     ASSERT_TRUE(d->kayit_yaz("ben", Json{{"email", AYSE}}));
     boyut = d->govde_boyutu();
     ASSERT_GT(boyut, 20 * 3000);
+    kapat(d);
   }
   auto d = ac();
   EXPECT_TRUE(d->kenara_alinan().empty());
@@ -78,6 +79,7 @@ void dolu_depo(DepoTesti& t, const fs::path& yol, const std::function<void(Depo&
   auto d = Depo::ac(AYSE, s);
   ASSERT_TRUE(d->acik());
   doldur(*d);
+  kapat(d);
   (void)t;
 }
 
@@ -126,6 +128,11 @@ TEST_F(DepoTesti, DepoOlmayanDosyaKenaraAlinir) {
     b.hazirla(*this, yol);
     const std::string once = b.klasor ? oku(yol / "icinde") : oku(yol);
     auto d = ac();
+    // Damaged pages are found by the check that runs first on the store's
+    // thread: a task given now comes after it.
+    bool denetlendi = false;
+    d->is([](Depo&) {}, [&] { denetlendi = true; });
+    ASSERT_TRUE(vardelin::test::bekle_ki([&] { return denetlendi; }));
     ASSERT_TRUE(d->acik());
     EXPECT_FALSE(d->yazamiyor());
     // Moved beside it, whole, under a name that says so.
@@ -146,9 +153,12 @@ TEST_F(DepoTesti, IkinciKezBozulanEskisininUstuneYazmaz) {
   const fs::path yol = depo_yolu(dizin, AYSE);
   fs::create_directories(dizin);
   yaz(yol, std::string(3000, 'a'));
-  fs::path ilk = ac()->kenara_alinan();
+  auto d = ac();
+  const fs::path ilk = d->kenara_alinan();
+  kapat(d);
   yaz(yol, std::string(3000, 'b'));
-  fs::path ikinci = ac()->kenara_alinan();
+  d = ac();
+  const fs::path ikinci = d->kenara_alinan();
   ASSERT_FALSE(ilk.empty());
   ASSERT_FALSE(ikinci.empty());
   EXPECT_NE(ilk, ikinci);

@@ -140,7 +140,7 @@ TEST_F(DepoTesti, SiniriAsanIletiSaklanmaz) {
   EXPECT_FALSE(d->ileti_oku("INBOX", 2));
 
   // The bound survives reopening: the total is read back from the file.
-  d.reset();
+  kapat(d);
   s.govde_siniri = 15'000;
   d = ac(AYSE, s);
   ASSERT_TRUE(d->ileti_yaz("INBOX", depo::test::ornek_ileti(4, 10'000)));
@@ -391,6 +391,7 @@ TEST_F(DepoTesti, BekleyenlerVeGidenlerSirayla) {
     d->giden_sil(g2);
     // A deleted one's number is not given again.
     EXPECT_GT(d->bekleyen_ekle(Json{{"islem", "okunmadi"}}), c);
+    kapat(d);
   }
   auto d = ac();  // they survive reopening
   auto b = d->bekleyenler();

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/ortak/dongu.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
 
 namespace vardelin::depo::deneme {
@@ -88,5 +89,15 @@ class DepoTesti : public ::testing::Test {
 
   fs::path kok, dizin;
 };
+
+// Lets go of a store and waits until it is closed: its own tasks (the page
+// check first) hold it, and the last of them closes it on the store's
+// thread before its outcome is delivered.
+inline void kapat(std::shared_ptr<Depo>& d) {
+  bool bitti = false;
+  d->is([](Depo&) {}, [&] { bitti = true; });
+  d.reset();
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return bitti; }));
+}
 
 }  // namespace vardelin::depo::deneme

@@ -73,7 +73,7 @@ TEST_F(TokenTesti, DepoDosyalarindaSirYok) {
     EXPECT_GT(dosya, 0u);
   };
   ara("open");  // the database and its WAL while open
-  d.reset();
+  kapat(d);
   ara("closed");
   // The mail itself is there: the search above read the real files.
   EXPECT_NE(oku(depo_yolu(kok, DEMO)).find("SQLite format 3"), std::string::npos);

@@ -65,6 +65,33 @@ bool dosyayi_hazirla(const fs::path& yol) {
 
 Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, std::unique_ptr<Depo::Baglanti>& b);
 
+// The quick form of the integrity check, on a read-only connection of its
+// own so that the store's own stays free: every page and record, without
+// matching each index against its table. Only a file that SQLite calls
+// damaged fails it; one it cannot read now (locked, vanished) passes.
+bool sayfalar_saglam(const fs::path& yol) {
+  sqlite3* db = nullptr;
+  const std::string y = yol.string();
+  bool saglam = true;
+  if (sqlite3_open_v2(y.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK) {
+      const int kod = sqlite3_step(st);
+      if (kod == SQLITE_ROW) {
+        const auto* m = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        saglam = m && std::string_view(m) == "ok";
+      } else {
+        const int ana = kod & 0xff;
+        saglam = ana != SQLITE_CORRUPT && ana != SQLITE_NOTADB;
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  return saglam;
+}
+
 // The name a bad file is moved to: beside it, with the time, never over an
 // earlier one.
 fs::path kenar_adi(const fs::path& yol) {
@@ -92,7 +119,7 @@ bool kenara_al(const fs::path& yol, fs::path& hedef) {
 }  // namespace
 
 Depo::Depo(std::string hesap, fs::path yol, const Secenekler& s)
-    : hesap_(std::move(hesap)), yol_(std::move(yol)), sira_(std::make_unique<api::SiraliKuyruk>()) {
+    : hesap_(std::move(hesap)), yol_(std::move(yol)), secenekler_(s), sira_(std::make_unique<api::SiraliKuyruk>()) {
   const fs::path dizin = yol_.parent_path();
   if (g_mkdir_with_parents(dizin.string().c_str(), 0700) != 0) {
     yazamiyor_ = true;
@@ -101,11 +128,11 @@ Depo::Depo(std::string hesap, fs::path yol, const Secenekler& s)
 #ifndef _WIN32
   ::chmod(dizin.c_str(), 0700);
 #endif
-  const std::int64_t siniri = s.govde_siniri >= 0 ? s.govde_siniri : govde_siniri(store::load_config());
-  Acilis a = ac_dene(yol_, s, siniri, b_);
+  siniri_ = s.govde_siniri >= 0 ? s.govde_siniri : govde_siniri(store::load_config());
+  Acilis a = ac_dene(yol_, s, siniri_, b_);
   if (a == Acilis::bozuk) {
     if (kenara_al(yol_, kenara_alinan_)) {
-      a = ac_dene(yol_, s, siniri, b_);
+      a = ac_dene(yol_, s, siniri_, b_);
     } else {
       kenara_alinan_.clear();
       a = Acilis::reddedildi;
@@ -139,11 +166,11 @@ Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, st
     // waits on the store's own thread, never on the interface's.
     sqlite3_busy_timeout(db, 5000);
     {
-      // The quick form of the integrity check: every page and record, in
-      // time proportional to the file, without matching each index
-      // against its table.
-      Sorgu q(db, "PRAGMA quick_check");
-      if (!q.adim() || q.metin(0) != "ok") return Acilis::bozuk;
+      // The header and the schema: what every statement needs. A file that
+      // is not a database fails here; damaged pages further in are left to
+      // the page check.
+      Sorgu q(db, "SELECT count(*) FROM sqlite_schema");
+      q.adim();
     }
     {
       Sorgu v(db, "PRAGMA user_version");
@@ -183,7 +210,41 @@ void arayuze_ver(std::function<void()> f, bool calistir) {
 
 std::shared_ptr<Depo> Depo::ac(std::string_view hesap, const Secenekler& s) {
   const fs::path dizin = s.dizin.empty() ? depo_dizini() : s.dizin;
-  return std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), s));
+  auto d = std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), s));
+  if (d->acik()) {
+    // No callback: the outcome shows in the store itself.
+    auto denetim = [d] { d->_sayfalari_denetle(); };
+    d->sira_->at(std::make_unique<api::detail::GorevT<decltype(denetim), void>>(
+        std::move(denetim), std::function<void()>{}, api::HataFn{}));
+  }
+  return d;
+}
+
+bool Depo::_sayfalari_denetle() {
+  if (sayfalar_saglam(yol_)) return true;
+  bool reddedildi = false;
+  {
+    std::lock_guard k(kilit_);
+    if (!b_ || silindi_) return false;
+    b_.reset();
+    fs::path kenar;
+    Acilis a = Acilis::reddedildi;
+    if (kenara_al(yol_, kenar)) {
+      kenara_alinan_ = kenar;
+      a = ac_dene(yol_, secenekler_, siniri_, b_);
+    }
+    if (a != Acilis::tamam) {
+      b_.reset();
+      reddedildi = true;
+    }
+  }
+  if (reddedildi) _reddedildi();
+  return false;
+}
+
+fs::path Depo::kenara_alinan() const {
+  std::lock_guard k(kilit_);
+  return kenara_alinan_;
 }
 
 Depo::~Depo() {

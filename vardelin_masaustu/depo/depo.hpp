@@ -13,7 +13,12 @@
 // is damaged or comes from a newer version of the program is renamed aside
 // (never deleted) and a fresh one is made; a folder or disk that refuses
 // writes leaves a store that keeps nothing (reads find nothing, writes store
-// nothing) and says so once (`yazamiyor`, `yazamayinca`).
+// nothing) and says so once (`yazamiyor`, `yazamayinca`). Opening reads only
+// the file's header and schema, so that a large store does not hold up the
+// start; the check of every page runs as the first task of the store's
+// thread, on a connection of its own, and a store found damaged then is
+// moved aside and replaced in the same way (a task given after `ac` sees
+// its outcome). Until then a damaged page reads as nothing stored.
 //
 // Threads: every operation below is a blocking call, safe from any thread
 // (one lock guards the connection). The interface thread never calls them
@@ -142,9 +147,9 @@ class Depo : public std::enable_shared_from_this<Depo> {
   // not be made, or after kapat_ve_sil).
   bool acik() const;
 
-  // What happened at opening: the path a bad file was moved to (empty when
-  // none), for a line in a test or a trace.
-  const std::filesystem::path& kenara_alinan() const { return kenara_alinan_; }
+  // The path a bad file was moved to at opening or by the page check (empty
+  // when none), for a line in a test or a trace.
+  std::filesystem::path kenara_alinan() const;
 
   // Whether a write has been refused (disk full, read-only, folder not
   // writable, file damaged since opening). Any thread.
@@ -239,10 +244,15 @@ class Depo : public std::enable_shared_from_this<Depo> {
   // or SQLite failed (a damaged page reads as nothing stored).
   bool _oku(const std::function<void(Baglanti&)>& adim);
   void _reddedildi();
+  // The page check, on the store's thread: false when the file was found
+  // damaged (and has been replaced).
+  bool _sayfalari_denetle();
 
   std::string hesap_;
   std::filesystem::path yol_;
-  std::filesystem::path kenara_alinan_;
+  std::filesystem::path kenara_alinan_;  // guarded by kilit_
+  Secenekler secenekler_;
+  std::int64_t siniri_ = GOVDE_SINIRI;
   std::unique_ptr<Baglanti> b_;  // guarded by kilit_
   bool silindi_ = false;         // guarded by kilit_
   mutable std::mutex kilit_;

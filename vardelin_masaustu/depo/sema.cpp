@@ -27,7 +27,9 @@ void surum_1(sqlite3* db) {
             "CREATE TABLE klasorler(klasor TEXT PRIMARY KEY, zaman INTEGER NOT NULL);"
             "CREATE TABLE iletiler(klasor TEXT NOT NULL, kimlik TEXT NOT NULL, ileti TEXT NOT NULL,"
             " boyut INTEGER NOT NULL, okunma INTEGER NOT NULL, PRIMARY KEY(klasor, kimlik));"
-            "CREATE INDEX iletiler_okunma ON iletiler(okunma);"
+            // Covers the bound's total and order, so that opening sums the
+            // sizes without reading the bodies.
+            "CREATE INDEX iletiler_okunma ON iletiler(okunma, boyut);"
             "CREATE TABLE kayitlar(anahtar TEXT PRIMARY KEY, deger TEXT NOT NULL);");
 }
 
