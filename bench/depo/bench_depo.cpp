@@ -84,6 +84,22 @@ void arama(const fs::path& kok) {
       }
     }
   }
+  // The 60-second refresh of a long folder: one new message on top of the
+  // 10,000 stored, the whole listing written again.
+  Json liste = *d->liste_oku("INBOX");
+  Json yeni = depo::test::ornek_ozet(10000);
+  yeni["id"] = -1;
+  liste.insert(liste.begin(), yeni);
+  const auto yaz_bas = Saat::now();
+  d->liste_yaz("INBOX", liste);
+  const double yazma_ms = ms(Saat::now() - yaz_bas);
+  const auto oku_bas = Saat::now();
+  const std::size_t okunan = d->liste_oku("INBOX")->size();
+  std::printf(
+      "depo 10001-message listing on the store's thread: written again with one new on top %.1f ms, read %.1f ms "
+      "(%zu rows)\n",
+      yazma_ms, ms(Saat::now() - oku_bas), okunan);
+
   std::sort(sureler.begin(), sureler.end());
   const double medyan = sureler[sureler.size() / 2], p95 = sureler[sureler.size() * 95 / 100], en = sureler.back();
   std::printf(

@@ -182,6 +182,9 @@ Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, st
     // and the outbox commit with FULL (Depo::_yaz).
     _calistir(db, "PRAGMA synchronous = NORMAL");
     _calistir(db, "PRAGMA secure_delete = ON");  // a message removed leaves no readable trace in the file
+    // After a large write the WAL file shrinks back to this once folded in,
+    // instead of keeping its largest size for good.
+    _calistir(db, "PRAGMA journal_size_limit = 4194304");
     _islevleri_kaydet(db);
     _gocleri_uygula(db);
     if (s.en_cok_sayfa > 0) _calistir(db, ("PRAGMA max_page_count = " + std::to_string(s.en_cok_sayfa)).c_str());
