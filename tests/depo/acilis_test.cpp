@@ -109,6 +109,15 @@ const std::vector<BozukDosya>& bozuk_dosyalar() {
          dolu_depo(t, yol, [](Depo& d) { depo::test::doldur(d, "INBOX", 5); });
          sql(yol, "PRAGMA user_version = " + std::to_string(SURUM() + 1));
        }},
+      {"another program's database claiming this version",
+       [](DepoTesti&, const fs::path& yol) {
+         sql(yol,
+             "CREATE TABLE notlar(metin TEXT); INSERT INTO notlar VALUES('baskasinin');"
+             "PRAGMA user_version = " +
+                 std::to_string(SURUM()));
+       }},
+      {"another program's database without a version",
+       [](DepoTesti&, const fs::path& yol) { sql(yol, "CREATE TABLE listeler(x); INSERT INTO listeler VALUES(1);"); }},
       {"a folder in its place",
        [](DepoTesti&, const fs::path& yol) {
          fs::create_directories(yol);
@@ -140,7 +149,8 @@ TEST_F(DepoTesti, DepoOlmayanDosyaKenaraAlinir) {
     ASSERT_FALSE(kenar.empty());
     EXPECT_EQ(kenar.parent_path(), dizin);
     EXPECT_EQ(kenar.filename().string().rfind(yol.filename().string() + ".bozuk-", 0), 0u) << kenar;
-    EXPECT_EQ(b.klasor ? oku(kenar / "icinde") : oku(kenar), once);
+    // Not one byte changed (compared whole, not printed).
+    EXPECT_TRUE((b.klasor ? oku(kenar / "icinde") : oku(kenar)) == once);
     // The fresh store holds nothing of the old one and works.
     EXPECT_FALSE(d->liste_oku("INBOX"));
     ASSERT_TRUE(d->liste_yaz("INBOX", Json::array({depo::test::ornek_ozet(3)})));

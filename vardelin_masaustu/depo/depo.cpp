@@ -173,8 +173,10 @@ Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, st
       q.adim();
     }
     {
+      // Nothing is written to a file before it is known to be ours.
       Sorgu v(db, "PRAGMA user_version");
       if (!v.adim() || v.sayi(0) > SURUM() || v.sayi(0) < 0) return Acilis::bozuk;
+      if (!_bizim_mi(db, static_cast<int>(v.sayi(0)))) return Acilis::bozuk;
     }
     _calistir(db, "PRAGMA journal_mode = WAL");
     // With WAL, NORMAL never damages the file; a power cut may lose the

@@ -101,6 +101,31 @@ void _gocleri_uygula(sqlite3* db) {
   }
 }
 
+bool _bizim_mi(sqlite3* db, int surum) {
+  // A file of version 0 is new: it holds nothing yet. Every later version
+  // has the first one's tables, and the current one all of its own.
+  static constexpr const char* ILK[] = {"listeler", "klasorler", "iletiler", "kayitlar"};
+  static constexpr const char* SON[] = {"arama",           "kisiler",     "kisi_sayilan",
+                                        "gonderim_izleri", "bekleyenler", "gidenler"};
+  if (surum == 0) {
+    Sorgu s(db, "SELECT count(*) FROM sqlite_schema");
+    return s.adim() && s.sayi(0) == 0;
+  }
+  Sorgu s(db, "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ?1");
+  auto var = [&](const char* t) {
+    s.bagla(1, t);
+    const bool v = s.adim();
+    s.sifirla();
+    return v;
+  };
+  for (const char* t : ILK)
+    if (!var(t)) return false;
+  if (surum == SURUM())
+    for (const char* t : SON)
+      if (!var(t)) return false;
+  return true;
+}
+
 namespace {
 
 template <std::string (*F)(const Json&)>
