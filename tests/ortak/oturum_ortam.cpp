@@ -4,9 +4,9 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/app/acilis.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"
-#include "vardelin_masaustu/yerel_kutu/yerel_kutu.hpp"
 
 namespace vardelin::test {
 
@@ -21,7 +21,7 @@ void OturumTesti::SetUp() {
   for (const auto& g : std::filesystem::directory_iterator(store::CONFIG_DIR(), hata))
     if (g.path().filename().string().starts_with("taslak-")) std::filesystem::remove_all(g.path(), hata);
   // Nor with the mail an earlier one kept.
-  std::filesystem::remove_all(yerel_kutu::klasoru(), hata);
+  std::filesystem::remove_all(depo::depo_dizini(), hata);
   UygulamaTesti::SetUp();
 }
 

@@ -17,11 +17,11 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 #include "vardelin_masaustu/widgets/uzun_metin.hpp"
-#include "vardelin_masaustu/yerel_kutu/yerel_kutu.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -30,9 +30,15 @@ namespace {
 
 class CevrimdisiTesti : public PostaTesti {
  protected:
-  // Waits until the writes the window's store has queued are done.
+  // Waits until the window's store is open and the writes it has queued
+  // are done: a task given last comes back.
   void depo_bekle() {
-    if (auto k = app::depo(pencere())) k->bekle();
+    ASSERT_TRUE(arkaplan_bosalsin());
+    auto k = app::depo(pencere());
+    if (!k) return;
+    bool geldi = false;
+    k->is([](depo::Depo&) {}, [&geldi] { geldi = true; });
+    ASSERT_TRUE(bekle_ki([&] { return geldi; }, 15000));
   }
   std::string bant() {
     AdwBanner* b = posta::_cevrimdisi_bandi(posta_sayfasi());
@@ -120,7 +126,7 @@ TEST_F(CevrimdisiTesti, BaslangictakiGeciciHatalar) {
     SCOPED_TRACE(testing::Message() << dr.status << (dr.depolu ? " with a store" : " without"));
     if (!dr.depolu) {
       depo_bekle();
-      std::filesystem::remove_all(yerel_kutu::klasoru());
+      std::filesystem::remove_all(depo::depo_dizini());
     }
     sunucu_->cevap(dr.status, R"({"detail": "Gecici sorun"})");
     depo_bekle();
@@ -225,14 +231,16 @@ TEST_F(CevrimdisiTesti, EskiPosta250inciIletiyeUlasir) {
   for (std::size_t i = gelen; i < 300; ++i)
     kimlik.push_back(sunucu_->yeni_posta(DEMO, {{"subject", "Eski " + std::to_string(i)}, {"seen", true}}));
   eylem("yenile");
-  ASSERT_TRUE(bekle_ki([this] { return satirlar().size() == 100 && d().parca_tiki == 0; }, 15000));
-  // The 250th newest is the 51st delivered of the 300 (newest first).
+  ASSERT_TRUE(bekle_ki([this] { return satirlar().size() >= 100 && d().parca_tiki == 0; }, 15000));
+  // The 250th newest.
   const Json hedef = sunucu_->kutu(DEMO)["INBOX"][249]["id"];
   GtkAdjustment* dikey = gtk_scrolled_window_get_vadjustment(
       GTK_SCROLLED_WINDOW(gtk_widget_get_ancestor(GTK_WIDGET(d().liste), GTK_TYPE_SCROLLED_WINDOW)));
   ASSERT_NE(dikey, nullptr);
-  for (const char* limit : {"limit=200", "limit=300"}) {
-    const std::size_t once = istekler(limit).size();
+  for (int adim = 0; adim < 5 && !satir(hedef); ++adim) {
+    SCOPED_TRACE(adim);
+    const std::size_t once = istekler("/mail/messages").size();
+    const std::size_t satir_sayisi = satirlar().size();
     // Laid out: the rows not scrolled to yet reach more than a pane below.
     ASSERT_TRUE(bekle_ki(
         [&] {
@@ -242,9 +250,11 @@ TEST_F(CevrimdisiTesti, EskiPosta250inciIletiyeUlasir) {
         15000));
     // As the scroll wheel does: down to the end of the list.
     gtk_adjustment_set_value(dikey, gtk_adjustment_get_upper(dikey) - gtk_adjustment_get_page_size(dikey));
-    ASSERT_TRUE(istek_gelsin(limit, once)) << limit;
-    const std::size_t beklenen = limit == std::string("limit=200") ? 200u : 300u;
-    ASSERT_TRUE(bekle_ki([&] { return satirlar().size() == beklenen && d().parca_tiki == 0; }, 15000)) << limit;
+    ASSERT_TRUE(istek_gelsin("/mail/messages", once));
+    // Each step asks for 100 more than the list holds.
+    const std::string hedef_satiri = istekler("/mail/messages").back().hedef;
+    EXPECT_NE(hedef_satiri.find("limit=" + std::to_string(satir_sayisi + 100)), std::string::npos) << hedef_satiri;
+    ASSERT_TRUE(bekle_ki([&] { return satirlar().size() > satir_sayisi && d().parca_tiki == 0; }, 15000));
   }
   EXPECT_NE(satir(hedef), nullptr);
   EXPECT_EQ(satirlar().size(), 300u);
@@ -255,6 +265,7 @@ TEST_F(CevrimdisiTesti, EskiPosta250inciIletiyeUlasir) {
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(satirlar().size(), 300u);
   depo_bekle();
+  ASSERT_NE(app::depo(pencere()), nullptr);
   auto kayitli = app::depo(pencere())->liste_oku("INBOX");
   ASSERT_TRUE(kayitli.has_value());
   EXPECT_EQ(kayitli->size(), 300u);
@@ -298,7 +309,7 @@ TEST_F(CevrimdisiTesti, YazarkenAramaKayitliGovdedeBulur) {
 // never held a token.
 TEST_F(CevrimdisiTesti, CikisDepoyuSilerVeDepodaTokenYok) {
   depo_bekle();
-  const std::filesystem::path dosya = yerel_kutu::dosyasi(DEMO);
+  const std::filesystem::path dosya = depo::depo_yolu(depo::depo_dizini(), DEMO);
   ASSERT_TRUE(std::filesystem::exists(dosya));
   EXPECT_EQ(std::filesystem::status(dosya).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -329,7 +340,7 @@ TEST_F(CevrimdisiTesti, CikisDepoyuSilerVeDepodaTokenYok) {
   ASSERT_TRUE(liste_gelsin());
   depo_bekle();
   EXPECT_FALSE(std::filesystem::exists(dosya));
-  EXPECT_TRUE(std::filesystem::exists(yerel_kutu::dosyasi(IKI)));
+  EXPECT_TRUE(std::filesystem::exists(depo::depo_yolu(depo::depo_dizini(), IKI)));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 namespace vardelin::api {
 class Api;
 }
-namespace vardelin::yerel_kutu {
-class Kutu;
+namespace vardelin::depo {
+class Depo;
 }
 
 G_BEGIN_DECLS
@@ -32,7 +32,7 @@ AdwToastOverlay* toasts(AnaPencere* w);
 std::shared_ptr<api::Api> api(AnaPencere* w);
 const Json& ben(AnaPencere* w);
 // The signed-in account's local store, or none.
-std::shared_ptr<yerel_kutu::Kutu> depo(AnaPencere* w);
+std::shared_ptr<depo::Depo> depo(AnaPencere* w);
 
 // The session resumed with account record `b`: the window's record, and the
 // signed-in account named in the settings for the next start.

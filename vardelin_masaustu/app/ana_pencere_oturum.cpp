@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/app/acilis.hpp"
 #include "vardelin_masaustu/app/ana_pencere_ic.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/giris/giris_sayfasi.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
@@ -34,6 +35,39 @@ void token_sil(AnaPencere* w) {
   }
 }
 
+// The window takes the account's store; a disk that refuses its writes is
+// told once, and the client goes on without it.
+void depo_kur(AnaPencere* w, DepoRef d) {
+  w->d->depo = std::move(d);
+  if (!w->d->depo) return;
+  gobj::ZayifRef<AnaPencere> zayif(w);
+  w->d->depo->yazamayinca([zayif] {
+    if (auto p = zayif.al()) bildir(p.get(), "Yerel depoya yazılamadı; iletilerin bu bilgisayarda saklanmıyor.");
+  });
+}
+
+// The account's store, opened off the interface thread; until it is in the
+// window has none, and the mailbox stores nothing. A session that changed
+// meanwhile does not take it.
+void depo_hazirla(AnaPencere* w, const std::string& eposta) {
+  w->d->depo.reset();
+  if (eposta.empty()) return;
+  gobj::ZayifRef<AnaPencere> zayif(w);
+  api::run_async(
+      [eposta] { return depo_ac(eposta); },
+      [zayif, eposta](DepoRef d) {
+        auto p = zayif.al();
+        if (!p || !p->d->api || depo::hesap_anahtari(api::yazi(p->d->ben, "email")) != depo::hesap_anahtari(eposta))
+          return;
+        depo_kur(p.get(), std::move(d));
+        // What came before the store did goes in now.
+        kayit_sakla(p->d->depo, "ben", p->d->ben);
+        GtkWidget* sayfa = adw_toast_overlay_get_child(toasts(p.get()));
+        if (sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa)) posta::depo_geldi(VARDELIN_POSTA_SAYFASI(sayfa));
+      },
+      [](const api::Hata&) {});
+}
+
 bool reddedildi(const api::Hata& h) { return h.api_hatasi && (h.status == 401 || h.status == 403); }
 
 // The account answered: the mailbox takes the window. The inbox's listing
@@ -42,7 +76,7 @@ bool reddedildi(const api::Hata& h) { return h.api_hatasi && (h.status == 401 ||
 void surdurme_tamam(AnaPencere* p, std::shared_ptr<api::Api> a, Json b, bool liste_istendi) {
   if (!liste_istendi) api::run_async([a, is = a->mesajlari_onden_iste("INBOX")] { is(); });
   p->d->api = std::move(a);
-  p->d->depo = depo_ac(api::yazi(b, "email"));
+  depo_hazirla(p, api::yazi(b, "email"));
   ben_ata(p, std::move(b));
   posta_goster(p);
   iz("mailbox built");
@@ -108,7 +142,7 @@ void acilisi_uygula(AnaPencere* w, const Acilis& a) {
 PostaSayfasi* kayittan_goster(AnaPencere* w, std::shared_ptr<api::Api> a, const KayitliKutu& kutu) {
   w->d->api = std::move(a);
   w->d->ben = *kutu.ben;
-  w->d->depo = kutu.depo;
+  depo_kur(w, kutu.depo);
   PostaSayfasi* s = posta::posta_sayfasi_kayittan(w, kutu);
   sayfa_koy(w, GTK_WIDGET(s));
   posta::taslagi_getir(s);
@@ -206,7 +240,7 @@ void ben_ata(AnaPencere* w, Json b) {
 }
 
 void baska_hesap(AnaPencere* w, Json b) {
-  w->d->depo = depo_ac(api::yazi(b, "email"));
+  depo_hazirla(w, api::yazi(b, "email"));
   ben_ata(w, std::move(b));
   posta_goster(w);
 }
@@ -226,7 +260,7 @@ void giris_goster(AnaPencere* w, std::string_view hata) {
 
 void giris_tamam(AnaPencere* w, std::shared_ptr<api::Api> a, Json b) {
   w->d->api = std::move(a);
-  w->d->depo = depo_ac(api::yazi(b, "email"));
+  depo_hazirla(w, api::yazi(b, "email"));
   ben_ata(w, std::move(b));
   if (const auto token = w->d->api->yenileme()) {
     try {

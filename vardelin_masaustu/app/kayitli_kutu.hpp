@@ -15,13 +15,13 @@
 
 #include "vardelin_masaustu/json.hpp"
 
-namespace vardelin::yerel_kutu {
-class Kutu;
+namespace vardelin::depo {
+class Depo;
 }
 
 namespace vardelin::app {
 
-using DepoRef = std::shared_ptr<yerel_kutu::Kutu>;
+using DepoRef = std::shared_ptr<depo::Depo>;
 
 struct KayitliKutu {
   DepoRef depo;
@@ -41,8 +41,8 @@ std::optional<std::string> kayitli_hesap();
 // Writes `eposta` as that account when it is not already; on a worker.
 void kayitli_hesap_yaz(const std::string& eposta);
 
-// The store of `eposta`; opening, checking and setting a bad file aside
-// happen on the store's own thread.
+// The store of `eposta`, opened now on the calling thread (the start thread
+// or a worker; never the interface thread); none for an empty address.
 DepoRef depo_ac(const std::string& eposta);
 // Everything a first frame shows, read now on the calling thread (the start
 // thread, a worker or the store's thread): never the interface thread.
@@ -55,9 +55,7 @@ void ileti_sakla(const DepoRef& d, const std::string& klasor, const Json& ileti)
 void kayit_sakla(const DepoRef& d, const std::string& anahtar, const Json& deger);
 
 // Reads on the store's thread, delivered on the main loop like a background
-// result (never inside the call); `ok` is not called for a store that is gone.
-void ileti_getir(const DepoRef& d, const Json& kimlik, std::function<void(std::optional<Json>)> ok);
-// The ids (kimlik_anahtari) of the messages of `klasor` that have every word
+// result (never inside the call). The ids (kimlik_anahtari) of the messages of `klasor` that have every word
 // of `sorgu` in their summary or stored body.
 void depoda_ara(const DepoRef& d, const std::string& klasor, const std::string& sorgu, int en_cok,
                 std::function<void(std::vector<std::string>)> ok);
@@ -66,7 +64,8 @@ void depoda_ara(const DepoRef& d, const std::string& klasor, const std::string& 
 // takes nothing more.
 void depoyu_sil(const DepoRef& d, const std::string& eposta);
 
-// Runs `is_` on the store's thread and `ok` with its result on the main loop.
-void depoda(const DepoRef& d, std::function<void()> is_, std::function<void()> ok = {});
+// Runs `is_` on the store's thread and `ok` on the main loop after it, also
+// when `is_` failed.
+void depoda(const DepoRef& d, std::function<void(depo::Depo&)> is_, std::function<void()> ok = {});
 
 }  // namespace vardelin::app

@@ -28,7 +28,7 @@ constexpr guint DURAKLAMA_MS = 700;
 
 void suz(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  if (!d.depo || !gtk_search_bar_get_search_mode(d.arama_cubugu)) return;
+  if (!app::depo(d.win) || !gtk_search_bar_get_search_mode(d.arama_cubugu)) return;
   const std::string sorgu = metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama)));
   if (sorgu == d.canli_arama->son) return;
   d.canli_arama->son = sorgu;
@@ -44,7 +44,7 @@ void suz(PostaSayfasi* s) {
   }
   const std::uint64_t baslangic = d.tazelik.basla();
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  app::depoda_ara(d.depo, klasor, sorgu, EN_COK,
+  app::depoda_ara(app::depo(d.win), klasor, sorgu, EN_COK,
                   [zayif, klasor, sorgu, baslangic](std::vector<std::string> anahtarlar) {
                     auto p = canli(zayif);
                     if (!p) return;

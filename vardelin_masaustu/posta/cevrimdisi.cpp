@@ -8,8 +8,8 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
-#include "vardelin_masaustu/yerel_kutu/yerel_kutu.hpp"
 
 namespace vardelin::posta {
 
@@ -105,7 +105,7 @@ void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   c.deneniyor = false;
   adw_banner_set_button_label(c.bant, TEKRAR_DENE);
   const std::string hesap = api::yazi(ben, "email");
-  if (yerel_kutu::katla(hesap) != yerel_kutu::katla(api::yazi(app::ben(d.win), "email"))) {
+  if (depo::hesap_anahtari(hesap) != depo::hesap_anahtari(api::yazi(app::ben(d.win), "email"))) {
     // The kept session is another account's than the store shown: the
     // mailbox starts again with that account's own.
     return app::baska_hesap(d.win, std::move(ben));
@@ -149,7 +149,7 @@ void baglanmayi_dene(PostaSayfasi* s) {
 
 bool cevrimdisi_ol(PostaSayfasi* s, const api::Hata& h) {
   PostaDurum& d = durum(s);
-  if (!d.depo) return false;
+  if (!app::depo(d.win)) return false;
   CevrimdisiDurum& c = cd(s);
   const bool baglanti_yok = h.api_hatasi && h.status == 0;
   adw_banner_set_title(c.bant, baglanti_yok ? CEVRIMDISI_YAZISI : h.mesaj.c_str());

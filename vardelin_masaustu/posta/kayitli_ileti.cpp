@@ -8,9 +8,9 @@
 #include <string>
 
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
-#include "vardelin_masaustu/yerel_kutu/yerel_kutu.hpp"
 
 namespace vardelin::posta {
 
@@ -22,12 +22,11 @@ void _kayitli_ac(PostaSayfasi* s, const std::string& klasor, const std::string& 
     std::string isaret;
   };
   auto okunan = std::make_shared<Okunan>();
-  yerel_kutu::Kutu* kutu = d.depo.get();
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   app::depoda(
-      d.depo,
-      [kutu, kimlik, okunan, ozet = *d.acik->kayit] {
-        okunan->ileti = kutu->ileti_oku(kimlik);
+      app::depo(d.win),
+      [okunan, klasor, kimlik, ozet = *d.acik->kayit](depo::Depo& kutu) {
+        okunan->ileti = kutu.ileti_oku(klasor, kimlik);
         if (okunan->ileti) {
           // The flags shown are the listing's, newer than the kept copy's.
           Json m = _birlestir(ozet, *okunan->ileti);

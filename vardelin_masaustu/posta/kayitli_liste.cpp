@@ -4,8 +4,9 @@
 #include <map>
 #include <string>
 
+#include "vardelin_masaustu/depo/depo.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
-#include "vardelin_masaustu/yerel_kutu/yerel_kutu.hpp"
 
 namespace vardelin::posta {
 
@@ -45,6 +46,10 @@ bool _kayitli_ciz(PostaSayfasi* s, const std::string& klasor) {
   return true;
 }
 
+void depo_geldi(PostaSayfasi* s) {
+  for (const auto& [klasor, liste] : kl(s).klasorler) app::liste_sakla(app::depo(durum(s).win), klasor, liste.ozetler);
+}
+
 std::vector<Kayit> _kayitli_ozetler(PostaSayfasi* s, const std::string& klasor) {
   const auto it = kl(s).klasorler.find(klasor);
   return it == kl(s).klasorler.end() ? std::vector<Kayit>() : kayitlar(it->second.ozetler);
@@ -56,9 +61,9 @@ Json _liste_sakla(PostaSayfasi* s, const std::string& klasor, const Json& liste,
   KayitliListeler::Liste& k = kl(s).klasorler[klasor];
   // An older answer than the one kept changes nothing kept.
   if (baslangic < k.baslangic) return liste;
-  Json birlesik = yerel_kutu::liste_birlestir(k.ozetler, liste, static_cast<std::size_t>(limit));
+  Json birlesik = depo::liste_birlestir(k.ozetler, liste, static_cast<std::size_t>(limit));
   k = {birlesik, baslangic};
-  app::liste_sakla(durum(s).depo, klasor, birlesik);
+  app::liste_sakla(app::depo(durum(s).win), klasor, birlesik);
   return birlesik;
 }
 

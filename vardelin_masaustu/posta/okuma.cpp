@@ -58,7 +58,7 @@ void ac(PostaSayfasi* s, const Kayit& ozet) {
   }
   const Json kimlik = ozet->is_object() && ozet->contains("id") ? (*ozet)["id"] : Json();
   // A body kept in the store shows without a request.
-  if (d.depo) return _kayitli_ac(s, klasor, anahtar, kimlik, okundu);
+  if (app::depo(d.win)) return _kayitli_ac(s, klasor, anahtar, kimlik, okundu);
   _ileti_iste(s, klasor, anahtar, kimlik, okundu, false);
 }
 
@@ -89,13 +89,13 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
         PostaDurum& pd = durum(p.get());
         pd.tazelik.bitti(okundu);
         if (!hala_acik(pd, anahtar)) {
-          app::ileti_sakla(pd.depo, klasor, g.tam);
+          app::ileti_sakla(app::depo(pd.win), klasor, g.tam);
           if (okundu) yan_bilgi(p.get());
           return;
         }
         auto birlesik = std::make_shared<Json>(_birlestir(*pd.acik->kayit, g.tam));
         pd.acik = Acik{klasor, birlesik};
-        app::ileti_sakla(pd.depo, klasor, *birlesik);
+        app::ileti_sakla(app::depo(pd.win), klasor, *birlesik);
         // A body does not change: the one shown from the store stays.
         if (!gosteriliyor) adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor, g.isaret));
         yan_bilgi(p.get());

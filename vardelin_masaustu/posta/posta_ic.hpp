@@ -52,8 +52,7 @@ struct PostaDurum {
   std::string gonderen_adi;
   // Judges late listing and statistics answers against the user's changes.
   api::Tazelik tazelik;
-  int yuklenen = 0;   // listings under way; refresh is offered again when none is
-  app::DepoRef depo;  // the account's local store; none when it could not be made
+  int yuklenen = 0;  // listings under way; refresh is offered again when none is
   std::shared_ptr<CevrimdisiDurum> cevrimdisi;
   std::shared_ptr<KayitliListeler> kayitli;
   std::shared_ptr<EskiPosta> eski;

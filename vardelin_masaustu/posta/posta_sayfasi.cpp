@@ -170,7 +170,7 @@ void _ayarlari_al(PostaSayfasi* s) {
                    auto p = canli(zayif);
                    if (!p) return;
                    durum(p.get()).gonderen_adi = api::yazi(ayarlar, "display_name");
-                   app::kayit_sakla(durum(p.get()).depo, "ayarlar", ayarlar);
+                   app::kayit_sakla(app::depo(durum(p.get()).win), "ayarlar", ayarlar);
                  },
                  [](const api::Hata&) {});
 }
@@ -184,7 +184,6 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   d.win = win;
   d.pencere = gobj::ZayifRef<AnaPencere>(win);
   d.api = app::api(win);
-  d.depo = app::depo(win);
 
   d.dis = ADW_OVERLAY_SPLIT_VIEW(adw_overlay_split_view_new());
   adw_overlay_split_view_set_min_sidebar_width(d.dis, 220);

@@ -73,8 +73,8 @@ void yan_bilgi(PostaSayfasi* s) {
         if (!p) return;
         const bool sayaclar = durum(p.get()).tazelik.istatistik_geldi(baslangic);
         goster(p.get(), b, sayaclar);
-        if (sayaclar) app::kayit_sakla(durum(p.get()).depo, "istatistik", b.first);
-        if (b.second) app::kayit_sakla(durum(p.get()).depo, "kota", *b.second);
+        if (sayaclar) app::kayit_sakla(app::depo(durum(p.get()).win), "istatistik", b.first);
+        if (b.second) app::kayit_sakla(app::depo(durum(p.get()).win), "kota", *b.second);
       },
       [](const api::Hata&) {});
 }
