@@ -344,3 +344,38 @@ TEST_F(CevrimdisiTesti, CikisDepoyuSilerVeDepodaTokenYok) {
 }
 
 }  // namespace
+
+namespace {
+
+class CevrimdisiEkranTesti : public CevrimdisiTesti {
+ protected:
+  void SetUp() override {
+    animasyonsuz();
+    CevrimdisiTesti::SetUp();
+  }
+  void cek(const std::string& ad) { ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, ad); }
+};
+
+// Pictures of the mailbox from the store with its banner, and of the page
+// of a message not available offline, wide and narrow, light and dark.
+TEST_F(CevrimdisiEkranTesti, CevrimdisiKutuVeKayitliOlmayanIleti) {
+  const Json okunmayan = sunucu_->yeni_posta(
+      DEMO, {{"from", "Selin Koç <selin@ornek.example>"}, {"subject", "Yolda okunmayan"}, {"body", "Merhaba."}});
+  eylem("yenile");
+  ASSERT_TRUE(bekle_ki([&] { return satir(okunmayan) != nullptr; }, 15000));
+  sunucu_->durdur();
+  yeniden_basla();
+  ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI && d().parca_tiki == 0; }, 15000));
+  boyutla(1280, 820);
+  cek("cevrimdisi-1280");
+  satir_tikla(okunmayan);
+  ASSERT_TRUE(bekle_ki([this] { return durum_basligi() == posta::YOK_BASLIGI; }, 15000));
+  cek("cevrimdisi-kayitsiz-1280");
+  boyutla(360, 720);
+  cek("cevrimdisi-kayitsiz-360");
+  adw_navigation_split_view_set_show_content(d().ic, FALSE);
+  cek("cevrimdisi-360");
+  sunucu_ac();
+}
+
+}  // namespace

@@ -721,12 +721,15 @@ class Cevrimdisi(Yolculuk):
     """Mail read before is there without the service: the store keeps it."""
 
     def _oku(self, w, konu):
+        """Opens the message with this subject from the list; its header's
+        texts and its body as the reading pane shows them."""
         satira_git(w, konu)
         tus("Return")
         okuma = bekle(lambda: bul(w, None, "Mektup"), neden="the reading pane")
-        bekle(lambda: any("ödeme tarihi" in y or "Fatura" in y for y in yazilar(okuma)) and
-              konu in yazilar(okuma), neden="the open message's body")
-        return [y for y in yazilar(okuma) if y]
+        govde = bekle(lambda: konu in yazilar(okuma) and bul(okuma, None, "İleti metni"),
+                      neden="the open message's body")
+        bekle(lambda: "Son ödeme tarihi" in metin(govde), neden="the body's text")
+        return yazilar(okuma), metin(govde)
 
     def test_oku_cik_hizmet_kapaliyken_ayni_postayi_oku(self):
         self.oturum_ac()

@@ -9,6 +9,7 @@
 
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
@@ -36,10 +37,19 @@ void suz(PostaSayfasi* s) {
   d.canli_arama->sorulan.clear();
   const std::string klasor = d.klasor;
   if (sorgu.empty()) {
-    // The whole folder again, at once; then brought up to date, as an
-    // emptied search always was.
-    _kayitli_ciz(s, klasor);
-    yukle(s, true);
+    // The whole folder again, then brought up to date, as an emptied search
+    // always was. Replacing the text empties it for a moment on the way: the
+    // entry is looked at again once the change is over.
+    gobj::bir_kez_sonra(0, [zayif = gobj::ZayifRef<PostaSayfasi>(s), klasor] {
+      auto p = canli(zayif);
+      if (!p) return;
+      PostaDurum& pd = durum(p.get());
+      if (pd.klasor != klasor || !pd.canli_arama->son.empty() ||
+          !metin::kirp(gtk_editable_get_text(GTK_EDITABLE(pd.arama))).empty())
+        return;
+      _kayitli_ciz(p.get(), klasor);
+      if (gtk_search_bar_get_search_mode(pd.arama_cubugu)) yukle(p.get(), true);
+    });
     return;
   }
   const std::uint64_t baslangic = d.tazelik.basla();
@@ -75,8 +85,9 @@ void _canli_arama_kur(PostaSayfasi* s) {
       [s](GtkSearchEntry* e) {
         // An emptied entry is handled at once by suz; only a pause over a
         // text asks the service.
+        // Offline only Enter asks the service.
         if (!metin::kirp(gtk_editable_get_text(GTK_EDITABLE(e))).empty() &&
-            gtk_search_bar_get_search_mode(durum(s).arama_cubugu))
+            gtk_search_bar_get_search_mode(durum(s).arama_cubugu) && !cevrimdisi(s))
           _ara(s);
       },
       s);

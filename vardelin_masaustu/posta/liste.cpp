@@ -250,7 +250,9 @@ void _ara(PostaSayfasi* s) {
   api::run_async([a, aranan, sorgu] { return a->ara(aranan, sorgu); },
                  [zayif, klasor, sorgu, baslangic](Json liste) {
                    auto p = canli(zayif);
-                   if (!p || durum(p.get()).klasor != klasor) return;
+                   if (!p) return;
+                   if (cevrimdisi(p.get())) _cevap_geldi(p.get());
+                   if (durum(p.get()).klasor != klasor) return;
                    // Results are a listing of the folder like any other.
                    std::vector<Kayit> sonuc = kayitlar(liste);
                    if (!durum(p.get()).tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
@@ -261,7 +263,9 @@ void _ara(PostaSayfasi* s) {
                    if (!p || _oturum(p.get(), h)) return;
                    if (durum(p.get()).klasor != klasor) return;
                    app::bildir(durum(p.get()).win, h.mesaj);
-                   liste_ciz(p.get());
+                   // The folder as it was before the search (the kept matches
+                   // shown while typing were not the service's answer).
+                   if (!_kayitli_ciz(p.get(), klasor)) liste_ciz(p.get());
                  });
 }
 
