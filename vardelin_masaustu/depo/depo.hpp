@@ -21,7 +21,7 @@
 // its outcome). Until then a damaged page reads as nothing stored.
 //
 // Threads: every operation below is a blocking call, safe from any thread
-// (one lock guards the connection). The interface thread never calls them
+// (one lock guards the connection; `yazamiyor` alone never waits). The interface thread never calls them
 // directly: it hands them to `Depo::is`, which runs them on the store's own
 // serial thread and delivers the outcome on the main loop exactly as
 // api::run_async does. The start thread, before the window exists, may call
@@ -29,6 +29,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -129,6 +130,12 @@ class Depo : public std::enable_shared_from_this<Depo> {
   // task); never throws: see the file's comment for what a bad file or disk
   // gives.
   static std::shared_ptr<Depo> ac(std::string_view hesap, const Secenekler& secenekler = {});
+
+  // The same without touching the disk on the calling thread (the interface
+  // thread, at sign-in): the opening is the first task of the store's
+  // thread. A blocking call made from another thread meanwhile waits for it;
+  // tasks given through `is` come after it.
+  static std::shared_ptr<Depo> ac_arkada(std::string_view hesap, const Secenekler& secenekler = {});
 
   // Removes the account's store files (the database, its WAL and
   // shared-memory files, and copies moved aside): sign-out. A Depo still
@@ -244,6 +251,11 @@ class Depo : public std::enable_shared_from_this<Depo> {
   // or SQLite failed (a damaged page reads as nothing stored).
   bool _oku(const std::function<void(Baglanti&)>& adim);
   void _reddedildi();
+  // Opens the file (or makes a fresh one, moving a bad one aside); once, on
+  // the calling thread.
+  void _ac();
+  // The lock, once the opening is done.
+  std::unique_lock<std::mutex> _kilitle() const;
   // The page check, on the store's thread: false when the file was found
   // damaged (and has been replaced).
   bool _sayfalari_denetle();
@@ -255,7 +267,9 @@ class Depo : public std::enable_shared_from_this<Depo> {
   std::int64_t siniri_ = GOVDE_SINIRI;
   std::unique_ptr<Baglanti> b_;  // guarded by kilit_
   bool silindi_ = false;         // guarded by kilit_
+  bool acilis_bekliyor_ = true;  // guarded by kilit_
   mutable std::mutex kilit_;
+  mutable std::condition_variable acildi_;
   std::atomic<bool> yazamiyor_{false};
   std::mutex bildirim_kilidi_;
   std::function<void()> bildir_;  // guarded by bildirim_kilidi_
