@@ -3,11 +3,9 @@
 // show at once and without a network. The service stays the truth; the store
 // only shows sooner what it said last, and what the user did since.
 //
-// One database per account, in the user's data folder ($XDG_DATA_HOME on
-// Linux, the platform's equivalent elsewhere: GLib's g_get_user_data_dir),
-// under "vardelin/depo", named by a hash of the case-folded address so the
-// path never shows it. Folder 0700, file 0600, WAL journal, a schema version
-// (PRAGMA user_version) with forward migrations. Never a token or a password.
+// One database per account, in the user's data folder (see depo_dizini),
+// named by a hash of the case-folded address so the path never shows it. Folder 0700, file 0600, WAL journal, a schema
+// version (PRAGMA user_version) with forward migrations. Never a token or a password.
 //
 // Opening never fails towards the caller: a database that cannot be opened,
 // is damaged or comes from a newer version of the program is renamed aside
@@ -21,11 +19,11 @@
 // its outcome). Until then a damaged page reads as nothing stored.
 //
 // Threads: every operation below is a blocking call, safe from any thread
-// (one lock guards the connection; `yazamiyor` alone never waits). The interface thread never calls them
-// directly: it hands them to `Depo::is`, which runs them on the store's own
-// serial thread and delivers the outcome on the main loop exactly as
-// api::run_async does. The start thread, before the window exists, may call
-// them directly.
+// (one lock guards the connection; `yazamiyor` alone never waits). The
+// interface thread never calls them directly: it hands them to `Depo::is`,
+// which runs them on the store's own serial thread and delivers the outcome
+// on the main loop exactly as api::run_async does. The start thread, before
+// the window exists, may call them directly.
 #pragma once
 
 #include <atomic>
@@ -64,8 +62,10 @@ inline constexpr const char* GOVDE_SINIRI_AYARI = "depo_govde_siniri_mb";
 // aside.
 int SURUM();
 
-// The folder that holds every account's store: the user's data folder joined
-// with "vardelin" and "depo". Read from the environment at each call.
+// The folder that holds every account's store: $XDG_DATA_HOME (when set to
+// an absolute path, else ~/.local/share) joined with "vardelin" and "depo";
+// on macOS the settings folder's "depo", on Windows the local application
+// data folder's "Vardelin\depo". Read from the environment at each call.
 std::filesystem::path depo_dizini();
 
 // The account's key: the address trimmed and case-folded by the client's own
