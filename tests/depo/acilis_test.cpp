@@ -327,3 +327,41 @@ TEST(DepoDizini, OrtamdanHerCagrida) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vardelin;
+using namespace vardelin::depo;
+using namespace vardelin::depo::deneme;
+
+// Opened on the store's own thread: calls made before the opening is done,
+// blocking ones from another thread and tasks alike, find the store open.
+TEST_F(DepoTesti, ArkadaAcilanDepoyuBekleyenlerAcikBulur) {
+  fs::create_directories(dizin);
+  yaz(depo_yolu(dizin, AYSE), std::string(3000, 'q'));  // moved aside by the opening
+  Secenekler s;
+  s.dizin = dizin;
+  s.govde_siniri = GOVDE_SINIRI;
+  auto d = Depo::ac_arkada(AYSE, s);
+  bool yazildi = false;
+  d->is([](Depo& x) { return x.liste_yaz("INBOX", Json::array({depo::test::ornek_ozet(1)})); },
+        [&](bool b) { yazildi = b; });
+  EXPECT_TRUE(d->kayit_yaz("ben", Json{{"email", AYSE}}));
+  EXPECT_TRUE(d->acik());
+  EXPECT_FALSE(d->kenara_alinan().empty());
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return yazildi; }));
+  EXPECT_FALSE(d->yazamiyor());
+  EXPECT_EQ(d->liste_oku("INBOX")->size(), 1u);
+
+  // A folder that cannot be made: refused once the opening has run.
+  yaz(kok / "dosya", "x");
+  s.dizin = kok / "dosya" / "depo";
+  auto r = Depo::ac_arkada(AYSE, s);
+  int bildirim = 0;
+  r->yazamayinca([&] { ++bildirim; });
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return bildirim == 1; }));
+  EXPECT_FALSE(r->acik());
+  EXPECT_FALSE(r->liste_yaz("INBOX", Json::array()));
+}
+
+}  // namespace

@@ -119,29 +119,40 @@ bool kenara_al(const fs::path& yol, fs::path& hedef) {
 }  // namespace
 
 Depo::Depo(std::string hesap, fs::path yol, const Secenekler& s)
-    : hesap_(std::move(hesap)), yol_(std::move(yol)), secenekler_(s), sira_(std::make_unique<api::SiraliKuyruk>()) {
-  const fs::path dizin = yol_.parent_path();
-  if (g_mkdir_with_parents(dizin.string().c_str(), 0700) != 0) {
-    yazamiyor_ = true;
-    return;
-  }
+    : hesap_(std::move(hesap)), yol_(std::move(yol)), secenekler_(s), sira_(std::make_unique<api::SiraliKuyruk>()) {}
+
+void Depo::_ac() {
+  Acilis a = Acilis::reddedildi;
+  {
+    std::lock_guard k(kilit_);
+    const fs::path dizin = yol_.parent_path();
+    if (g_mkdir_with_parents(dizin.string().c_str(), 0700) == 0) {
 #ifndef _WIN32
-  ::chmod(dizin.c_str(), 0700);
+      ::chmod(dizin.c_str(), 0700);
 #endif
-  siniri_ = s.govde_siniri >= 0 ? s.govde_siniri : govde_siniri(store::load_config());
-  Acilis a = ac_dene(yol_, s, siniri_, b_);
-  if (a == Acilis::bozuk) {
-    if (kenara_al(yol_, kenara_alinan_)) {
+      const Secenekler& s = secenekler_;
+      siniri_ = s.govde_siniri >= 0 ? s.govde_siniri : govde_siniri(store::load_config());
       a = ac_dene(yol_, s, siniri_, b_);
-    } else {
-      kenara_alinan_.clear();
-      a = Acilis::reddedildi;
+      if (a == Acilis::bozuk) {
+        if (kenara_al(yol_, kenara_alinan_)) {
+          a = ac_dene(yol_, s, siniri_, b_);
+        } else {
+          kenara_alinan_.clear();
+          a = Acilis::reddedildi;
+        }
+      }
     }
+    if (a != Acilis::tamam) b_.reset();
+    acilis_bekliyor_ = false;
   }
-  if (a != Acilis::tamam) {
-    b_.reset();
-    yazamiyor_ = true;
-  }
+  acildi_.notify_all();
+  if (a != Acilis::tamam) _reddedildi();
+}
+
+std::unique_lock<std::mutex> Depo::_kilitle() const {
+  std::unique_lock k(kilit_);
+  acildi_.wait(k, [this] { return !acilis_bekliyor_; });
+  return k;
 }
 
 namespace {
@@ -190,11 +201,6 @@ Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, st
     _islevleri_kaydet(db);
     _gocleri_uygula(db);
     if (s.en_cok_sayfa > 0) _calistir(db, ("PRAGMA max_page_count = " + std::to_string(s.en_cok_sayfa)).c_str());
-    Sorgu t(db, "SELECT coalesce(sum(boyut), 0), coalesce(max(okunma), 0) FROM iletiler");
-    if (t.adim()) {
-      yeni->govde_toplami = t.sayi(0);
-      yeni->okuma_sayaci = t.sayi(1);
-    }
   } catch (const SqlHatasi& h) {
     return reddetme_mi(h.ana()) ? Acilis::reddedildi : Acilis::bozuk;
   }
@@ -216,12 +222,25 @@ void arayuze_ver(std::function<void()> f, bool calistir) {
 std::shared_ptr<Depo> Depo::ac(std::string_view hesap, const Secenekler& s) {
   const fs::path dizin = s.dizin.empty() ? depo_dizini() : s.dizin;
   auto d = std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), s));
+  d->_ac();
   if (d->acik()) {
     // No callback: the outcome shows in the store itself.
     auto denetim = [d] { d->_sayfalari_denetle(); };
     d->sira_->at(std::make_unique<api::detail::GorevT<decltype(denetim), void>>(
         std::move(denetim), std::function<void()>{}, api::HataFn{}));
   }
+  return d;
+}
+
+std::shared_ptr<Depo> Depo::ac_arkada(std::string_view hesap, const Secenekler& s) {
+  const fs::path dizin = s.dizin.empty() ? depo_dizini() : s.dizin;
+  auto d = std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), s));
+  auto acilis = [d] {
+    d->_ac();
+    if (d->acik()) d->_sayfalari_denetle();
+  };
+  d->sira_->at(std::make_unique<api::detail::GorevT<decltype(acilis), void>>(std::move(acilis), std::function<void()>{},
+                                                                             api::HataFn{}));
   return d;
 }
 
@@ -248,7 +267,7 @@ bool Depo::_sayfalari_denetle() {
 }
 
 fs::path Depo::kenara_alinan() const {
-  std::lock_guard k(kilit_);
+  auto k = _kilitle();
   return kenara_alinan_;
 }
 
@@ -274,7 +293,7 @@ void Depo::sil(std::string_view hesap, const fs::path& dizin) {
 }
 
 bool Depo::acik() const {
-  std::lock_guard k(kilit_);
+  auto k = _kilitle();
   return b_ != nullptr;
 }
 
@@ -302,7 +321,7 @@ void Depo::_reddedildi() {
 }
 
 bool Depo::_yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu) {
-  std::unique_lock k(kilit_);
+  auto k = _kilitle();
   auto reddet = [&]() -> bool {
     const bool silinmis = silindi_;
     k.unlock();
@@ -312,7 +331,6 @@ bool Depo::_yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu) {
   };
   if (!b_) return reddet();
   sqlite3* db = b_->db;
-  const std::int64_t toplam = b_->govde_toplami, sayac = b_->okuma_sayaci;
   try {
     if (zorunlu) _calistir(db, "PRAGMA synchronous = FULL");
     _calistir(db, "BEGIN IMMEDIATE");
@@ -323,20 +341,16 @@ bool Depo::_yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu) {
   } catch (const SqlHatasi& h) {
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (zorunlu) sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    b_->govde_toplami = toplam;
-    b_->okuma_sayaci = sayac;
     (void)h;
     return reddet();
   } catch (...) {
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    b_->govde_toplami = toplam;
-    b_->okuma_sayaci = sayac;
     throw;
   }
 }
 
 bool Depo::_oku(const std::function<void(Baglanti&)>& adim) {
-  std::lock_guard k(kilit_);
+  auto k = _kilitle();
   if (!b_) return false;
   try {
     adim(*b_);
@@ -347,7 +361,7 @@ bool Depo::_oku(const std::function<void(Baglanti&)>& adim) {
 }
 
 void Depo::kapat_ve_sil() {
-  std::lock_guard k(kilit_);
+  auto k = _kilitle();
   silindi_ = true;
   b_.reset();
   sil(hesap_, yol_.parent_path());

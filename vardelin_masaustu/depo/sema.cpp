@@ -34,13 +34,13 @@ void surum_1(sqlite3* db) {
 }
 
 // 2: the search index over what is stored, folded by the client's rules.
-// unicode61 then drops the remaining diacritics; prefixes of 1 to 3
+// unicode61 then drops the remaining diacritics; prefixes of 1 and 2
 // characters are indexed for search as you type. The index keeps no copy of
 // the text it was given (contentless), which would double the file.
 void surum_2(sqlite3* db) {
   _calistir(db,
             "CREATE VIRTUAL TABLE arama USING fts5(ozet, govde, content = '', contentless_delete = 1,"
-            " tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3');"
+            " tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2');"
             "INSERT INTO arama(rowid, ozet, govde)"
             " SELECT l.satir, ozet_metni(l.ozet), coalesce(govde_metni(i.ileti), '')"
             " FROM listeler l LEFT JOIN iletiler i ON i.klasor = l.klasor AND i.kimlik = l.kimlik;");
