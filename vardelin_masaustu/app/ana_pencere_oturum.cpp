@@ -46,26 +46,10 @@ void depo_kur(AnaPencere* w, DepoRef d) {
   });
 }
 
-// The account's store, opened off the interface thread; until it is in the
-// window has none, and the mailbox stores nothing. A session that changed
-// meanwhile does not take it.
+// The account's store, opened on its own thread: the interface thread
+// never waits on the disk, and what is written meanwhile waits for it.
 void depo_hazirla(AnaPencere* w, const std::string& eposta) {
-  w->d->depo.reset();
-  if (eposta.empty()) return;
-  gobj::ZayifRef<AnaPencere> zayif(w);
-  api::run_async(
-      [eposta] { return depo_ac(eposta); },
-      [zayif, eposta](DepoRef d) {
-        auto p = zayif.al();
-        if (!p || !p->d->api || depo::hesap_anahtari(api::yazi(p->d->ben, "email")) != depo::hesap_anahtari(eposta))
-          return;
-        depo_kur(p.get(), std::move(d));
-        // What came before the store did goes in now.
-        kayit_sakla(p->d->depo, "ben", p->d->ben);
-        GtkWidget* sayfa = adw_toast_overlay_get_child(toasts(p.get()));
-        if (sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa)) posta::depo_geldi(VARDELIN_POSTA_SAYFASI(sayfa));
-      },
-      [](const api::Hata&) {});
+  depo_kur(w, eposta.empty() ? nullptr : depo::Depo::ac_arkada(eposta));
 }
 
 bool reddedildi(const api::Hata& h) { return h.api_hatasi && (h.status == 401 || h.status == 403); }

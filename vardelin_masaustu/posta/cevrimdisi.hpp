@@ -21,9 +21,6 @@ PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, const app::KayitliKutu& ku
 void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk);
 // The resume failed: a refusal ends the session; otherwise the banner.
 void surdurulemedi(const gobj::ZayifRef<PostaSayfasi>& sayfa, const api::Hata& h);
-// The window's store has opened: the listings the page kept before go in.
-void depo_geldi(PostaSayfasi* s);
-
 // One attempt to reach the service with the kept session now.
 void baglanmayi_dene(PostaSayfasi* s);
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "vardelin_masaustu/depo/depo.hpp"
-#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
@@ -44,10 +43,6 @@ bool _kayitli_ciz(PostaSayfasi* s, const std::string& klasor) {
   d.tazelik.uzerine_koy(klasor, it->second.baslangic, liste);
   liste_ciz(s, std::move(liste));
   return true;
-}
-
-void depo_geldi(PostaSayfasi* s) {
-  for (const auto& [klasor, liste] : kl(s).klasorler) app::liste_sakla(app::depo(durum(s).win), klasor, liste.ozetler);
 }
 
 std::vector<Kayit> _kayitli_ozetler(PostaSayfasi* s, const std::string& klasor) {
