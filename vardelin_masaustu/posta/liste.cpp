@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
@@ -164,21 +165,21 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
   }
 }
 
-namespace {
-
-// A folder's listing has come: the list shows it unless the user has left
-// the folder or changed it meanwhile.
-void liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t baslangic, const Json& liste) {
+// A folder's listing has come: it is kept (with the older mail paged in
+// below it), and the list shows it unless the user has left the folder or
+// changed it meanwhile.
+void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t baslangic, const Json& liste,
+                  std::int64_t limit) {
   PostaDurum& d = durum(s);
+  const Json birlesik = _liste_sakla(s, klasor, liste, limit, baslangic);
+  if (cevrimdisi(s)) _cevap_geldi(s);
   if (d.klasor != klasor) return;
-  std::vector<Kayit> yeni = kayitlar(liste);
+  std::vector<Kayit> yeni = kayitlar(birlesik);
   if (!d.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
   if (klasor == "INBOX") _yeni_bildir(s, yeni);
   app::iz("list arrived");
   liste_ciz(s, std::move(yeni));
 }
-
-}  // namespace
 
 void yukle(PostaSayfasi* s, bool sessiz) {
   PostaDurum& d = durum(s);
@@ -186,21 +187,23 @@ void yukle(PostaSayfasi* s, bool sessiz) {
   const std::string klasor = d.klasor;
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
+  // The newest messages; older ones paged in stay below them (eski_posta.cpp).
+  const std::int64_t limit = 100;
   // Asked for before the page was built and already in: the page's first
   // frame shows it.
-  if (std::optional<Json> hazir = a->onden_gelen(klasor)) return liste_geldi(s, klasor, baslangic, *hazir);
+  if (std::optional<Json> hazir = a->onden_gelen(klasor)) return _liste_geldi(s, klasor, baslangic, *hazir, limit);
   ++d.yuklenen;
   gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   auto bitti = [](PostaDurum& pd) {
     if (--pd.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
   };
-  api::run_async([a, klasor] { return a->mesajlar(klasor); },
-                 [zayif, klasor, baslangic, bitti](Json liste) {
+  api::run_async([a, klasor, limit] { return a->mesajlar(klasor, limit); },
+                 [zayif, klasor, baslangic, bitti, limit](Json liste) {
                    auto p = canli(zayif);
                    if (!p) return;
                    bitti(durum(p.get()));
-                   liste_geldi(p.get(), klasor, baslangic, liste);
+                   _liste_geldi(p.get(), klasor, baslangic, liste, limit);
                  },
                  [zayif, klasor, sessiz, bitti](const api::Hata& h) {
                    auto p = canli(zayif);
@@ -208,10 +211,14 @@ void yukle(PostaSayfasi* s, bool sessiz) {
                    PostaDurum& pd = durum(p.get());
                    bitti(pd);
                    if (_oturum(p.get(), h)) return;
+                   // The service no longer answers: the kept listing stays, under the banner.
+                   const bool cevrimdisi_oldu = h.cevap_yok() && cevrimdisi_ol(p.get(), h);
                    // A failure of a folder the user has left says nothing of the one shown.
                    if (pd.klasor != klasor) return;
                    if (!sessiz) app::bildir(pd.win, h.mesaj);
-                   liste_ciz(p.get());
+                   liste_ciz(p.get(), std::nullopt,
+                             cevrimdisi_oldu ? std::optional<std::string>("Bu klasör bu bilgisayarda kayıtlı değil")
+                                             : std::nullopt);
                  });
 }
 
@@ -222,7 +229,9 @@ void _ara(PostaSayfasi* s) {
     yukle(s);
     return;
   }
-  gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
+  // The kept matches of this very text, found as it was typed, stay until
+  // the service answers.
+  if (!_servise_soruldu(s, sorgu)) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
   // The starred folder is a view of the inbox's flags; the service searches real folders.
   const std::string aranan = d.klasor == "STARRED" ? "INBOX" : d.klasor;
   const std::string klasor = d.klasor;
@@ -232,7 +241,9 @@ void _ara(PostaSayfasi* s) {
   api::run_async([a, aranan, sorgu] { return a->ara(aranan, sorgu); },
                  [zayif, klasor, sorgu, baslangic](Json liste) {
                    auto p = canli(zayif);
-                   if (!p || durum(p.get()).klasor != klasor) return;
+                   if (!p) return;
+                   if (cevrimdisi(p.get())) _cevap_geldi(p.get());
+                   if (durum(p.get()).klasor != klasor) return;
                    // Results are a listing of the folder like any other.
                    std::vector<Kayit> sonuc = kayitlar(liste);
                    if (!durum(p.get()).tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
@@ -243,7 +254,9 @@ void _ara(PostaSayfasi* s) {
                    if (!p || _oturum(p.get(), h)) return;
                    if (durum(p.get()).klasor != klasor) return;
                    app::bildir(durum(p.get()).win, h.mesaj);
-                   liste_ciz(p.get());
+                   // The folder as it was before the search (the kept matches
+                   // shown while typing were not the service's answer).
+                   if (!_kayitli_ciz(p.get(), klasor)) liste_ciz(p.get());
                  });
 }
 
