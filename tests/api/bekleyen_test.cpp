@@ -161,6 +161,33 @@ TEST(IslemKuyrugu, Yazilar) {
   for (const auto& d : durumlar) EXPECT_EQ(api::islem_yazisi(d.islem), d.yazi) << ad(d.islem.tur);
 }
 
+TEST(IslemKuyrugu, ReddinYazisiIletiyiAdlandirir) {
+  const std::string uzun = "Çok uzun bir konu: ğüşıöç ĞÜŞİÖÇ ve daha da uzun olan kısmı burada";
+  const struct {
+    api::Islem islem;
+    std::string konu;
+    const char* neden;
+    const char* yazi;
+  } durumlar[] = {
+      {islem(T::sil, {1}), "Toplantı", "Bu işlem için iznin yok.",
+       "“Toplantı” çöp kutusuna taşınamadı: Bu işlem için iznin yok."},
+      {islem(T::sil, {1}, "Trash"), "Toplantı", "Hata.", "“Toplantı” silinemedi: Hata."},
+      {islem(T::sil, {1, 2, 3}), "Toplantı", "Hata.", "3 ileti çöp kutusuna taşınamadı: Hata."},
+      {islem(T::arsivle, {1}), "(Konu yok)", "Hata.", "“(Konu yok)” arşivlenemedi: Hata."},
+      {islem(T::okundu, {1, 2}), "", "Hata.", "2 ileti okundu olarak işaretlenemedi: Hata."},
+      {islem(T::okunmadi, {1}), "A", "", "“A” okunmadı olarak işaretlenemedi."},
+      {islem(T::yildizla, {1}), "A", "Hata.", "“A” yıldızlanamadı: Hata."},
+      {islem(T::yildiz_kaldir, {1}), "A", "Hata.", "“A” iletisinin yıldızı kaldırılamadı: Hata."},
+      {islem(T::yildiz_kaldir, {1, 2}), "A", "Hata.", "2 iletinin yıldızı kaldırılamadı: Hata."},
+      // Cut after 40 characters, never inside one of several bytes.
+      {islem(T::arsivle, {1}), uzun, "Hata.", "“Çok uzun bir konu: ğüşıöç ĞÜŞİÖÇ ve daha…” arşivlenemedi: Hata."},
+      // Outside text stays as it is: the toast shows it as plain text.
+      {islem(T::arsivle, {1}), "<b>&amp;</b>", "Hata.", "“<b>&amp;</b>” arşivlenemedi: Hata."},
+  };
+  for (const auto& d : durumlar)
+    EXPECT_EQ(api::islem_reddi_yazisi(d.islem, d.konu, d.neden), d.yazi) << ad(d.islem.tur) << " " << d.konu;
+}
+
 TEST(IslemKuyrugu, SaklananBicimGeriOkunur) {
   for (T t : {T::sil, T::arsivle, T::okundu, T::okunmadi, T::yildizla, T::yildiz_kaldir}) {
     const auto geri = api::islem_oku(api::islem_json(islem(t, {1042, "b2c4-01"}, "STARRED")));

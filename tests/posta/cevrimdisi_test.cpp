@@ -160,7 +160,7 @@ TEST_F(CevrimdisiTesti, BaslangictakiGeciciHatalar) {
 
 // Offline: a message opened before shows its body from the store; one never
 // opened says it is not available offline, and opens once the service is
-// back; an action that needs the service says so.
+// back; an action waits for the service.
 TEST_F(CevrimdisiTesti, CevrimdisiIletiler) {
   const Json okunan = sunucu_->yeni_posta(DEMO, {{"subject", "Okunan"}, {"body", "Merhaba, bu kayıtlı."}});
   const Json okunmayan = sunucu_->yeni_posta(DEMO, {{"subject", "Okunmayan"}, {"body", "Merhaba, bu değil."}});
@@ -182,13 +182,15 @@ TEST_F(CevrimdisiTesti, CevrimdisiIletiler) {
   satir_tikla(okunmayan);
   ASSERT_TRUE(bekle_ki([this] { return durum_basligi() == posta::YOK_BASLIGI; }, 15000)) << durum_basligi();
 
+  // An action offline waits for the service and goes once it answers.
   eylem("yildiz");
-  EXPECT_TRUE(toast_goruldu(posta::HIZMET_GEREKLI_YAZISI));
+  EXPECT_TRUE(istekler("/mail/star").empty());
 
   sunucu_ac();
   bant_tikla();
   ASSERT_TRUE(bekle_ki([this] { return govde_gosterildi(); }, 15000)) << durum_basligi();
   EXPECT_EQ(bant(), "");
+  ASSERT_TRUE(istek_gelsin("/mail/star", 0));
 }
 
 // The service stops answering while the mailbox is shown: the periodic

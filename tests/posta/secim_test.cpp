@@ -164,7 +164,9 @@ TEST_F(SecimTesti, GeriAlSatirlariYerineKoyarHicbirSeyGondermez) {
   fare_tikla(GTK_WIDGET(satirlar()[0]));
   ASSERT_TRUE(bekle_ki([&] { return d().acik.has_value(); }));
   eylem("sil");
-  ASSERT_TRUE(bekle_ki([&] { return toast_var("İleti çöp kutusuna taşındı."); }));
+  // It may wait behind the star's toast: seen once it shows.
+  ASSERT_TRUE(toast_goruldu("İleti çöp kutusuna taşındı."));
+  ASSERT_TRUE(kuyruk().toast);
   g_signal_emit_by_name(kuyruk().toast.get(), "button-clicked");
   ASSERT_TRUE(bekle_ki([&] { return kimlikler() == once; }));
   EXPECT_TRUE(d().acik.has_value()) << "the open message opens again";
@@ -265,7 +267,7 @@ TEST_F(SecimTesti, ReddedilenSilmeGeriGelir) {
   sunucu_->cevap(404, R"({"detail": "İleti yok"})");
   toast_bitsin();
   ASSERT_TRUE(istek_gelsin("/mail/bulk-delete", 0));
-  ASSERT_TRUE(bekle_ki([&] { return toast_goruldu("İleti yok"); }));
+  ASSERT_TRUE(bekle_ki([&] { return toast_goruldu("2 ileti çöp kutusuna taşınamadı: İleti yok"); }));
   ASSERT_TRUE(bekle_ki([&] { return kimlikler() == once; })) << "the refused delete is undone on screen";
 }
 

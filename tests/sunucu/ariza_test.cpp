@@ -69,6 +69,20 @@ TEST_F(Ariza, SiraliArizalarBirKezUygulanir) {
   EXPECT_EQ(sunucu.istekler().size(), 4u);
 }
 
+// A fault for one path waits for a request to it; the others pass it by and
+// still take the faults for any request in their order.
+TEST_F(Ariza, YolaOzguArizaOnuBekler) {
+  sunucu.cevap(403, R"({"detail": "Yasak"})");
+  sunucu.sadece("/me");
+  sunucu.cevap(503, "{}");
+  Yanit a = get("/yok"), b = get("/yok"), c = get("/me"), d = get("/me");
+  EXPECT_EQ(a.status, 503);
+  EXPECT_EQ(b.status, 404);
+  EXPECT_EQ(c.status, 403);
+  EXPECT_EQ(c.govde, R"({"detail": "Yasak"})");
+  EXPECT_NE(d.status, 403);
+}
+
 TEST_F(Ariza, YetkisizErisimIsteyenleriEtkiler) {
   auto [erisim, yenileme] = giris();
   sunucu.yetkisiz(2);
@@ -178,7 +192,8 @@ class Tls : public ::testing::Test {
     const std::string d = dizin.string();
     std::ofstream(dizin / "ek.cnf") << "subjectAltName=IP:127.0.0.1\n";
     const std::string komut =
-        "cd '" + d + "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Test CA' "
+        "cd '" + d +
+        "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Test CA' "
         "-keyout ca.key -out ca.pem && openssl req -newkey rsa:2048 -nodes -subj '/CN=127.0.0.1' "
         "-keyout sunucu.key -out sunucu.csr && openssl x509 -req -in sunucu.csr -CA ca.pem -CAkey ca.key "
         "-CAcreateserial -days 2 -extfile ek.cnf -out sunucu.pem";
@@ -216,8 +231,9 @@ TEST_F(Tls, SertifikaYoksaBaslamaz) {
 
 TEST(Veri, BozukDemoDosyasiAdiylaReddedilir) {
   auto yol = std::filesystem::temp_directory_path() / ("bozuk-" + std::to_string(::getpid()) + ".json");
-  for (const char* icerik : {"{\"hesaplar\": [", "[]", R"({"hesaplar": [{"kullanici": "a"}]})",
-                             R"({"hesaplar": [{"kullanici": "a", "sifre": "b", "mesajlar": [{"id": 1, "folder": "STARRED"}]}]})"}) {
+  for (const char* icerik :
+       {"{\"hesaplar\": [", "[]", R"({"hesaplar": [{"kullanici": "a"}]})",
+        R"({"hesaplar": [{"kullanici": "a", "sifre": "b", "mesajlar": [{"id": 1, "folder": "STARRED"}]}]})"}) {
     std::ofstream(yol) << icerik;
     try {
       Sunucu s(Ayarlar{yol.string()});

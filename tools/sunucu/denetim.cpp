@@ -74,6 +74,8 @@ Json calistir(Sunucu& s, const std::string& satir) {
     s.yarida_dur(ms(g));
   else if (komut == "isleyip-sifirla")
     s.isleyip_sifirla();
+  else if (komut == "sadece")
+    s.sadece(kelime(g, "yol"));
   else if (komut == "arizalari-sil")
     s.arizalari_sil();
   else if (komut == "birak")

@@ -106,6 +106,7 @@ struct Ariza {
   std::chrono::milliseconds sure{0};
   int status = 200;
   std::string govde, icerik_turu;
+  std::string yol;  // empty: the next request; else the next request to this path under the prefix
 };
 
 std::string bearer(const httplib::Request& req) {
@@ -276,9 +277,13 @@ void Sunucu::Ic::isle(const httplib::Request& gelen, httplib::Response& res,
   std::optional<Ariza> ariza;
   {
     std::lock_guard<std::mutex> l(kayit_kilidi);
-    if (!arizalar.empty()) {
-      ariza = std::move(arizalar.front());
-      arizalar.pop_front();
+    // The first fault for any request, or for this request's path.
+    const auto it = std::find_if(arizalar.begin(), arizalar.end(), [&](const Ariza& a) {
+      return a.yol.empty() || gelen.path == std::string(ONEK) + a.yol;
+    });
+    if (it != arizalar.end()) {
+      ariza = std::move(*it);
+      arizalar.erase(it);
     }
   }
   if (ariza && ariza->tur == Ariza::yavas_oku) bekle(ariza->sure);
@@ -611,6 +616,11 @@ void Sunucu::birak() {
   ic_->durma.notify_all();
 }
 void Sunucu::ag_gecikmesi(std::chrono::milliseconds ms) { ic_->ag_gecikmesi_ms = ms.count(); }
+
+void Sunucu::sadece(std::string yol) {
+  std::lock_guard<std::mutex> l(ic_->kayit_kilidi);
+  if (!ic_->arizalar.empty()) ic_->arizalar.back().yol = std::move(yol);
+}
 
 void Sunucu::arizalari_sil() {
   std::lock_guard<std::mutex> l(ic_->kayit_kilidi);

@@ -82,6 +82,46 @@ std::string islem_yazisi(const Islem& i) {
   return {};
 }
 
+std::string islem_reddi_yazisi(const Islem& i, std::string_view konu, std::string_view neden) {
+  const std::size_t n = i.kimlikler.size();
+  // A subject is cut after this many characters, at a character's start.
+  constexpr std::size_t EN_COK = 40;
+  std::string kisa;
+  std::size_t harf = 0;
+  for (std::size_t b = 0; b < konu.size(); ++b) {
+    const bool bas = (static_cast<unsigned char>(konu[b]) & 0xC0) != 0x80;
+    if (bas && ++harf > EN_COK) {
+      kisa += "…";
+      break;
+    }
+    kisa += konu[b];
+  }
+  const std::string ne = n <= 1 ? "“" + kisa + "”" : std::to_string(n) + " ileti";
+  std::string yazi;
+  switch (i.tur) {
+    case IslemTuru::sil:
+      yazi = ne + (i.klasor == "Trash" ? " silinemedi" : " çöp kutusuna taşınamadı");
+      break;
+    case IslemTuru::arsivle:
+      yazi = ne + " arşivlenemedi";
+      break;
+    case IslemTuru::okundu:
+      yazi = ne + " okundu olarak işaretlenemedi";
+      break;
+    case IslemTuru::okunmadi:
+      yazi = ne + " okunmadı olarak işaretlenemedi";
+      break;
+    case IslemTuru::yildizla:
+      yazi = ne + " yıldızlanamadı";
+      break;
+    case IslemTuru::yildiz_kaldir:
+      yazi = (n <= 1 ? ne + " iletisinin" : std::to_string(n) + " iletinin") + " yıldızı kaldırılamadı";
+      break;
+  }
+  if (neden.empty()) return yazi + ".";
+  return yazi + ": " + std::string(neden);
+}
+
 Json islem_json(const Islem& i) {
   Json j = Json::object();
   for (const TurAdi& t : TUR_ADLARI)

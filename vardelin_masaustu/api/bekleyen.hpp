@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vardelin_masaustu/json.hpp"
@@ -34,6 +35,12 @@ void gonder(Api& a, const Islem& islem);
 // The toast shown once the action is made: "İleti arşivlendi.", "3 ileti
 // çöp kutusuna taşındı."; in the trash a delete is for good: "İleti silindi.".
 std::string islem_yazisi(const Islem& islem);
+
+// The toast of an action the service refused: it names the message (its
+// subject `konu` as shown, shortened when long) or, for several, their
+// number, then the service's reason: "“Toplantı” arşivlenemedi: Bu işlem
+// için iznin yok.".
+std::string islem_reddi_yazisi(const Islem& islem, std::string_view konu, std::string_view neden);
 
 // An action as a JSON object ({"tur", "klasor", "kimlikler"}) and back; a
 // record that is not such an object reads as nothing.

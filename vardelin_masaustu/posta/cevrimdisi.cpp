@@ -9,6 +9,7 @@
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
+#include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
@@ -61,6 +62,8 @@ void bandi_kapat(PostaSayfasi* s) {
   c.bekleme_sn = 0;
   zamanlayici_kaldir(c);
   adw_banner_set_revealed(c.bant, FALSE);
+  // The actions that waited for the service go now, in order.
+  islemleri_surdur(s);
 }
 
 }  // namespace

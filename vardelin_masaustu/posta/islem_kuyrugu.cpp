@@ -8,7 +8,12 @@
 #include <set>
 
 #include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/api/hata.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
 
 namespace vardelin::posta {
@@ -17,6 +22,70 @@ namespace {
 using api::IslemTuru;
 
 IslemDurumu& q(PostaSayfasi* s) { return *durum(s).islemler; }
+
+using DepoSirasi = std::shared_future<std::int64_t>;
+
+// The action's row leaves the store's queue: it went, or the service
+// refused it. On a worker (blocking, after the row was written), never on
+// the interface thread.
+void depodan_cikar(const app::DepoRef& dp, const DepoSirasi& yer) {
+  if (!dp || !yer.valid()) return;
+  try {
+    if (const std::int64_t sira = yer.get()) dp->bekleyen_sil(sira);
+  } catch (const std::exception&) {
+    // Not kept, or the store is gone (sign-out): nothing is left to remove.
+  }
+}
+
+// The same from the interface thread: a task of the store's own thread,
+// which comes after the one that wrote the row.
+void depodan_cikar_arkada(const app::DepoRef& dp, const DepoSirasi& yer) {
+  if (!dp || !yer.valid()) return;
+  dp->is([yer](depo::Depo& d) { depodan_cikar(d.shared_from_this(), yer); }, {}, [](const api::Hata&) {});
+}
+
+// Writes the action to the store's queue (on the store's thread); its row
+// comes when written. A store that refuses says so once by itself.
+DepoSirasi depoya_yaz(const app::DepoRef& dp, const api::Islem& islem, const std::string& konu) {
+  auto soz = std::make_shared<std::promise<std::int64_t>>();
+  DepoSirasi yer = soz->get_future().share();
+  if (!dp) {
+    soz->set_value(0);
+    return yer;
+  }
+  Json kayit = api::islem_json(islem);
+  kayit["konu"] = konu;
+  dp->is(
+      [soz, kayit](depo::Depo& d) {
+        std::int64_t sira = 0;
+        try {
+          sira = d.bekleyen_ekle(kayit);
+        } catch (const std::exception&) {
+          // Kept in memory only: it still goes while the program runs.
+        }
+        soz->set_value(sira);
+      },
+      {}, [](const api::Hata&) {});
+  return yer;
+}
+
+DepoSirasi bilinen_sira(std::int64_t sira) {
+  std::promise<std::int64_t> soz;
+  soz.set_value(sira);
+  return soz.get_future().share();
+}
+
+// Whether a failure leaves the action's row in the store: it got no answer
+// (it waits for the network), or the session ended (it goes with the next).
+bool bekletir(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const api::ApiError& h) {
+    return h.status == 0 || h.status == 401;
+  } catch (...) {
+    return false;
+  }
+}
 
 api::Tazelik::Tur tazelik_turu(IslemTuru t) {
   using T = api::Tazelik::Tur;
@@ -68,6 +137,10 @@ void ekleri_temizle(PostaSayfasi* s) {
       t = ek.tazelik.erase(t);
     }
     std::erase_if(ek.eskiler, [&](const IslemDurumu::Eski& x) { return !kalan.count(kimlik_anahtari(*x.kayit)); });
+    // An action the queue merged away entirely is not sent: nor is its kept
+    // row. One merged in part keeps its row as it was: sent in order after
+    // a restart, the later action still says the last word.
+    if (e == hepsi.end()) depodan_cikar_arkada(app::depo(d.win), ek.depo_sirasi);
     it = e == hepsi.end() ? iq.ekler.erase(it) : std::next(it);
   }
 }
@@ -100,9 +173,19 @@ void satira_odaklan(PostaSayfasi* s, std::size_t yer) {
 
 void siradakini_gonder(PostaSayfasi* s);
 
-void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata) {
+void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata, const api::Islem& islem = {}) {
   PostaDurum& d = durum(s);
   IslemDurumu& iq = q(s);
+  if (hata && hata->cevap_yok()) {
+    // No answer: the action stays made on screen and kept in the store, and
+    // waits, first in line, for the service to answer again. Its toast
+    // would come late and out of place.
+    iq.kuyruk.tekrar(sira);
+    iq.agsiz = true;
+    if (auto it = iq.ekler.find(sira); it != iq.ekler.end()) it->second.yazi.clear();
+    cevrimdisi_ol(s, *hata);
+    return;
+  }
   iq.kuyruk.bitti(sira);
   IslemDurumu::Ek ek;
   if (auto it = iq.ekler.find(sira); it != iq.ekler.end()) {
@@ -120,7 +203,7 @@ void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata) {
     for (const auto& [_, t] : ek.tazelik) yildiz ? d.tazelik.bitti(t) : d.tazelik.iptal(t);
     geri_koy(s, ek, true);
     liste_ciz(s);
-    app::bildir(d.win, hata->mesaj);
+    app::bildir(d.win, api::islem_reddi_yazisi(islem, ek.konu, hata->mesaj));
   }
   yan_bilgi(s);
   siradakini_gonder(s);
@@ -128,20 +211,36 @@ void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata) {
 
 void siradakini_gonder(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  auto b = q(s).kuyruk.siradaki();
+  IslemDurumu& iq = q(s);
+  // Offline, the queue waits: the service answering again lets it go.
+  if (iq.agsiz || cevrimdisi(s)) return;
+  auto b = iq.kuyruk.siradaki();
   if (!b) return;
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   const std::uint64_t sira = b->sira;
-  api::run_async([a, islem = b->islem] { api::gonder(*a, islem); },
-                 [zayif, sira] {
-                   if (auto p = canli(zayif)) cevap_geldi(p.get(), sira, nullptr);
-                 },
-                 [zayif, sira](const api::Hata& h) {
-                   auto p = canli(zayif);
-                   if (!p || _oturum(p.get(), h)) return;
-                   cevap_geldi(p.get(), sira, &h);
-                 });
+  DepoSirasi yer;
+  if (auto it = iq.ekler.find(sira); it != iq.ekler.end()) yer = it->second.depo_sirasi;
+  // The kept row goes with the answer on the worker, whatever becomes of the
+  // page meanwhile: a request that went is never sent again at the next start.
+  api::run_async(
+      [a, islem = b->islem, dp = app::depo(d.win), yer] {
+        try {
+          api::gonder(*a, islem);
+        } catch (...) {
+          if (!bekletir(std::current_exception())) depodan_cikar(dp, yer);
+          throw;
+        }
+        depodan_cikar(dp, yer);
+      },
+      [zayif, sira] {
+        if (auto p = canli(zayif)) cevap_geldi(p.get(), sira, nullptr);
+      },
+      [zayif, sira, islem = b->islem](const api::Hata& h) {
+        auto p = canli(zayif);
+        if (!p || _oturum(p.get(), h)) return;
+        cevap_geldi(p.get(), sira, &h, islem);
+      });
 }
 
 void toast_goster(PostaSayfasi* s, const std::string& yazi, std::uint64_t sira) {
@@ -174,7 +273,34 @@ void toast_goster(PostaSayfasi* s, const std::string& yazi, std::uint64_t sira) 
 
 }  // namespace
 
-void islem_yap(PostaSayfasi* s, api::Islem islem, bool tut) {
+namespace {
+
+// The subject of the action's message as the list shows it, when it is for
+// one message.
+std::string tek_konu(PostaSayfasi* s, const api::Islem& islem) {
+  PostaDurum& d = durum(s);
+  if (islem.kimlikler.size() != 1) return {};
+  const std::string k = islem.kimlikler.front().dump();
+  auto konu = [](const Kayit& m) { return metin::konu_yazisi(api::yazi(*m, "subject")); };
+  for (const Kayit& m : d.mektuplar)
+    if (kimlik_anahtari(*m) == k) return konu(m);
+  if (d.acik && kimlik_anahtari(*d.acik->kayit) == k) return konu(d.acik->kayit);
+  return {};
+}
+
+// Makes the action on screen and queues it. `kayitli`: it comes from the
+// store's queue (its row, its subject), made in an earlier run: no toast.
+void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
+               std::optional<std::pair<std::int64_t, std::string>> kayitli);
+
+}  // namespace
+
+void islem_yap(PostaSayfasi* s, api::Islem islem, bool tut) { islem_koy(s, std::move(islem), tut, std::nullopt); }
+
+namespace {
+
+void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
+               std::optional<std::pair<std::int64_t, std::string>> kayitli) {
   PostaDurum& d = durum(s);
   IslemDurumu& iq = q(s);
   toastu_kapat(s);  // the one before goes now, ahead of this one
@@ -184,6 +310,7 @@ void islem_yap(PostaSayfasi* s, api::Islem islem, bool tut) {
 
   IslemDurumu::Ek ek;
   ek.klasor = islem.klasor;
+  ek.konu = kayitli ? kayitli->second : tek_konu(s, islem);
   const auto tur = tazelik_turu(islem.tur);
   for (const std::string& k : anahtarlar) ek.tazelik[k] = d.tazelik.degistir(islem.klasor, k, tur);
   std::size_t ilk_yer = d.mektuplar.size();
@@ -213,7 +340,7 @@ void islem_yap(PostaSayfasi* s, api::Islem islem, bool tut) {
       ek.eskiler.push_back({k, alan, k->value(alan, Json())});
       (*k)[alan] = deger;
     }
-    if (!tut) ek.yazi = api::islem_yazisi(islem);
+    if (!tut && !kayitli && !cevrimdisi(s) && !iq.agsiz) ek.yazi = api::islem_yazisi(islem);
   }
   liste_ciz(s);
   // A selection of several shows what it is now (fewer rows, other stars).
@@ -221,12 +348,20 @@ void islem_yap(PostaSayfasi* s, api::Islem islem, bool tut) {
   if (!ek.kaldirilan.empty()) satira_odaklan(s, ilk_yer);
 
   const std::string yazi = api::islem_yazisi(islem);
+  const api::Islem kopya = islem;
   const std::uint64_t sira = iq.kuyruk.ekle(std::move(islem), tut);
+  const std::string konu = ek.konu;
   iq.ekler[sira] = std::move(ek);
   ekleri_temizle(s);
+  // Kept in the store as soon as it is made, a held one too: a crash or a
+  // kill before it went leaves it for the next start.
+  if (auto it = iq.ekler.find(sira); it != iq.ekler.end())
+    it->second.depo_sirasi = kayitli ? bilinen_sira(kayitli->first) : depoya_yaz(app::depo(d.win), kopya, konu);
   if (tut && iq.kuyruk.tutulan_var()) toast_goster(s, yazi, sira);
   siradakini_gonder(s);
 }
+
+}  // namespace
 
 void geri_al(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
@@ -239,6 +374,7 @@ void geri_al(PostaSayfasi* s) {
   if (it == iq.ekler.end()) return;
   IslemDurumu::Ek ek = std::move(it->second);
   iq.ekler.erase(it);
+  depodan_cikar_arkada(app::depo(d.win), ek.depo_sirasi);
   for (const auto& [_, t] : ek.tazelik) d.tazelik.iptal(t);
   geri_koy(s, ek, false);
   liste_ciz(s);
@@ -273,27 +409,60 @@ std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin) {
     toastu_kapat(s);
   }
   iq.kuyruk.birak();
-  std::vector<api::Islem> kalan;
+  // Offline they stay in the store for the next start: trying now could
+  // keep the program's end waiting for an answer that does not come.
+  const bool bekler = iq.agsiz || cevrimdisi(s);
+  std::vector<std::pair<api::Islem, DepoSirasi>> kalan;
   std::vector<std::uint64_t> giden;
   for (const auto& b : iq.kuyruk.hepsi())
     if (b.asama != api::IslemKuyrugu::Asama::yolda) {
-      kalan.push_back(b.islem);
+      const auto e = iq.ekler.find(b.sira);
+      kalan.emplace_back(b.islem, e == iq.ekler.end() ? DepoSirasi() : e->second.depo_sirasi);
       giden.push_back(b.sira);
     }
   for (std::uint64_t sira : giden) {
     iq.kuyruk.bitti(sira);
-    iq.ekler.erase(sira);
+    if (auto e = iq.ekler.find(sira); e != iq.ekler.end()) {
+      for (const auto& [_, t] : e->second.tazelik) durum(s).tazelik.bitti(t);
+      iq.ekler.erase(e);
+    }
   }
-  if (kalan.empty()) return {};
-  return [a = durum(s).api, kalan] {
-    for (const api::Islem& i : kalan) {
+  if (kalan.empty() || bekler) return {};
+  return [a = durum(s).api, dp = app::depo(durum(s).win), kalan] {
+    for (const auto& [islem, yer] : kalan) {
       try {
-        api::gonder(*a, i);
-      } catch (const std::exception&) {
-        // Nobody is left to tell.
+        api::gonder(*a, islem);
+      } catch (...) {
+        // Nobody is left to tell. Without an answer the rest stays kept, in
+        // order, for the next start.
+        if (bekletir(std::current_exception())) return;
       }
+      depodan_cikar(dp, yer);
     }
   };
+}
+
+void islemleri_surdur(PostaSayfasi* s) {
+  q(s).agsiz = false;
+  siradakini_gonder(s);
+}
+
+void islemleri_geri_yukle(PostaSayfasi* s) {
+  auto dp = app::depo(durum(s).win);
+  if (!dp) return;
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  dp->is([](depo::Depo& d) { return d.bekleyenler(); },
+         [zayif](std::vector<std::pair<std::int64_t, Json>> kayitlar) {
+           auto p = canli(zayif);
+           if (!p) return;
+           for (auto& [sira, kayit] : kayitlar) {
+             auto islem = api::islem_oku(kayit);
+             // A record this program cannot read is left where it is.
+             if (!islem) continue;
+             islem_koy(p.get(), std::move(*islem), false, std::pair{sira, api::yazi(kayit, "konu")});
+           }
+         },
+         [](const api::Hata&) {});
 }
 
 void geri_al_baglan(PostaSayfasi* s) {

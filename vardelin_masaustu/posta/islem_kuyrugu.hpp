@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,12 +29,18 @@ struct IslemDurumu {
     std::map<std::string, std::uint64_t> tazelik;  // per id, the change laid over listings
     std::string yazi;                              // the toast once it is done (none for a held one)
     bool acikti = false;                           // the open message was among them
+    std::string konu;                              // the subject of its one message, as shown
+    // Its row in the store's queue, known once the store has written it
+    // (0: not kept). Waited for only off the interface thread.
+    std::shared_future<std::int64_t> depo_sirasi;
   };
 
   api::IslemKuyrugu kuyruk;
   std::map<std::uint64_t, Ek> ekler;
   std::uint64_t tutulan = 0;  // the action the toast can take back
   gobj::Ref<AdwToast> toast;
+  // A request got no answer: the queue waits until the service answers again.
+  bool agsiz = false;
 };
 
 // Makes `islem` on screen at once and queues its request; with `tut` the
@@ -45,5 +52,10 @@ void geri_al(PostaSayfasi* s);
 void islemleri_birak(PostaSayfasi* s);
 // Ctrl+Z while the toast shows.
 void geri_al_baglan(PostaSayfasi* s);
+// The service answers again: the actions that waited go, in order.
+void islemleri_surdur(PostaSayfasi* s);
+// The actions the store kept from an earlier run (quit, crash or kill before
+// they went) are made on screen again and queued, in their order.
+void islemleri_geri_yukle(PostaSayfasi* s);
 
 }  // namespace vardelin::posta

@@ -12,6 +12,7 @@
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
+#include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 
@@ -173,6 +174,9 @@ void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basl
   PostaDurum& d = durum(s);
   const Json birlesik = _liste_sakla(s, klasor, liste, limit, baslangic);
   if (cevrimdisi(s)) _cevap_geldi(s);
+  // The service answers: actions that waited for it go (without a store
+  // there is no banner to bring them back).
+  islemleri_surdur(s);
   if (d.klasor != klasor) return;
   std::vector<Kayit> yeni = kayitlar(birlesik);
   if (!d.tazelik.liste_geldi(klasor, baslangic, yeni)) return;

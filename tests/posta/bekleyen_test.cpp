@@ -1,0 +1,204 @@
+// Actions that wait for the network: made while the stand-in is down they
+// stay made on screen and kept in the account's store, and reach the
+// service once each, in order, when it answers again, also after the
+// program started again; one the service then refuses is undone with a
+// toast that names its message. Against the stand-in over loopback, with the
+// real store file in the test's own data folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/ortak/dongu.hpp"
+#include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
+#include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
+
+using namespace vardelin;
+using namespace vardelin::test;
+
+namespace {
+
+class BekleyenTesti : public PostaTesti {
+ protected:
+  // A key as the list's own controller sees it (the display's keyboard
+  // focus is shared by every test running at once).
+  void bas(guint tus, GdkModifierType kip = GdkModifierType(0)) {
+    GtkEventController* c = denetci(GTK_WIDGET(d().liste), "secim-tuslari");
+    ASSERT_NE(c, nullptr);
+    gboolean islendi = FALSE;
+    g_signal_emit_by_name(c, "key-pressed", tus, 0, kip, &islendi);
+  }
+  std::size_t secili_adet() {
+    std::size_t n = 0;
+    for (PostaSatiri* r : satirlar()) n += gtk_list_box_row_is_selected(GTK_LIST_BOX_ROW(r)) ? 1 : 0;
+    return n;
+  }
+  // Rows `ilk` and the one below it selected from the keyboard.
+  void iki_sec(std::size_t ilk) {
+    bas(GDK_KEY_Escape);
+    GtkWidget* w = GTK_WIDGET(satirlar().at(ilk));
+    gtk_widget_grab_focus(w);
+    bas(GDK_KEY_Down, GDK_SHIFT_MASK);
+    ASSERT_TRUE(bekle_ki([&] { return secili_adet() == 2; }));
+  }
+  Json kimlik(std::size_t i) { return (*posta::posta_satiri_mail(satirlar().at(i)))["id"]; }
+  posta::Kayit kayit(const Json& k) {
+    PostaSatiri* r = satir(k);
+    return r ? posta::posta_satiri_mail(r) : posta::Kayit();
+  }
+  std::string bant() {
+    AdwBanner* b = posta::_cevrimdisi_bandi(posta_sayfasi());
+    return adw_banner_get_revealed(b) ? adw_banner_get_title(b) : "";
+  }
+  void bant_tikla() {
+    GtkWidget* dugme = bul(GTK_WIDGET(posta::_cevrimdisi_bandi(posta_sayfasi())), GTK_TYPE_BUTTON);
+    ASSERT_NE(dugme, nullptr);
+    g_signal_emit_by_name(dugme, "clicked");
+  }
+  // The store's queue, read on its own thread once the writes given before are done.
+  std::vector<Json> depodaki_kuyruk() {
+    auto k = app::depo(pencere());
+    if (!k) return {};
+    std::vector<Json> v;
+    bool geldi = false;
+    k->is(
+        [](depo::Depo& dp) {
+          std::vector<Json> r;
+          for (auto& [_, j] : dp.bekleyenler()) r.push_back(j);
+          return r;
+        },
+        [&](std::vector<Json> r) {
+          v = std::move(r);
+          geldi = true;
+        });
+    EXPECT_TRUE(bekle_ki([&] { return geldi; }));
+    return v;
+  }
+  // The action requests the stand-in received, in order: path and body.
+  std::vector<std::pair<std::string, Json>> islem_istekleri() {
+    std::vector<std::pair<std::string, Json>> v;
+    for (const auto& i : istekler("/mail/"))
+      for (const char* yol : {"/mail/star", "/mail/bulk-read", "/mail/bulk-archive", "/mail/bulk-delete"})
+        if (i.hedef.ends_with(yol)) v.emplace_back(yol, Json::parse(i.govde));
+    return v;
+  }
+  posta::IslemDurumu& kuyruk() { return *d().islemler; }
+};
+
+// With the stand-in down: a star, an archive and an unread mark stay made on
+// screen and kept in the store; when the service is back they reach it once
+// each, in the order they were made, and leave the store.
+TEST_F(BekleyenTesti, BaglantisizIslemlerGelinceSirayla) {
+  ASSERT_GE(satirlar().size(), 4u);
+  const Json a = kimlik(0), b = kimlik(1), c = kimlik(2), e = kimlik(3);
+  const bool yildizli = api::yildizli(*kayit(a)) && api::yildizli(*kayit(b));
+  sunucu_->durdur();
+  sunucu_->istekleri_sil();
+
+  iki_sec(0);
+  eylem("yildiz");
+  // The request gets no answer: the client knows it is offline now.
+  ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; })) << bant();
+  iki_sec(2);
+  eylem("arsivle");
+  EXPECT_EQ(satir(c), nullptr);
+  EXPECT_EQ(satir(e), nullptr);
+  iki_sec(0);
+  eylem("okunmadi");  // acting again lets the archive go: it waits too
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(api::yildizli(*kayit(a)), !yildizli) << "still made on screen";
+  EXPECT_TRUE(api::okunmamis(*kayit(b)));
+  EXPECT_EQ(satir(c), nullptr);
+  const auto kayitli = depodaki_kuyruk();
+  ASSERT_EQ(kayitli.size(), 3u);
+  EXPECT_EQ(kayitli[1]["tur"], "arsivle");
+  EXPECT_EQ(kayitli[1]["kimlikler"], Json::array({c, e}));
+
+  sunucu_ac();
+  bant_tikla();
+  ASSERT_TRUE(bekle_ki([this] { return islem_istekleri().size() >= 3 && bant().empty(); })) << bant();
+  ASSERT_TRUE(arkaplan_bosalsin());
+  const auto giden = islem_istekleri();
+  ASSERT_EQ(giden.size(), 3u) << "each once";
+  EXPECT_EQ(giden[0].first, "/mail/star");
+  EXPECT_EQ(giden[0].second["ids"], Json::array({a, b}));
+  EXPECT_EQ(giden[1].first, "/mail/bulk-archive");
+  EXPECT_EQ(giden[1].second["ids"], Json::array({c, e}));
+  EXPECT_EQ(giden[2].first, "/mail/bulk-read");
+  EXPECT_EQ(giden[2].second["seen"], false);
+  EXPECT_TRUE(depodaki_kuyruk().empty());
+  // The listing that came with the return shows the archive made.
+  EXPECT_EQ(satir(c), nullptr);
+  EXPECT_EQ(satir(e), nullptr);
+  EXPECT_FALSE(sunucu_->kutu(DEMO)["Archive"].empty());
+}
+
+// The queue outlives the program: a delete made offline is still kept after
+// a quit, shown made after the next start (from the store, the service
+// still down), and sent once when the service answers. A delete held by its
+// toast is kept from the moment it is made.
+TEST_F(BekleyenTesti, KuyrukYenidenBaslayincaGider) {
+  const Json silinen = kimlik(0);
+  satir_tikla(silinen);
+  ASSERT_TRUE(bekle_ki([this] { return d().acik.has_value(); }));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  sunucu_->durdur();
+  sunucu_->istekleri_sil();
+  eylem("sil");
+  ASSERT_TRUE(kuyruk().toast);
+  // Held for undo, and kept already: a kill now leaves it for the next start.
+  const auto tutulan = depodaki_kuyruk();
+  ASSERT_EQ(tutulan.size(), 1u);
+  EXPECT_EQ(tutulan[0]["kimlikler"], Json::array({silinen}));
+
+  yeniden_ac();  // quitting while offline sends nothing and keeps it
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  ASSERT_TRUE(bekle_ki([this] { return !bant().empty(); }));
+  ASSERT_TRUE(bekle_ki([&] { return !satirlar().empty() && satir(silinen) == nullptr; }))
+      << "the kept delete is shown made";
+  EXPECT_EQ(depodaki_kuyruk().size(), 1u);
+
+  sunucu_ac();
+  bant_tikla();
+  ASSERT_TRUE(bekle_ki([this] { return !islem_istekleri().empty() && bant().empty(); }));
+  ASSERT_TRUE(liste_gelsin());
+  ASSERT_TRUE(arkaplan_bosalsin());
+  ASSERT_EQ(islem_istekleri().size(), 1u);
+  EXPECT_EQ(islem_istekleri()[0].second["ids"], Json::array({silinen}));
+  EXPECT_EQ(satir(silinen), nullptr);
+  EXPECT_TRUE(depodaki_kuyruk().empty());
+}
+
+// An action that waited and is then refused comes back on screen, with a
+// toast that names its message, and leaves the store.
+TEST_F(BekleyenTesti, ReddedilenBekleyenGeriAlinir) {
+  const auto once = satirlar().size();
+  const Json hedef = kimlik(1);
+  const std::string konu = api::yazi(*kayit(hedef), "subject");
+  satir_tikla(hedef);
+  ASSERT_TRUE(bekle_ki([this] { return d().acik.has_value(); }));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  sunucu_->durdur();
+  eylem("arsivle");
+  ASSERT_TRUE(kuyruk().toast);
+  adw_toast_dismiss(kuyruk().toast.get());
+  ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; })) << bant();
+  EXPECT_EQ(satir(hedef), nullptr);
+
+  sunucu_ac();
+  sunucu_->cevap(403, R"({"detail": "Bu klasör kilitli"})");
+  sunucu_->sadece("/mail/bulk-archive");
+  bant_tikla();
+  ASSERT_TRUE(toast_goruldu("“" + konu + "” arşivlenemedi: Bu klasör kilitli")) << konu;
+  ASSERT_TRUE(bekle_ki([&] { return satir(hedef) != nullptr && satirlar().size() == once; })) << "undone on screen";
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_TRUE(depodaki_kuyruk().empty());
+  EXPECT_EQ(islem_istekleri().size(), 1u);
+}
+
+}  // namespace
