@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/api/ortam.hpp"
+#include "vardelin_masaustu/api/arkaplan.hpp"
 
 namespace vardelin::api {
 namespace {
@@ -95,6 +96,25 @@ TEST_F(AktarimTesti, UnusableAnswersAreNotApiErrors) {
   sunucu::HamSunucu bos("");
   Api api(bos.adres());
   EXPECT_EQ(std::string(api_hatasi([&] { api._istek("GET", "/me"); }).what()), YANIT_YOK);
+}
+
+// An unusable answer to a request that went out whole: the service may have
+// acted on it, and the failure says the request went. A GET has no body,
+// and its head went too.
+TEST_F(AktarimTesti, UnusableAnswerAfterTheRequestWentSaysItWent) {
+  const std::string yarim = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"a\"";
+  for (const std::string& yanit : {yarim, std::string("merhaba dunya\r\n\r\n")}) {
+    sunucu::HamSunucu ham(yanit);
+    Api api(ham.adres());
+    try {
+      api._istek("POST", "/mail/send", Json{{"to", "a@b.c"}, {"body", std::string(5000, 'x')}});
+      ADD_FAILURE() << "no failure";
+    } catch (...) {
+      const Hata h = Hata::yakala(std::current_exception());
+      EXPECT_FALSE(h.api_hatasi) << h.mesaj;
+      EXPECT_TRUE(h.istek_gitti) << h.mesaj;
+    }
+  }
 }
 
 TEST_F(AktarimTesti, AddressWithoutSchemeIsNotAnApiError) {

@@ -163,9 +163,10 @@ int ilerleme_geldi(void* veri, curl_off_t alinacak, curl_off_t alinan, curl_off_
     case CURLE_URL_MALFORMAT:
       throw std::runtime_error(std::string("Sunucu adresi kullanılamıyor (") + curl_easy_strerror(kod) + ").");
     case CURLE_PARTIAL_FILE:
-      throw std::runtime_error("Sunucunun yanıtı yarıda kesildi.");
+      throw BozukYanit("Sunucunun yanıtı yarıda kesildi.", istek_gitti(h, govde_boyu));
     default:  // not HTTP, a malformed status line or header, a bad encoding...
-      throw std::runtime_error(std::string("Sunucudan geçersiz bir yanıt geldi (") + curl_easy_strerror(kod) + ").");
+      throw BozukYanit(std::string("Sunucudan geçersiz bir yanıt geldi (") + curl_easy_strerror(kod) + ").",
+                       istek_gitti(h, govde_boyu));
   }
 }
 

@@ -28,6 +28,9 @@ Hata Hata::yakala(std::exception_ptr e) {
   } catch (const Durduruldu& d) {
     h.mesaj = d.what();
     h.durduruldu = true;
+  } catch (const BozukYanit& b) {
+    h.mesaj = b.what();
+    h.istek_gitti = b.istek_gitti;
   } catch (const std::exception& x) {
     h.mesaj = x.what();
   } catch (...) {

@@ -35,7 +35,7 @@ struct Hata {
   bool api_hatasi = false;
   int status = 0;  // meaningful only for an ApiError
   Json veri = Json::object();
-  bool istek_gitti = false;  // ApiError: no answer, but the whole request went out
+  bool istek_gitti = false;  // no (usable) answer, but the whole request went out
   bool durduruldu = false;   // stopped at the user's request (Durduruldu)
 
   static Hata yakala(std::exception_ptr e);

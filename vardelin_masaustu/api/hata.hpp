@@ -22,6 +22,15 @@ class ApiError : public std::runtime_error {
   bool istek_gitti = false;
 };
 
+// An answer came but could not be used (cut short, not valid HTTP): not an
+// ApiError. `istek_gitti` when the whole request had gone out before it, so
+// the service may have acted on it.
+class BozukYanit : public std::runtime_error {
+ public:
+  BozukYanit(const std::string& mesaj, bool gitti) : std::runtime_error(mesaj), istek_gitti(gitti) {}
+  bool istek_gitti;
+};
+
 // A transfer stopped at the user's request before it was done.
 class Durduruldu : public std::runtime_error {
  public:

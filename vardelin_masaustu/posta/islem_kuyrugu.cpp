@@ -15,6 +15,7 @@
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
+#include "vardelin_masaustu/posta/giden_kutusu.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -445,6 +446,7 @@ std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin) {
 void islemleri_surdur(PostaSayfasi* s) {
   q(s).agsiz = false;
   siradakini_gonder(s);
+  gidenleri_gonder(s);
 }
 
 void islemleri_geri_yukle(PostaSayfasi* s) {

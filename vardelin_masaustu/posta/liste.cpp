@@ -12,6 +12,7 @@
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
+#include "vardelin_masaustu/posta/giden_kutusu.hpp"
 #include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
@@ -187,6 +188,8 @@ void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basl
 
 void yukle(PostaSayfasi* s, bool sessiz) {
   PostaDurum& d = durum(s);
+  // The outbox is the client's own: the service has no listing of it.
+  if (d.klasor == GIDEN_KUTUSU) return;
   if (d.mektuplar.empty()) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
   const std::string klasor = d.klasor;
   const std::uint64_t baslangic = d.tazelik.basla();

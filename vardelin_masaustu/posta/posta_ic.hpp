@@ -38,6 +38,7 @@ struct CevrimdisiDurum;  // cevrimdisi.cpp
 struct KayitliListeler;  // kayitli_liste.cpp
 struct EskiPosta;        // eski_posta.cpp
 struct CanliArama;       // canli_arama.cpp
+struct GidenKutusu;      // giden_kutusu.cpp
 
 struct PostaDurum {
   AnaPencere* win = nullptr;  // valid while `pencere` holds
@@ -64,6 +65,7 @@ struct PostaDurum {
   std::shared_ptr<KayitliListeler> kayitli;
   std::shared_ptr<EskiPosta> eski;
   std::shared_ptr<CanliArama> canli_arama;
+  std::shared_ptr<GidenKutusu> giden;
 
   AdwOverlaySplitView* dis = nullptr;
   AdwNavigationSplitView* ic = nullptr;

@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
+#include "vardelin_masaustu/posta/giden_kutusu.hpp"
 #include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
@@ -274,6 +275,7 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   secim_baglan(s);
   geri_al_baglan(s);
   islemleri_geri_yukle(s);
+  giden_kutusu_kur(s);
   // Quitting need not take the window down first.
   if (GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(win))))
     gobj::baglan(

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
+#include "vardelin_masaustu/posta/giden_kutusu.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/taslak.hpp"
 #include "vardelin_masaustu/store/dosya.hpp"
 #include "vardelin_masaustu/store/taslak.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi_ic.hpp"
 
 namespace vardelin::posta {
 
@@ -33,12 +36,38 @@ yaz::OturumFn oturum_mu(PostaSayfasi* s) {
   };
 }
 
+// The dialog's way to the outbox: while offline, or when the service cannot
+// have the message, it waits there.
+void giden_bagla(PostaSayfasi* s, YazPenceresi* p) {
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  yaz::giden_kutusu_bagla(
+      p,
+      [zayif] {
+        auto sp = canli(zayif);
+        return sp && cevrimdisi(sp.get());
+      },
+      [zayif](const store::YazTaslagi& t) {
+        auto sp = canli(zayif);
+        return sp && giden_kutusuna_koy(sp.get(), t);
+      });
+}
+
 }  // namespace
 
 void yaz(PostaSayfasi* s, const metin::Taslak& taslak) {
   PostaDurum& d = durum(s);
   YazPenceresi* p = yaz::yaz_penceresi_ac(d.win, d.api, taslak, d.gonderen_adi, gonderildi(s), oturum_mu(s));
   yaz::taslak_bagla(p, yaz::taslak_dosyasi(d.win));
+  giden_bagla(s, p);
+}
+
+void _giden_duzenle(PostaSayfasi* s, const store::YazTaslagi& ileti) {
+  PostaDurum& d = durum(s);
+  YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, ileti, gonderildi(s), oturum_mu(s));
+  yaz::taslak_bagla(p, yaz::taslak_dosyasi(d.win));
+  // Out of the outbox, the draft file keeps it from now on.
+  yaz::taslak_kaydet(p);
+  giden_bagla(s, p);
 }
 
 void taslagi_getir(PostaSayfasi* s) {
@@ -56,6 +85,7 @@ void taslagi_getir(PostaSayfasi* s) {
   if (!okuma.taslak) return;
   YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, *okuma.taslak, gonderildi(s), oturum_mu(s));
   yaz::taslak_bagla(p, yol);
+  giden_bagla(s, p);
   app::bildir(d.win, "Yazdığın ileti taslaktan geri getirildi.");
 }
 

@@ -4,7 +4,7 @@ namespace vardelin::yaz {
 
 std::string gonderim_hatasi(const api::Hata& h) {
   if (h.durduruldu) return std::string(GONDERIM_DURDURULDU);
-  if (h.api_hatasi && h.istek_gitti) return h.mesaj + " " + std::string(GITMIS_OLABILIR);
+  if (h.istek_gitti) return h.mesaj + " " + std::string(GITMIS_OLABILIR);
   return h.mesaj;
 }
 

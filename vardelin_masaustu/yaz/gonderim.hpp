@@ -13,8 +13,8 @@ inline constexpr std::string_view GITMIS_OLABILIR =
     "İleti yine de gitmiş olabilir; gidip gitmediğini “Gönderilenler” klasöründe görebilirsin.";
 
 // The banner's text for a failed send: the failure's message, followed by
-// GITMIS_OLABILIR when no answer came although the whole request had gone
-// out (the service may have delivered it), or GONDERIM_DURDURULDU for a
+// GITMIS_OLABILIR when no answer, or none that could be used, came although
+// the whole request had gone out (the service may have delivered it), or GONDERIM_DURDURULDU for a
 // send the user stopped.
 std::string gonderim_hatasi(const api::Hata& h);
 

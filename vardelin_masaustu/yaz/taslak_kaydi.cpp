@@ -20,13 +20,17 @@ constexpr guint TASLAK_BEKLEMESI_MS = 1500;
 
 std::string yazi(AdwEntryRow* s) { return gtk_editable_get_text(GTK_EDITABLE(s)); }
 
-store::YazTaslagi alanlar(YazPenceresi* p) {
+}  // namespace
+
+store::YazTaslagi _alanlar(YazPenceresi* p) {
   YazDurum& d = durum(p);
   store::YazTaslagi t{yazi(d.kime), yazi(d.cc), yazi(d.bcc),     yazi(d.konu),
                       _metin(p),    {},         d.yanit_kimligi, d.gonderen_adi};
   for (const auto& y : ekler(p)) t.ekler.push_back(store::yol_utf8(y));
   return t;
 }
+
+namespace {
 
 void zamani_birak(YazDurum& d) {
   if (d.taslak_zamani) g_source_remove(d.taslak_zamani);
@@ -52,7 +56,7 @@ void taslak_kaydet(YazPenceresi* p) {
   YazDurum& d = durum(p);
   zamani_birak(d);
   if (d.taslak_yolu.empty() || d.kapali) return;
-  const store::YazTaslagi t = alanlar(p);
+  const store::YazTaslagi t = _alanlar(p);
   if (store::bos(t)) {
     store::taslak_sil(d.taslak_yolu);
     return;

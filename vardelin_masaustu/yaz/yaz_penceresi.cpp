@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "vardelin_masaustu/api/giden.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
@@ -274,6 +275,12 @@ void gonder_(YazPenceresi* p) {
     return;
   }
 
+  // Offline the message goes to the outbox at once.
+  if (d.cevrimdisi && d.giden_koy && d.cevrimdisi() && d.giden_koy(_alanlar(p))) {
+    kapat(p);
+    return;
+  }
+
   gtk_widget_set_sensitive(GTK_WIDGET(d.gonder), FALSE);
   gtk_button_set_label(d.gonder, std::string(DUGME_GONDERILIYOR).c_str());
 
@@ -306,8 +313,19 @@ void gonder_(YazPenceresi* p) {
           kapat(guclu.get(), true);
           return;
         }
+        // The service cannot have it: it waits in the outbox, as written
+        // now (what was typed during the attempt included).
+        if (api::giden_kutusuna(h) && !gd.kapali && gd.giden_koy && gd.giden_koy(_alanlar(guclu.get()))) {
+          kapat(guclu.get());
+          return;
+        }
         _hata(guclu.get(), gonderim_hatasi(h));
       });
+}
+
+void giden_kutusu_bagla(YazPenceresi* p, CevrimdisiFn cevrimdisi, GidenKoyFn koy) {
+  p->d->cevrimdisi = std::move(cevrimdisi);
+  p->d->giden_koy = std::move(koy);
 }
 
 void _kapat_sor(YazPenceresi* p) {

@@ -45,6 +45,15 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
 YazPenceresi* yaz_penceresi_ac(AnaPencere* win, std::shared_ptr<api::Api> api, const metin::Taslak& taslak,
                                std::string gonderen_adi, GonderildiFn on_sent, OturumFn oturum_mu);
 
+// The outbox: `cevrimdisi` tells whether the client knows it is offline;
+// `koy` takes the message (its fields as written) into the outbox and
+// answers whether it did. "Gönder" then puts the message there instead of
+// sending it while offline, or when the send fails for lack of a connection
+// before the request went out; the dialog closes.
+using CevrimdisiFn = std::function<bool()>;
+using GidenKoyFn = std::function<bool(const store::YazTaslagi&)>;
+void giden_kutusu_bagla(YazPenceresi* p, CevrimdisiFn cevrimdisi, GidenKoyFn koy);
+
 // Keeps the dialog's fields in the draft file `yol` from now on: written
 // shortly after typing pauses and at once when the dialog goes with its
 // window or the application; removed when the message is sent or thrown away.

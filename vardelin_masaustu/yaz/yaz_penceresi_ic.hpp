@@ -18,6 +18,8 @@ struct YazDurum {
   std::string gonderen_adi;
   GonderildiFn on_sent;
   OturumFn oturum_mu;
+  CevrimdisiFn cevrimdisi;  // the outbox's hooks; empty without one
+  GidenKoyFn giden_koy;
   bool kapali = false;
 
   // The draft: its file (empty: not kept), the pending save, and the
@@ -43,8 +45,9 @@ YazDurum& durum(YazPenceresi* p);
 
 // Draft keeping (taslak_kaydi.cpp). Each is a no-op for a dialog without a
 // draft file.
-void taslak_degisti(YazPenceresi* p);  // a field changed: save once typing pauses
-void taslak_kaydet(YazPenceresi* p);   // save now (or remove it when all is empty)
-void taslak_at(YazPenceresi* p);       // the message is gone (sent or thrown away)
+void taslak_degisti(YazPenceresi* p);         // a field changed: save once typing pauses
+void taslak_kaydet(YazPenceresi* p);          // save now (or remove it when all is empty)
+void taslak_at(YazPenceresi* p);              // the message is gone (sent or thrown away)
+store::YazTaslagi _alanlar(YazPenceresi* p);  // the fields as written
 
 }  // namespace vardelin::yaz

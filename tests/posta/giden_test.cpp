@@ -1,0 +1,248 @@
+// The outbox: "Gönder" while the client knows it is offline, or failing for
+// lack of a connection before the request went out, closes the dialog and
+// keeps the message in "Giden kutusu" (in the account's store); it is sent
+// exactly once, in order, when the service answers again. One whose send was
+// reset after the service stored it is never sent again by itself: it is
+// marked "Gönderilmiş olabilir" until the user sends it again. Against the
+// stand-in over loopback, with the real store file and the real widgets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ortak/dongu.hpp"
+#include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
+#include "vardelin_masaustu/posta/giden_kutusu.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
+
+using namespace vardelin;
+using namespace vardelin::test;
+
+namespace {
+
+class GidenTesti : public PostaTesti {
+ protected:
+  posta::GidenKutusu& gk() { return *d().giden; }
+  YazPenceresi* dialog() {
+    GtkWidget* w = bul(GTK_WIDGET(pencere()), VARDELIN_TYPE_YAZ_PENCERESI);
+    return w ? VARDELIN_YAZ_PENCERESI(w) : nullptr;
+  }
+  // Writes a message in a new compose dialog and presses "Gönder"; answers
+  // whether the dialog closed.
+  bool yazip_gonder(const std::string& konu) {
+    eylem("yaz");
+    YazPenceresi* p = nullptr;
+    if (!bekle_ki([&] { return (p = dialog()) != nullptr; })) return false;
+    const auto parca = yaz::parcalar(p);
+    gtk_editable_set_text(GTK_EDITABLE(parca.kime), "Ali <ali@ornek.example>");
+    gtk_editable_set_text(GTK_EDITABLE(parca.konu), konu.c_str());
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(parca.govde), "Yolda yazıldı.", -1);
+    auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
+    yaz::gonder_(p);
+    return bekle_ki([&] { return yaz::kapali(guclu.get()); });
+  }
+  bool satir_gorunur() { return gtk_widget_get_visible(GTK_WIDGET(gk().klasor_satiri)); }
+  std::string sayac() { return gtk_label_get_text(gk().sayac); }
+  // The second line of each row of the outbox page.
+  std::vector<std::string> durumlar() {
+    std::vector<std::string> v;
+    for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(gk().liste)); r; r = gtk_widget_get_next_sibling(r))
+      if (ADW_IS_ACTION_ROW(r)) v.push_back(adw_action_row_get_subtitle(ADW_ACTION_ROW(r)));
+    return v;
+  }
+  GtkButton* dugme(const char* etiket) {
+    std::function<GtkWidget*(GtkWidget*)> ara = [&](GtkWidget* w) -> GtkWidget* {
+      if (GTK_IS_BUTTON(w) && gtk_button_get_label(GTK_BUTTON(w)) &&
+          std::string(gtk_button_get_label(GTK_BUTTON(w))) == etiket)
+        return w;
+      for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (GtkWidget* b = ara(c)) return b;
+      return nullptr;
+    };
+    GtkWidget* b = ara(GTK_WIDGET(gk().liste));
+    return b ? GTK_BUTTON(b) : nullptr;
+  }
+  std::string bant() {
+    AdwBanner* b = posta::_cevrimdisi_bandi(posta_sayfasi());
+    return adw_banner_get_revealed(b) ? adw_banner_get_title(b) : "";
+  }
+  void bant_tikla() {
+    GtkWidget* b = bul(GTK_WIDGET(posta::_cevrimdisi_bandi(posta_sayfasi())), GTK_TYPE_BUTTON);
+    ASSERT_NE(b, nullptr);
+    g_signal_emit_by_name(b, "clicked");
+  }
+  // The store's outbox, read on its own thread after the writes given before.
+  std::vector<Json> depodaki() {
+    auto k = app::depo(pencere());
+    if (!k) return {};
+    std::vector<Json> v;
+    bool geldi = false;
+    k->is(
+        [](depo::Depo& dp) {
+          std::vector<Json> r;
+          for (auto& [_, j] : dp.gidenler()) r.push_back(j);
+          return r;
+        },
+        [&](std::vector<Json> r) {
+          v = std::move(r);
+          geldi = true;
+        });
+    EXPECT_TRUE(bekle_ki([&] { return geldi; }));
+    return v;
+  }
+  std::vector<std::string> gonderilen_konular() {
+    std::vector<std::string> v;
+    for (const auto& i : istekler("/mail/send")) v.push_back(Json::parse(i.govde).value("subject", ""));
+    return v;
+  }
+};
+
+// One message that failed for lack of a connection before its request went
+// out, one written while the client knew it was offline: both wait in the
+// outbox, kept in the store, and go once each, in order, when the service
+// is back; then the outbox is gone from the folders.
+TEST_F(GidenTesti, BaglantiGelinceBirKezSiraylaGider) {
+  EXPECT_FALSE(satir_gorunur()) << "empty: not shown";
+  const std::size_t gonderilmis = sunucu_->kutu(DEMO).at("Sent").size();
+  sunucu_->durdur();
+  sunucu_->istekleri_sil();
+  ASSERT_TRUE(yazip_gonder("Birinci"));
+  EXPECT_TRUE(toast_goruldu("İleti giden kutusuna kondu; bağlantı gelince gönderilecek."));
+  EXPECT_TRUE(satir_gorunur());
+  EXPECT_EQ(sayac(), "1");
+  posta::yukle(posta_sayfasi(), true);
+  ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; })) << bant();
+  ASSERT_TRUE(yazip_gonder("İkinci"));
+  EXPECT_EQ(sayac(), "2");
+  const auto kayitli = depodaki();
+  ASSERT_EQ(kayitli.size(), 2u);
+  EXPECT_EQ(kayitli[1]["ileti"]["konu"], "İkinci");
+  EXPECT_EQ(kayitli[1]["durum"], "bekliyor");
+
+  // The outbox shows them, each waiting.
+  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  EXPECT_EQ(yigin(), posta::GIDEN_KUTUSU);
+  EXPECT_EQ(durumlar(),
+            (std::vector<std::string>{"Kime: Ali <ali@ornek.example>\n" + std::string(api::GONDERILMEYI_BEKLIYOR),
+                                      "Kime: Ali <ali@ornek.example>\n" + std::string(api::GONDERILMEYI_BEKLIYOR)}));
+
+  sunucu_ac();
+  bant_tikla();
+  ASSERT_TRUE(bekle_ki([this] { return !satir_gorunur(); }));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(gonderilen_konular(), (std::vector<std::string>{"Birinci", "İkinci"}));
+  EXPECT_EQ(sunucu_->kutu(DEMO).at("Sent").size(), gonderilmis + 2);
+  EXPECT_TRUE(depodaki().empty());
+  EXPECT_EQ(yigin() == posta::GIDEN_KUTUSU, false) << "emptied: the inbox took its place";
+}
+
+// The service stores the message and the connection is reset before its
+// answer: the message stays marked "may have gone" and is not sent again,
+// not by a later answer of the service and not after a restart; "Yine
+// gönder" sends it once more.
+TEST_F(GidenTesti, BelirsizGonderimKendiligindenTekrarlanmaz) {
+  const std::size_t gonderilmis = sunucu_->kutu(DEMO).at("Sent").size();
+  sunucu_->durdur();
+  sunucu_->istekleri_sil();
+  ASSERT_TRUE(yazip_gonder("Belki gitti"));
+  sunucu_ac();
+  sunucu_->isleyip_sifirla();
+  sunucu_->sadece("/mail/send");
+  posta::yukle(posta_sayfasi(), true);  // the service answers: the outbox goes
+  ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }))
+      << (durumlar().empty() ? "" : durumlar()[0]);
+  EXPECT_TRUE(toast_goruldu(
+      "Giden kutusundaki ileti gönderilmiş olabilir; “Gönderilenler” klasörüne bakıp gerekirse yine gönder."));
+  EXPECT_EQ(sunucu_->kutu(DEMO).at("Sent").size(), gonderilmis + 1) << "the service has it";
+  ASSERT_EQ(istekler("/mail/send").size(), 1u);
+
+  posta::yukle(posta_sayfasi(), true);
+  ASSERT_TRUE(liste_gelsin());
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(istekler("/mail/send").size(), 1u) << "never again by itself";
+  ASSERT_TRUE(arkaplan_bosalsin());
+  yeniden_ac();
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  ASSERT_TRUE(liste_gelsin());
+  ASSERT_TRUE(bekle_ki([this] { return satir_gorunur(); }));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(istekler("/mail/send").size(), 1u) << "nor after a restart";
+  ASSERT_EQ(depodaki().size(), 1u);
+  EXPECT_EQ(depodaki()[0]["durum"], "belirsiz");
+
+  GtkButton* yine = dugme("Yine gönder");
+  ASSERT_NE(yine, nullptr);
+  ASSERT_NE(dugme("Sil"), nullptr);
+  g_signal_emit_by_name(yine, "clicked");
+  ASSERT_TRUE(bekle_ki([this] { return !satir_gorunur(); }));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(istekler("/mail/send").size(), 2u);
+  EXPECT_TRUE(depodaki().empty());
+}
+
+// A message waiting in the outbox opens in the compose dialog to be changed;
+// it leaves the outbox, and pressing "Gönder" while still offline puts the
+// changed message back.
+TEST_F(GidenTesti, AcilipDegistirilir) {
+  sunucu_->durdur();
+  ASSERT_TRUE(yazip_gonder("Taslak gibi"));
+  posta::yukle(posta_sayfasi(), true);
+  ASSERT_TRUE(bekle_ki([this] { return !bant().empty(); }));
+  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  GtkWidget* satir = gtk_widget_get_first_child(GTK_WIDGET(gk().liste));
+  ASSERT_TRUE(satir && ADW_IS_ACTION_ROW(satir));
+  g_signal_emit_by_name(satir, "activate");
+  YazPenceresi* p = nullptr;
+  ASSERT_TRUE(bekle_ki([&] { return (p = dialog()) != nullptr; }));
+  auto parca = yaz::parcalar(p);
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(parca.konu)), "Taslak gibi");
+  EXPECT_EQ(yaz::_metin(p), "Yolda yazıldı.");
+  EXPECT_FALSE(satir_gorunur()) << "taken out while it is being changed";
+  gtk_editable_set_text(GTK_EDITABLE(parca.konu), "Değişti");
+  auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
+  yaz::gonder_(p);
+  ASSERT_TRUE(bekle_ki([&] { return yaz::kapali(guclu.get()); }));
+  EXPECT_EQ(sayac(), "1");
+  ASSERT_EQ(depodaki().size(), 1u);
+  EXPECT_EQ(depodaki()[0]["ileti"]["konu"], "Değişti");
+  EXPECT_TRUE(istekler("/mail/send").empty());
+  sunucu_ac();
+}
+
+class GidenEkranTesti : public GidenTesti {
+ protected:
+  void SetUp() override {
+    animasyonsuz();
+    GidenTesti::SetUp();
+  }
+};
+
+// Pictures of the outbox with a message waiting and one that may have gone,
+// light and dark.
+TEST_F(GidenEkranTesti, GidenKutusu) {
+  sunucu_->durdur();
+  ASSERT_TRUE(yazip_gonder("Belki gitti"));
+  sunucu_ac();
+  sunucu_->isleyip_sifirla();
+  sunucu_->sadece("/mail/send");
+  posta::yukle(posta_sayfasi(), true);
+  ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }));
+  ASSERT_TRUE(liste_gelsin());
+  sunucu_->durdur();
+  posta::yukle(posta_sayfasi(), true);
+  ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; }));
+  ASSERT_TRUE(yazip_gonder("Yarınki toplantı için notlar"));
+  gtk_list_box_select_row(d().klasor_listesi, gk().klasor_satiri);  // as a click leaves it
+  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  ASSERT_EQ(durumlar().size(), 2u);
+  boyutla(1280, 820);
+  ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "giden-kutusu-1280");
+  boyutla(360, 720);
+  ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "giden-kutusu-360");
+  sunucu_ac();
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// The outbox: its folder row and list page, the messages kept in the store,
+// and their sending when the service answers.
+#include "vardelin_masaustu/posta/giden_kutusu.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
+#include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
+#include "vardelin_masaustu/posta/coklu_secim.hpp"
+#include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
+#include "vardelin_masaustu/store/dosya.hpp"
+#include "vardelin_masaustu/yaz/gonderim.hpp"
+
+namespace vardelin::posta {
+namespace {
+
+using Oge = GidenKutusu::Oge;
+using OgeRef = std::shared_ptr<Oge>;
+
+GidenKutusu& gk(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  if (!d.giden) d.giden = std::make_shared<GidenKutusu>();
+  return *d.giden;
+}
+
+bool gosteriliyor(PostaSayfasi* s) { return durum(s).klasor == GIDEN_KUTUSU; }
+
+// The message's row in the store, once it is written; 0 when it was not.
+// Blocking: off the interface thread only.
+std::int64_t depo_kimligi(const std::shared_future<std::int64_t>& k) {
+  try {
+    return k.valid() ? k.get() : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::shared_future<std::int64_t> bilinen(std::int64_t k) {
+  std::promise<std::int64_t> soz;
+  soz.set_value(k);
+  return soz.get_future().share();
+}
+
+// Writes the message's state to its row; on the store's thread or a worker.
+void depoda_guncelle(depo::Depo& dp, std::int64_t k, const api::Giden& g) {
+  if (!k) return;
+  try {
+    dp.giden_guncelle(k, api::giden_json(g));
+  } catch (const std::exception&) {
+    // The store said so once by itself; the message is still on screen.
+  }
+}
+
+void depodan_sil(PostaSayfasi* s, const OgeRef& o) {
+  if (auto dp = app::depo(durum(s).win))
+    dp->is(
+        [k = o->kimlik](depo::Depo& d) {
+          if (const std::int64_t n = depo_kimligi(k)) d.giden_sil(n);
+        },
+        {}, [](const api::Hata&) {});
+}
+
+void guncelle(PostaSayfasi* s);
+
+void sil_sor(PostaSayfasi* s, const OgeRef& o) {
+  AdwDialog* soru = adw_alert_dialog_new("İleti silinsin mi?", "Giden kutusundaki ileti gönderilmeden silinecek.");
+  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(soru), "hayir", "Vazgeç", "evet", "Sil", nullptr);
+  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(soru), "evet", ADW_RESPONSE_DESTRUCTIVE);
+  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(soru), "hayir");
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  gobj::baglan(soru, "response", [zayif, o](AdwAlertDialog*, const char* yanit) {
+    auto p = zayif.al();
+    if (!p || std::string_view(yanit) != "evet") return;
+    GidenKutusu& g = gk(p.get());
+    if (g.yolda == o) return;  // it went meanwhile
+    std::erase(g.ogeler, o);
+    depodan_sil(p.get(), o);
+    guncelle(p.get());
+  });
+  adw_dialog_present(soru, GTK_WIDGET(durum(s).win));
+}
+
+void yine_gonder(PostaSayfasi* s, const OgeRef& o) {
+  o->giden.durum = api::GidenDurumu::bekliyor;
+  o->giden.hata.clear();
+  if (auto dp = app::depo(durum(s).win))
+    dp->is([k = o->kimlik, g = o->giden](depo::Depo& d) { depoda_guncelle(d, depo_kimligi(k), g); }, {},
+           [](const api::Hata&) {});
+  guncelle(s);
+  gidenleri_gonder(s);
+}
+
+// Taken out of the outbox into the compose dialog; sent from there, or put
+// back when it cannot go.
+void duzenle(PostaSayfasi* s, const OgeRef& o) {
+  GidenKutusu& g = gk(s);
+  if (g.yolda == o) return;
+  std::erase(g.ogeler, o);
+  depodan_sil(s, o);
+  guncelle(s);
+  _giden_duzenle(s, o->giden.ileti);
+}
+
+GtkWidget* dugme(const char* yazi, bool uyari) {
+  GtkWidget* b = gtk_button_new_with_label(yazi);
+  gtk_widget_set_valign(b, GTK_ALIGN_CENTER);
+  if (uyari) gtk_widget_add_css_class(b, "suggested-action");
+  return b;
+}
+
+GtkWidget* satir(PostaSayfasi* s, const OgeRef& o) {
+  const api::Giden& g = o->giden;
+  GtkWidget* r = adw_action_row_new();
+  // The fields are the user's own text: never markup.
+  adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(r), FALSE);
+  adw_preferences_row_set_title(ADW_PREFERENCES_ROW(r), metin::konu_yazisi(metin::kirp(g.ileti.konu)).c_str());
+  const bool yolda = gk(s).yolda == o;
+  const std::string durum_yazisi = yolda ? "Gönderiliyor…" : api::giden_durum_yazisi(g);
+  adw_action_row_set_subtitle(ADW_ACTION_ROW(r), ("Kime: " + metin::kirp(g.ileti.kime) + "\n" + durum_yazisi).c_str());
+  adw_action_row_set_subtitle_lines(ADW_ACTION_ROW(r), 3);
+  const bool sorunlu = g.durum != api::GidenDurumu::bekliyor;
+  GtkWidget* simge = gtk_image_new_from_icon_name(sorunlu ? "dialog-warning-symbolic" : "mail-send-symbolic");
+  if (sorunlu) gtk_widget_add_css_class(simge, "warning");
+  adw_action_row_add_prefix(ADW_ACTION_ROW(r), simge);
+  if (yolda) {
+    gtk_widget_set_sensitive(r, FALSE);
+    return r;
+  }
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  if (sorunlu) {
+    GtkWidget* yine = dugme("Yine gönder", g.durum == api::GidenDurumu::belirsiz);
+    gobj::baglan(yine, "clicked", [zayif, o](GtkButton*) {
+      if (auto p = canli(zayif)) yine_gonder(p.get(), o);
+    });
+    adw_action_row_add_suffix(ADW_ACTION_ROW(r), yine);
+  }
+  GtkWidget* sil = dugme("Sil", false);
+  gobj::baglan(sil, "clicked", [zayif, o](GtkButton*) {
+    if (auto p = canli(zayif)) sil_sor(p.get(), o);
+  });
+  adw_action_row_add_suffix(ADW_ACTION_ROW(r), sil);
+  gtk_list_box_row_set_activatable(GTK_LIST_BOX_ROW(r), TRUE);
+  gtk_widget_set_tooltip_text(r, "Değiştirmek için aç");
+  gobj::baglan(r, "activated", [zayif, o](AdwActionRow*) {
+    if (auto p = canli(zayif)) duzenle(p.get(), o);
+  });
+  return r;
+}
+
+void guncelle(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  GidenKutusu& g = gk(s);
+  const std::size_t n = g.ogeler.size();
+  gtk_label_set_text(g.sayac, n ? std::to_string(n).c_str() : "");
+  gtk_widget_set_visible(GTK_WIDGET(g.klasor_satiri), n > 0);
+  const std::string ad = std::string(GIDEN_ETIKETI) + (n ? ", " + std::to_string(n) + " ileti" : "");
+  gtk_accessible_update_property(GTK_ACCESSIBLE(g.klasor_satiri), GTK_ACCESSIBLE_PROPERTY_LABEL, ad.c_str(), -1);
+  gtk_list_box_remove_all(g.liste);
+  for (const OgeRef& o : g.ogeler) gtk_list_box_append(g.liste, satir(s, o));
+  if (n == 0 && gosteriliyor(s)) {
+    // Emptied while shown: the inbox takes its place.
+    gtk_list_box_select_row(d.klasor_listesi, gtk_list_box_get_row_at_index(d.klasor_listesi, 0));
+    _klasor_sec(s, "INBOX");
+  }
+}
+
+GtkWidget* sayfa(PostaSayfasi* s) {
+  GidenKutusu& g = gk(s);
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
+  gtk_widget_set_margin_start(kutu, 12);
+  gtk_widget_set_margin_end(kutu, 12);
+  gtk_widget_set_margin_top(kutu, 12);
+  gtk_widget_set_margin_bottom(kutu, 12);
+  GtkWidget* aciklama = gtk_label_new("Bu iletiler hizmet yanıt verince sırayla gönderilecek.");
+  gtk_label_set_wrap(GTK_LABEL(aciklama), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(aciklama), 0);
+  gtk_widget_add_css_class(aciklama, "dim-label");
+  gtk_box_append(GTK_BOX(kutu), aciklama);
+  g.liste = GTK_LIST_BOX(gtk_list_box_new());
+  gtk_list_box_set_selection_mode(g.liste, GTK_SELECTION_NONE);
+  gtk_widget_add_css_class(GTK_WIDGET(g.liste), "boxed-list");
+  gtk_accessible_update_property(GTK_ACCESSIBLE(g.liste), GTK_ACCESSIBLE_PROPERTY_LABEL, GIDEN_ETIKETI, -1);
+  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(g.liste));
+  GtkWidget* kaydirma = gtk_scrolled_window_new();
+  gtk_widget_set_vexpand(kaydirma, TRUE);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(kaydirma), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma), kutu);
+  return kaydirma;
+}
+
+GtkWidget* klasor_satiri(PostaSayfasi* s) {
+  GidenKutusu& g = gk(s);
+  GtkWidget* satir = gtk_list_box_row_new();
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+  gtk_widget_set_margin_start(kutu, 6);
+  gtk_widget_set_margin_end(kutu, 6);
+  gtk_widget_set_margin_top(kutu, 6);
+  gtk_widget_set_margin_bottom(kutu, 6);
+  gtk_box_append(GTK_BOX(kutu), gtk_image_new_from_icon_name("mail-send-receive-symbolic"));
+  GtkWidget* ad = gtk_label_new(GIDEN_ETIKETI);
+  gtk_label_set_xalign(GTK_LABEL(ad), 0);
+  gtk_widget_set_hexpand(ad, TRUE);
+  gtk_box_append(GTK_BOX(kutu), ad);
+  g.sayac = GTK_LABEL(gtk_label_new(""));
+  gtk_widget_add_css_class(GTK_WIDGET(g.sayac), "klasor-sayac");
+  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(g.sayac));
+  gtk_list_box_row_set_child(GTK_LIST_BOX_ROW(satir), kutu);
+  g.klasor_satiri = GTK_LIST_BOX_ROW(satir);
+  gtk_widget_set_visible(satir, FALSE);
+  return satir;
+}
+
+}  // namespace
+
+void giden_kutusu_kur(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  gtk_list_box_append(d.klasor_listesi, klasor_satiri(s));
+  gtk_stack_add_named(d.liste_yigin, sayfa(s), GIDEN_KUTUSU);
+  gobj::baglan(
+      d.klasor_listesi, "row-activated",
+      [s](GtkListBox*, GtkListBoxRow* r) {
+        if (r == gk(s).klasor_satiri) giden_kutusunu_goster(s);
+      },
+      s);
+  auto dp = app::depo(d.win);
+  if (!dp) return;
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  dp->is([](depo::Depo& dd) { return dd.gidenler(); },
+         [zayif](std::vector<std::pair<std::int64_t, Json>> kayitlar) {
+           auto p = canli(zayif);
+           if (!p) return;
+           GidenKutusu& g = gk(p.get());
+           for (auto& [k, j] : kayitlar) {
+             auto giden = api::giden_oku(j);
+             // A record this program cannot read stays in the store, untouched.
+             if (!giden) continue;
+             g.ogeler.push_back(std::make_shared<Oge>(Oge{bilinen(k), std::move(*giden)}));
+           }
+           guncelle(p.get());
+           gidenleri_gonder(p.get());
+         },
+         [](const api::Hata&) {});
+}
+
+bool giden_kutusuna_koy(PostaSayfasi* s, const store::YazTaslagi& ileti) {
+  PostaDurum& d = durum(s);
+  auto dp = app::depo(d.win);
+  if (!dp) return false;
+  auto o = std::make_shared<Oge>();
+  o->giden = {ileti, api::GidenDurumu::bekliyor, {}};
+  auto soz = std::make_shared<std::promise<std::int64_t>>();
+  o->kimlik = soz->get_future().share();
+  gobj::ZayifRef<AnaPencere> pencere(d.win);
+  dp->is(
+      [soz, kayit = api::giden_json(o->giden)](depo::Depo& dd) {
+        try {
+          soz->set_value(dd.giden_ekle(kayit));
+        } catch (...) {
+          soz->set_value(0);
+          throw;
+        }
+      },
+      {},
+      [pencere](const api::Hata&) {
+        if (auto w = pencere.al())
+          app::bildir(w.get(), "Giden kutusu bu bilgisayara yazılamadı; ileti ancak program açıkken gönderilebilir.");
+      });
+  gk(s).ogeler.push_back(o);
+  guncelle(s);
+  app::bildir(d.win, "İleti giden kutusuna kondu; bağlantı gelince gönderilecek.");
+  return true;
+}
+
+void gidenleri_gonder(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  GidenKutusu& g = gk(s);
+  if (g.yolda || cevrimdisi(s)) return;
+  const auto it = std::find_if(g.ogeler.begin(), g.ogeler.end(),
+                               [](const OgeRef& o) { return o->giden.durum == api::GidenDurumu::bekliyor; });
+  if (it == g.ogeler.end()) return;
+  OgeRef o = *it;
+  g.yolda = o;
+  guncelle(s);
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  api::run_async(
+      [a = d.api, dp = app::depo(d.win), t = o->giden.ileti, kimlik = o->kimlik] {
+        const std::int64_t k = depo_kimligi(kimlik);
+        // Marked before the request goes: a kill while it is out leaves it
+        // "may have gone" for the next start, never sent a second time.
+        if (dp) depoda_guncelle(*dp, k, {t, api::GidenDurumu::belirsiz, {}});
+        try {
+          std::vector<std::filesystem::path> ekler;
+          for (const std::string& y : t.ekler) ekler.push_back(store::utf8_yol(y));
+          // As the compose dialog sends it: the body as typed, the rest trimmed.
+          a->gonder(metin::kirp(t.kime), metin::kirp(t.konu), t.govde, metin::kirp(t.cc), metin::kirp(t.bcc), ekler,
+                    t.yanit_kimligi, t.gonderen_adi);
+        } catch (...) {
+          const api::Hata h = api::Hata::yakala(std::current_exception());
+          if (dp) depoda_guncelle(*dp, k, {t, api::gonderim_sonrasi(h), yaz::gonderim_hatasi(h)});
+          throw;
+        }
+        if (dp && k) {
+          try {
+            dp->giden_sil(k);
+          } catch (const std::exception&) {
+            // Left marked "may have gone": never sent again by itself.
+          }
+        }
+      },
+      [zayif, o] {
+        auto p = canli(zayif);
+        if (!p) return;
+        GidenKutusu& gg = gk(p.get());
+        gg.yolda = nullptr;
+        std::erase(gg.ogeler, o);
+        guncelle(p.get());
+        app::bildir(durum(p.get()).win, "Giden kutusundaki ileti gönderildi.");
+        if (durum(p.get()).klasor == "Sent") yukle(p.get(), true);
+        gidenleri_gonder(p.get());
+      },
+      [zayif, o](const api::Hata& h) {
+        auto p = canli(zayif);
+        if (!p) return;
+        GidenKutusu& gg = gk(p.get());
+        gg.yolda = nullptr;
+        o->giden.durum = api::gonderim_sonrasi(h);
+        o->giden.hata = yaz::gonderim_hatasi(h);
+        guncelle(p.get());
+        if (_oturum(p.get(), h)) return;
+        if (o->giden.durum == api::GidenDurumu::bekliyor) {
+          // Still no connection: it waits, first in line.
+          cevrimdisi_ol(p.get(), h);
+          return;
+        }
+        app::bildir(durum(p.get()).win, o->giden.durum == api::GidenDurumu::belirsiz
+                                            ? "Giden kutusundaki ileti gönderilmiş olabilir; “Gönderilenler” "
+                                              "klasörüne bakıp gerekirse yine gönder."
+                                            : "Giden kutusundaki ileti gönderilemedi: " + h.mesaj);
+        gidenleri_gonder(p.get());
+      });
+}
+
+void giden_kutusunu_goster(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  islemleri_birak(s);
+  secimi_birak(s);
+  d.klasor = GIDEN_KUTUSU;
+  adw_navigation_page_set_title(d.liste_sayfasi, GIDEN_ETIKETI);
+  adw_window_title_set_title(d.liste_baslik, GIDEN_ETIKETI);
+  gtk_editable_set_text(GTK_EDITABLE(d.arama), "");
+  gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
+  d.mektuplar.clear();
+  gtk_list_box_remove_all(d.liste);
+  _bos_okuma(s);
+  gtk_stack_set_visible_child_name(d.liste_yigin, GIDEN_KUTUSU);
+  if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
+  // In one column the list is the page to see.
+  adw_navigation_split_view_set_show_content(d.ic, FALSE);
+}
+
+}  // namespace vardelin::posta
