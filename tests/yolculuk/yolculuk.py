@@ -10,6 +10,7 @@ import base64
 import datetime
 import json
 import os
+import sqlite3
 import subprocess
 import sys
 import unittest
@@ -993,6 +994,49 @@ class Secim(Yolculuk):
         ctrl("q")
         p.p.wait(SURE)
         self.assertEqual(len(self.servis.istekler("/mail/bulk-delete")), 1)
+
+    def test_oldurulunce_bekleyen_silme_sonraki_baslangicta_gider(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        satira_git(w, "Sprint planlama")
+        tus("Return")
+        bekle(lambda: "Sprint planlama toplantısı" in yazilar(bul(w, None, "Mektup")), neden="the open message")
+        self.servis.komut("istekleri-sil")
+        tus("Delete")
+        bekle(lambda: goruldu(w, "İleti çöp kutusuna taşındı."), neden="the undo toast")
+        # Held for undo, and already in the account's store on disk.
+        bekle(lambda: bekleyen_islemler() == 1, neden="the held delete in the store")
+        p.p.kill()  # SIGKILL during the toast: nothing runs on the way out
+        p.p.wait()
+        self.assertEqual(self.servis.istekler("/mail/bulk-delete"), [])
+        w = self.program().pencere
+        bekle(lambda: self.servis.istekler("/mail/bulk-delete"), neden="the delete sent at the next start")
+        bekle(lambda: bekleyen_islemler() == 0, neden="the store's queue emptied")
+        self.assertEqual(len(self.servis.istekler("/mail/bulk-delete")), 1)
+        bekle(lambda: satirlar(w) and satir(w, "Sprint planlama") is None, neden="the message gone from the list")
+
+
+def bekleyen_islemler():
+    """The actions waiting in the account's store, read from its file as it is
+    on disk (None while there is no such file)."""
+    kok = os.environ.get("XDG_DATA_HOME") or os.path.join(os.environ["HOME"], ".local", "share")
+    for dizin, _, dosyalar in os.walk(kok):
+        for ad_ in dosyalar:
+            yol = os.path.join(dizin, ad_)
+            try:
+                with open(yol, "rb") as f:
+                    if f.read(16) != b"SQLite format 3\x00":
+                        continue
+                b = sqlite3.connect(f"file:{yol}?mode=ro", uri=True, timeout=5)
+                try:
+                    return b.execute("SELECT count(*) FROM bekleyenler").fetchone()[0]
+                finally:
+                    b.close()
+            except (OSError, sqlite3.Error):
+                continue
+    return None
 
 
 if __name__ == "__main__":
