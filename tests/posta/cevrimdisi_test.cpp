@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -376,6 +377,30 @@ TEST_F(CevrimdisiEkranTesti, CevrimdisiKutuVeKayitliOlmayanIleti) {
   adw_navigation_split_view_set_show_content(d().ic, FALSE);
   cek("cevrimdisi-360");
   sunucu_ac();
+}
+
+}  // namespace
+
+namespace {
+
+// A start from the store, then the service's refresh with the same mail: the
+// rows drawn from the store stay (the same widgets), and so does the focus.
+TEST_F(CevrimdisiTesti, KayittanAcilistaYenilemeSatirlariVeOdagiKorur) {
+  depo_bekle();
+  // Each answer comes late enough for the store's rows to be seen first.
+  sunucu_->ag_gecikmesi(std::chrono::milliseconds(200));
+  sunucu_->istekleri_sil();
+  yeniden_basla();
+  ASSERT_TRUE(bekle_ki([this] { return d().parca_tiki == 0; }, 15000));
+  const std::vector<PostaSatiri*> once = satirlar();
+  ASSERT_FALSE(once.empty());
+  gtk_widget_grab_focus(GTK_WIDGET(once[2]));
+  ASSERT_TRUE(istek_gelsin("/mail/messages", 0));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_EQ(satirlar(), once);
+  EXPECT_EQ(gtk_root_get_focus(GTK_ROOT(pencere())), GTK_WIDGET(once[2]));
+  sunucu_->ag_gecikmesi(std::chrono::milliseconds(0));
 }
 
 }  // namespace
