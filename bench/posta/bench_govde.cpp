@@ -73,7 +73,8 @@ class Olcer {
     Sonuc s;
     s.tamam = bekle([&] { return kareler_ > k; });
     s.ilk_ms = static_cast<double>(g_get_monotonic_time() - bas) / 1000.0;
-    s.tamam = s.tamam && bekle([&] { return posta::mektup_govdesi_doldu(g) && (!bg || posta::mektup_govdesi_doldu(bg)); });
+    s.tamam =
+        s.tamam && bekle([&] { return posta::mektup_govdesi_doldu(g) && (!bg || posta::mektup_govdesi_doldu(bg)); });
     const int k2 = kareler_;
     gtk_widget_queue_draw(pencere_);
     bekle([&] { return kareler_ >= k2 + 2; });
@@ -131,6 +132,19 @@ int main(int argc, char** argv) {
                                              : boyut_adi(c.toplam) + " of " + boyut_adi(c.run) + " runs";
     const auto karsi = static_cast<int>(bulten_ekle(c.toplam));
     durumlar.push_back({ad, metin::isaretle(bench::runlar(c.run, c.toplam)), {}, {}, {}, true, karsi});
+  }
+  // One character repeated: no two neighbours differ, which the varied runs
+  // above never show.
+  for (char c : {'x', '-'}) {
+    if (200000 > en_buyuk_run) break;
+    const auto karsi = static_cast<int>(bulten_ekle(200000));
+    durumlar.push_back({std::string("one run of 200 KB of \"") + c + "\"",
+                        metin::isaretle(std::string(200000, c)),
+                        {},
+                        {},
+                        {},
+                        true,
+                        karsi});
   }
   for (std::size_t b : {250000u, 500000u, 1000000u, 2000000u}) bulten_ekle(b);
   // A subject of 200 KB in the header, of words and of one run.

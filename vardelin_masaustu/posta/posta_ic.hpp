@@ -120,7 +120,9 @@ void _islem(PostaSayfasi* s, const std::string& tur);
 // shows how far it is and can stop it.
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya);
 
-// The summaries of a listing answer; anything but an array reads as empty.
+// The summaries of a listing answer; anything but an array is a failed
+// listing (std::runtime_error with the message to show). Called on the
+// worker, so that the failure reaches the listing's `fail`.
 std::vector<Kayit> kayitlar(const Json& liste);
 
 // The compose dialog: a new message with the fields of `taslak`, or the
