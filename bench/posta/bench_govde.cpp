@@ -73,8 +73,7 @@ class Olcer {
     Sonuc s;
     s.tamam = bekle([&] { return kareler_ > k; });
     s.ilk_ms = static_cast<double>(g_get_monotonic_time() - bas) / 1000.0;
-    s.tamam =
-        s.tamam && bekle([&] { return posta::mektup_govdesi_doldu(g) && (!bg || posta::mektup_govdesi_doldu(bg)); });
+    s.tamam = s.tamam && bekle([&] { return posta::mektup_govdesi_doldu(g) && (!bg || posta::mektup_govdesi_doldu(bg)); });
     const int k2 = kareler_;
     gtk_widget_queue_draw(pencere_);
     bekle([&] { return kareler_ >= k2 + 2; });

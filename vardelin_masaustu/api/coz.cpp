@@ -24,20 +24,13 @@ const std::map<std::string, std::string, std::less<>>& HATA_CEVIRI() {
 
 std::string _http_message(int status) {
   switch (status) {
-    case 401:
-      return std::string(OTURUM_BITTI);
-    case 403:
-      return "Bu işlem için iznin yok.";
-    case 404:
-      return "Aradığın şey bulunamadı.";
-    case 413:
-      return "Ekler çok büyük.";
-    case 429:
-      return "Çok fazla deneme yaptın. Biraz bekleyip tekrar dene.";
-    case 502:
-      return "Posta sunucusuna ulaşılamadı. Biraz sonra tekrar dene.";
-    default:
-      return "Bir şeyler ters gitti, birazdan tekrar dene.";
+    case 401: return std::string(OTURUM_BITTI);
+    case 403: return "Bu işlem için iznin yok.";
+    case 404: return "Aradığın şey bulunamadı.";
+    case 413: return "Ekler çok büyük.";
+    case 429: return "Çok fazla deneme yaptın. Biraz bekleyip tekrar dene.";
+    case 502: return "Posta sunucusuna ulaşılamadı. Biraz sonra tekrar dene.";
+    default: return "Bir şeyler ters gitti, birazdan tekrar dene.";
   }
 }
 

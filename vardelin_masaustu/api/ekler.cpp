@@ -13,12 +13,12 @@
 #endif
 
 #include <cerrno>
+#include <system_error>
+#include <vector>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <system_error>
-#include <vector>
 
 namespace vardelin::api {
 namespace {

@@ -22,7 +22,8 @@ std::string renk(std::string_view deger) {
   guint8 ozet[16];
   gsize uzunluk = sizeof ozet;
   GChecksum* md5 = g_checksum_new(G_CHECKSUM_MD5);
-  g_checksum_update(md5, reinterpret_cast<const guchar*>(anahtar.data()), static_cast<gssize>(anahtar.size()));
+  g_checksum_update(md5, reinterpret_cast<const guchar*>(anahtar.data()),
+                    static_cast<gssize>(anahtar.size()));
   g_checksum_get_digest(md5, ozet, &uzunluk);
   g_checksum_free(md5);
   // The digest as a 128-bit big-endian number, modulo the number of colours.
@@ -37,7 +38,8 @@ namespace {
 // value with ties to even (std::to_chars guarantees both), and a comma.
 std::string yaz(double deger, int ondalik) {
   char tampon[400];
-  auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, deger, std::chars_format::fixed, ondalik);
+  auto [son, hata] =
+      std::to_chars(tampon, tampon + sizeof tampon, deger, std::chars_format::fixed, ondalik);
   if (hata != std::errc{}) return "?";
   std::string sonuc(tampon, son);
   if (auto nokta = sonuc.find('.'); nokta != std::string::npos) sonuc[nokta] = ',';

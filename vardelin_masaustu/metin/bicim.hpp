@@ -13,11 +13,11 @@
 
 namespace vardelin::metin {
 
-inline constexpr std::array<const char*, 12> AYLAR = {"Oca", "Şub", "Mar", "Nis", "May", "Haz",
-                                                      "Tem", "Ağu", "Eyl", "Eki", "Kas", "Ara"};
+inline constexpr std::array<const char*, 12> AYLAR = {
+    "Oca", "Şub", "Mar", "Nis", "May", "Haz", "Tem", "Ağu", "Eyl", "Eki", "Kas", "Ara"};
 
-inline constexpr std::array<const char*, 7> RENKLER = {"#ffd43b", "#a5d8ff", "#b2f2bb", "#ffc9c9",
-                                                       "#d0bfff", "#ffd8a8", "#99e9f2"};
+inline constexpr std::array<const char*, 7> RENKLER = {
+    "#ffd43b", "#a5d8ff", "#b2f2bb", "#ffc9c9", "#d0bfff", "#ffd8a8", "#99e9f2"};
 
 // One mailbox: display name and address; either may be empty.
 struct Adres {
@@ -60,8 +60,8 @@ std::optional<Tarih> tarih_coz(std::string_view deger, GTimeZone* yerel = nullpt
 // from the clock when absent); an unreadable value comes back as received,
 // cut to TARIH_SINIRI code points and "…" when longer.
 inline constexpr std::size_t TARIH_SINIRI = 40;
-std::string tarih(std::string_view deger, bool uzun = false, const std::optional<Tarih>& simdi = std::nullopt,
-                  GTimeZone* yerel = nullptr);
+std::string tarih(std::string_view deger, bool uzun = false,
+                  const std::optional<Tarih>& simdi = std::nullopt, GTimeZone* yerel = nullptr);
 
 // "0,4 MB", "12 MB", "1,5 GB": a byte count in binary megabytes or gigabytes,
 // correctly rounded with ties to even and a decimal comma. A count below 0

@@ -79,9 +79,9 @@ std::string_view sozcuk(std::string_view s, std::size_t& i) {
 }
 
 int ay_adi(std::string_view sozcuk) {
-  static constexpr std::array<const char*, 12> ADLAR = {"january",   "february", "march",    "april",
-                                                        "may",       "june",     "july",     "august",
-                                                        "september", "october",  "november", "december"};
+  static constexpr std::array<const char*, 12> ADLAR = {
+      "january", "february", "march",     "april",   "may",      "june",
+      "july",    "august",   "september", "october", "november", "december"};
   std::string k = ascii_kucuk(sozcuk);
   for (std::size_t n = 0; n < ADLAR.size(); ++n) {
     std::string_view ad = ADLAR[n];
@@ -91,8 +91,8 @@ int ay_adi(std::string_view sozcuk) {
 }
 
 bool gun_adi_mi(std::string_view sozcuk) {
-  static constexpr std::array<const char*, 7> ADLAR = {"monday", "tuesday",  "wednesday", "thursday",
-                                                       "friday", "saturday", "sunday"};
+  static constexpr std::array<const char*, 7> ADLAR = {
+      "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
   std::string k = ascii_kucuk(sozcuk);
   for (std::string_view ad : ADLAR) {
     if (k == ad || k == ad.substr(0, 3)) return true;
@@ -106,9 +106,9 @@ std::optional<int> bolge_adi(std::string_view ad) {
     const char* ad;
     int saat;
   };
-  static constexpr Bolge BOLGELER[] = {{"ut", 0},   {"utc", 0},  {"gmt", 0},  {"z", 0},    {"ast", -4},
-                                       {"adt", -3}, {"est", -5}, {"edt", -4}, {"cst", -6}, {"cdt", -5},
-                                       {"mst", -7}, {"mdt", -6}, {"pst", -8}, {"pdt", -7}};
+  static constexpr Bolge BOLGELER[] = {
+      {"ut", 0},   {"utc", 0},  {"gmt", 0},  {"z", 0},    {"ast", -4}, {"adt", -3}, {"est", -5},
+      {"edt", -4}, {"cst", -6}, {"cdt", -5}, {"mst", -7}, {"mdt", -6}, {"pst", -8}, {"pdt", -7}};
   std::string k = ascii_kucuk(ad);
   for (const auto& b : BOLGELER) {
     if (k == b.ad) return b.saat * 60;
@@ -190,8 +190,8 @@ std::optional<Cozulen> rfc5322(std::string_view s) {
     }
     std::string_view bolge = s.substr(bas, i - bas);
     auto hane = [&](std::size_t k) { return bolge[k] - '0'; };
-    if ((bolge[0] == '+' || bolge[0] == '-') && bolge.size() == 5 && rakam_mi(bolge[1]) && rakam_mi(bolge[2]) &&
-        rakam_mi(bolge[3]) && rakam_mi(bolge[4])) {
+    if ((bolge[0] == '+' || bolge[0] == '-') && bolge.size() == 5 && rakam_mi(bolge[1]) &&
+        rakam_mi(bolge[2]) && rakam_mi(bolge[3]) && rakam_mi(bolge[4])) {
       int ss = hane(1) * 10 + hane(2);
       int dd = hane(3) * 10 + hane(4);
       if (ss > 23 || dd > 59) return std::nullopt;
@@ -209,8 +209,9 @@ std::optional<Cozulen> rfc5322(std::string_view s) {
 }
 
 Tarih tarih_yap(GDateTime* dt) {
-  return Tarih{g_date_time_get_year(dt), g_date_time_get_month(dt),  g_date_time_get_day_of_month(dt),
-               g_date_time_get_hour(dt), g_date_time_get_minute(dt), g_date_time_get_second(dt)};
+  return Tarih{g_date_time_get_year(dt),   g_date_time_get_month(dt),
+               g_date_time_get_day_of_month(dt), g_date_time_get_hour(dt),
+               g_date_time_get_minute(dt), g_date_time_get_second(dt)};
 }
 
 std::optional<Tarih> yerele_cevir(const Tarih& t, int fark_dk, GTimeZone* yerel) {
@@ -246,7 +247,8 @@ std::optional<Tarih> tarih_coz(std::string_view deger, GTimeZone* yerel) {
   return yerele_cevir(c->tarih, *c->fark_dk, yerel);
 }
 
-std::string tarih(std::string_view deger, bool uzun, const std::optional<Tarih>& simdi, GTimeZone* yerel) {
+std::string tarih(std::string_view deger, bool uzun, const std::optional<Tarih>& simdi,
+                  GTimeZone* yerel) {
   auto t = tarih_coz(deger, yerel);
   if (!t) {
     // A date header of any length would otherwise widen the window.

@@ -1,7 +1,6 @@
 // Dates and sizes. Time zones are given explicitly (or through TZ for the
 // machine's zone) so the results do not depend on where the tests run.
 #include <glib.h>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +9,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "vardelin_masaustu/metin/bicim.hpp"
 
@@ -56,9 +57,7 @@ using T = m::Tarih;
 const CozDurumu COZ_DURUMLARI[] = {
     // Day.month.year, taken as it stands in any zone.
     {"5.3.2024 9:05", "America/New_York", T{2024, 3, 5, 9, 5, 0}},
-    {" 05.03.2024\t\xC2\xA0"
-     "09:05 ",
-     "UTC", T{2024, 3, 5, 9, 5, 0}},
+    {" 05.03.2024\t\xC2\xA0" "09:05 ", "UTC", T{2024, 3, 5, 9, 5, 0}},
     {"29.02.2024 23:59", "UTC", T{2024, 2, 29, 23, 59, 0}},
     {"05.03.2024 09:05:33", "UTC", YOK},
     {"05.03.24 09:05", "UTC", YOK},
@@ -139,13 +138,13 @@ TEST(Tarih, KisaVeUzunBicim) {
   const Durum durumlar[] = {
       {"5.3.2024 9:05", true, "5 Mar 2024, 09:05"},
       {"15.12.1999 23:07", true, "15 Ara 1999, 23:07"},
-      {"5.3.2024 9:05", false, "09:05"},            // today
-      {"4.3.2024 23:59", false, "4 Mar"},           // yesterday
-      {"28.8.2024 10:00", false, "28 A\xC4\x9Fu"},  // later this year
+      {"5.3.2024 9:05", false, "09:05"},                 // today
+      {"4.3.2024 23:59", false, "4 Mar"},                // yesterday
+      {"28.8.2024 10:00", false, "28 A\xC4\x9Fu"},       // later this year
       {"5.3.2023 9:05", false, "05.03.2023"},
       {"1.1.2025 0:00", false, "01.01.2025"},
       {"Tue, 05 Mar 2024 09:05:00 +0300", false, "06:05"},
-      {" d\xC3\xBCn ", false, " d\xC3\xBCn "},  // unreadable: untouched
+      {" d\xC3\xBCn ", false, " d\xC3\xBCn "},             // unreadable: untouched
       {" d\xC3\xBCn ", true, " d\xC3\xBCn "},
       {"", false, ""},
   };
@@ -182,21 +181,21 @@ TEST(Boyut, DogruYuvarlamaVeOndalikVirgul) {
       {0, "0,0 MB"},
       {52428, "0,0 MB"},
       {52429, "0,1 MB"},
-      {262144, "0,2 MB"},  // 0.25: tie to even
-      {786432, "0,8 MB"},  // 0.75: tie to even
+      {262144, "0,2 MB"},        // 0.25: tie to even
+      {786432, "0,8 MB"},        // 0.75: tie to even
       {1048576, "1,0 MB"},
       {9961472, "9,5 MB"},
       {10485759, "10,0 MB"},
       {10485760, "10 MB"},
-      {11010048, "10 MB"},  // 10.5: tie to even
-      {12058624, "12 MB"},  // 11.5: tie to even
+      {11010048, "10 MB"},       // 10.5: tie to even
+      {12058624, "12 MB"},       // 11.5: tie to even
       {20971520, "20 MB"},
       {1073741823, "1024 MB"},
       {1073741824, "1,0 GB"},
-      {1127428915, "1,0 GB"},  // just below 1.05 GiB
-      {1127428916, "1,1 GB"},  // just above
-      {1342177280, "1,2 GB"},  // 1.25 GiB: tie to even
-      {1879048192, "1,8 GB"},  // 1.75 GiB: tie to even
+      {1127428915, "1,0 GB"},    // just below 1.05 GiB
+      {1127428916, "1,1 GB"},    // just above
+      {1342177280, "1,2 GB"},    // 1.25 GiB: tie to even
+      {1879048192, "1,8 GB"},    // 1.75 GiB: tie to even
       {5497558138880, "5120,0 GB"},
       // Odd values from the service show short.
       {-5, "0,0 MB"},
