@@ -380,7 +380,7 @@ TEST_F(IslemTesti, OnlyRegularFilesCanBeAttachments) {
   for (const auto& d : durumlar) EXPECT_EQ(ek_engeli(d.yol), d.engel) << d.yol;
 
   auto api = girisli();
-  for (const std::filesystem::path kotu : {std::filesystem::path("/proc/self/environ"), boru}) {
+  for (const std::filesystem::path& kotu : {std::filesystem::path("/proc/self/environ"), boru}) {
     sunucu.istekleri_sil();
     try {
       api->gonder("ali@vardelin.example", "K", "M", "", "", {iyi, kotu});

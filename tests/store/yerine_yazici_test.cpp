@@ -3,8 +3,12 @@
 #include "vardelin_masaustu/store/yerine_yazici.hpp"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -110,6 +114,44 @@ TEST_F(YerineYaziciTesti, YaridaKalanHedefeDokunmaz) {
   EXPECT_STREQ(hata->what(), "Dosya bu konuma sığmıyor.");
   EXPECT_EQ(*oku(hedef), "eski ve sağlam");
   EXPECT_EQ(adlar(kok_), std::vector<std::string>{"ek.bin"});
+}
+
+// A real full disk: a file system of 1 MiB of its own, in a mount namespace
+// of a child process (where that is not allowed, the test is skipped).
+TEST_F(YerineYaziciTesti, DoluDiskteHedefKalir) {
+  const fs::path kucuk = kok_ / "kucuk";
+  fs::create_directory(kucuk);
+  const pid_t cocuk = ::fork();
+  ASSERT_GE(cocuk, 0);
+  if (cocuk == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", kucuk.c_str(), "tmpfs", 0, "size=1m") != 0)
+      ::_exit(77);
+    const fs::path hedef = kucuk / "ek.bin";
+    { std::ofstream(hedef) << "eski ve sağlam"; }
+    int sonuc = 1;
+    try {
+      YerineYazici y(hedef);
+      const std::string parca(1 << 16, 'x');
+      for (int i = 0; i < 64; ++i) y.yaz(parca);  // 4 MiB
+      y.bitir();
+    } catch (const KayitHatasi& e) {
+      std::ifstream g(hedef);
+      const std::string kalan((std::istreambuf_iterator<char>(g)), {});
+      std::size_t adet = 0;
+      for (auto it = fs::directory_iterator(kucuk); it != fs::directory_iterator(); ++it) ++adet;
+      sonuc =
+          e.kod == ENOSPC && std::string(e.what()) == "Diskte yer kalmadı." && kalan == "eski ve sağlam" && adet == 1
+              ? 0
+              : 2;
+    }
+    ::_exit(sonuc);
+  }
+  int durum = 0;
+  ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
+  ASSERT_TRUE(WIFEXITED(durum));
+  if (WEXITSTATUS(durum) == 77) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(durum), 0) << "1: no failure; 2: wrong failure, or the target or the folder changed";
 }
 
 TEST_F(YerineYaziciTesti, OlmayanKlasorVeKlasorHedef) {

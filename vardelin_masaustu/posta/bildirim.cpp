@@ -20,9 +20,11 @@ struct Yetenekler {
   std::string kimlik, duz;
 };
 
+// Never destroyed: a notification still waiting at exit must not be let go
+// after the toolkit is gone.
 Yetenekler& yetenekler() {
-  static Yetenekler y;
-  return y;
+  static Yetenekler* y = new Yetenekler;
+  return *y;
 }
 
 void gonder(GApplication* uyg, const char* kimlik, GNotification* n, const std::string& duz, bool isaretli) {
