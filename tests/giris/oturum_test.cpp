@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -58,6 +59,21 @@ TEST_F(OturumTesti, OndenSurdurulenOturumPencereyiPostaKutusundaAcar) {
   EXPECT_EQ(kayitli_token(), app::api(pencere())->yenileme());
   EXPECT_NE(kayitli_token(), eski);
   EXPECT_EQ(app::ben(pencere()).value("email", ""), DEMO);
+}
+
+// A settings folder an older version left open to others is the owner's
+// only once the program has started.
+TEST_F(OturumTesti, BaslangicAyarKlasorunuDaraltir) {
+  namespace fs = std::filesystem;
+  fs::create_directories(store::CONFIG_DIR());
+  { std::ofstream(store::CONFIG_FILE()) << "{}"; }
+  fs::permissions(store::CONFIG_FILE(), fs::perms(0644));
+  fs::permissions(store::CONFIG_DIR(), fs::perms(0755));
+  store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+  onden_ac(true);
+  ASSERT_NE(posta_sayfasi(), nullptr);
+  EXPECT_EQ(fs::status(store::CONFIG_DIR()).permissions(), fs::perms(0700));
+  EXPECT_EQ(fs::status(store::CONFIG_FILE()).permissions(), fs::perms(0600));
 }
 
 // Still under way when the window is built: a spinner until it is in.

@@ -14,6 +14,7 @@
 
 #include "tests/posta/posta_ortam.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -148,6 +149,23 @@ TEST_F(DisKaynakTesti, UzunVeTuhafBasliklarPencereyiGenisletmez) {
   ASSERT_TRUE(acildi());
   EXPECT_TRUE(okumada("x.bin \u00b7 çok büyük"));
   EXPECT_TRUE(okumada(std::string(40, '9') + "\u2026"));
+  // Each long line is there, whole, in a text view of its own.
+  std::vector<std::string> uzunlar;
+  std::vector<GtkWidget*> yuksek;
+  std::function<void(GtkWidget*)> topla = [&](GtkWidget* w) {
+    if (VARDELIN_IS_MEKTUP_GOVDESI(w) && gtk_widget_has_css_class(w, "uzun-yazi")) {
+      ASSERT_TRUE(bekle_ki([&] { return posta::mektup_govdesi_doldu(VARDELIN_MEKTUP_GOVDESI(w)); }));
+      uzunlar.push_back(widgets::gorunen_metin(gtk_text_view_get_buffer(GTK_TEXT_VIEW(w))));
+      yuksek.push_back(w);
+    }
+    for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) topla(c);
+  };
+  topla(GTK_WIDGET(d().okuma));
+  ASSERT_EQ(uzunlar.size(), 3u);
+  EXPECT_EQ(uzunlar[1], "Kime: " + uzun);
+  EXPECT_EQ(uzunlar[2], "Bilgi: " + uzun);
+  // Laid out, not a line of no height: each takes many lines.
+  for (GtkWidget* w : yuksek) EXPECT_TRUE(bekle_ki([&] { return gtk_widget_get_height(w) > 100; })) << w;
   int sonra = 0;
   gtk_widget_measure(GTK_WIDGET(pencere()), GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &sonra, nullptr, nullptr);
   EXPECT_LE(sonra, std::max(once, 1280)) << "natural width before: " << once;

@@ -50,7 +50,10 @@ GtkWidget* tiresiz(GtkWidget* l) {
 GtkWidget* baslik_satiri(const Json& m) {
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
   const std::string kimden = api::yazi(m, "from");
-  gtk_box_append(GTK_BOX(kutu), harf_avatar(kimden, 44));
+  GtkWidget* avatar = harf_avatar(kimden, 44);
+  // Beside the sender's line, however many lines the recipients take.
+  gtk_widget_set_valign(avatar, GTK_ALIGN_START);
+  gtk_box_append(GTK_BOX(kutu), avatar);
   GtkWidget* bilgi = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
   gtk_widget_set_hexpand(bilgi, TRUE);
   gtk_box_append(GTK_BOX(bilgi), tiresiz(satir(metin::gonderen_satiri(kimden), {"heading"})));
@@ -63,6 +66,10 @@ GtkWidget* baslik_satiri(const Json& m) {
   gtk_widget_add_css_class(tarih, "caption");
   gtk_widget_add_css_class(tarih, "dim-label");
   gtk_widget_set_valign(tarih, GTK_ALIGN_START);
+  // A date the client could not read shows as it came: it may shrink, the
+  // names beside it keep their room.
+  gtk_label_set_ellipsize(GTK_LABEL(tarih), PANGO_ELLIPSIZE_END);
+  gtk_label_set_max_width_chars(GTK_LABEL(tarih), 24);
   gtk_box_append(GTK_BOX(kutu), tarih);
   return kutu;
 }

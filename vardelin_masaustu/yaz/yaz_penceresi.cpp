@@ -142,7 +142,6 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   adw_header_bar_pack_end(ADW_HEADER_BAR(ust), GTK_WIDGET(d.gonder));
 
   d.banner = ADW_BANNER(adw_banner_new(""));
-  adw_banner_set_use_markup(d.banner, FALSE);  // errors and file names, as written
   adw_banner_set_revealed(d.banner, FALSE);
   d.ilerleme = widgets::aktarim_cubugu_yeni("Gönderiliyor");
   gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), FALSE);
