@@ -124,9 +124,12 @@ TEST_F(YerineYaziciTesti, DoluDiskteHedefKalir) {
   const pid_t cocuk = ::fork();
   ASSERT_GE(cocuk, 0);
   if (cocuk == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", kucuk.c_str(), "tmpfs", 0, "size=1m") != 0)
-      ::_exit(77);
+    // The mount must stay in the child's namespace: everything is made
+    // private first. Inside a chroot "/" is no mount point (EINVAL); the
+    // build environment's own namespace is private already.
+    if (::unshare(CLONE_NEWNS) != 0) ::_exit(77);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 && errno != EINVAL) ::_exit(77);
+    if (::mount("tmpfs", kucuk.c_str(), "tmpfs", 0, "size=1m") != 0) ::_exit(77);
     const fs::path hedef = kucuk / "ek.bin";
     { std::ofstream(hedef) << "eski ve sağlam"; }
     int sonuc = 1;
