@@ -42,8 +42,12 @@ class DisKaynakTesti : public PostaTesti {
     ASSERT_NE(satir(ozet["id"]), nullptr);
   }
   static std::string oku(const std::filesystem::path& p) {
-    std::ifstream g(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(g), {});
+    gchar* icerik = nullptr;
+    gsize n = 0;
+    std::string s;
+    if (g_file_get_contents(p.c_str(), &icerik, &n, nullptr)) s.assign(icerik, n);
+    g_free(icerik);
+    return s;
   }
   static std::vector<std::string> adlar(const std::filesystem::path& klasor) {
     std::vector<std::string> v;
