@@ -49,6 +49,26 @@ class DisKaynakTesti : public PostaTesti {
     g_free(icerik);
     return s;
   }
+  // The message body (long header lines are body widgets too).
+  GtkWidget* govde() {
+    std::function<GtkWidget*(GtkWidget*)> ara = [&](GtkWidget* w) -> GtkWidget* {
+      if (VARDELIN_IS_MEKTUP_GOVDESI(w) && !gtk_widget_has_css_class(w, "uzun-yazi")) return w;
+      for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (GtkWidget* b = ara(c)) return b;
+      return nullptr;
+    };
+    return ara(GTK_WIDGET(d().okuma));
+  }
+  // A key as the body's link keys receive it.
+  bool tusla(guint deger) {
+    gboolean islendi = FALSE;
+    g_signal_emit_by_name(denetci(govde(), "baglanti-tus"), "key-pressed", deger, 0, GdkModifierType(0), &islendi);
+    return islendi;
+  }
+  AdwAlertDialog* soru() {
+    AdwDialog* dl = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
+    return dl && ADW_IS_ALERT_DIALOG(dl) ? ADW_ALERT_DIALOG(dl) : nullptr;
+  }
   static std::vector<std::string> adlar(const std::filesystem::path& klasor) {
     std::vector<std::string> v;
     for (const auto& g : std::filesystem::directory_iterator(klasor)) v.push_back(g.path().filename().string());
@@ -90,6 +110,51 @@ TEST_F(DisKaynakTesti, AramaSonucuYokBasligiYaziOlarak) {
   gtk_editable_set_text(GTK_EDITABLE(d().arama), "<b>yok</b> & <i>x</i>");
   posta::_ara(posta_sayfasi());
   ASSERT_TRUE(bekle_ki([&] { return yazi_var(GTK_WIDGET(d().bos), "“<b>yok</b> & <i>x</i>” için sonuç yok"); }));
+}
+
+// --- Deceptive links -----------------------------------------------------------------
+
+// A mail link that adds an attachment asks, and the mail program never gets
+// the attachment; a web link read one way by the host check and another by
+// a browser asks, naming where a browser goes.
+TEST_F(DisKaynakTesti, AldaticiBaglantilarSorarEkGecmez) {
+  const std::filesystem::path kayit = https_kaydedici();
+  gelsin({{"id", "bag"}, {"from", "Banka <bilgi@banka.example>"}, {"subject", "Destek"}, {"seen", false}});
+  sunucu_->cevap(200, Json({{"id", "bag"},
+                            {"from", "Banka <bilgi@banka.example>"},
+                            {"subject", "Destek"},
+                            {"has_html", true},
+                            {"body_html",
+                             "<p><a href=\"mailto:destek@banka.example?subject=Soru&amp;attach=/etc/passwd\">"
+                             "destek@banka.example</a></p>"
+                             "<p><a href=\"https://kotu.example\\@banka.example/\">banka.example</a></p>"},
+                            {"body", "x"}})
+                          .dump());
+  satir_tikla("bag");
+  ASSERT_TRUE(acildi());
+  ASSERT_NE(govde(), nullptr);
+  ASSERT_TRUE(
+      bekle_ki([&] { return posta::mektup_govdesi_baglantilar(VARDELIN_MEKTUP_GOVDESI(govde())).size() == 2; }));
+
+  ASSERT_TRUE(tusla(GDK_KEY_Tab));
+  ASSERT_TRUE(tusla(GDK_KEY_Return));
+  AdwAlertDialog* s = nullptr;
+  ASSERT_TRUE(bekle_ki([&] { return (s = soru()) != nullptr; }));
+  EXPECT_NE(std::string(adw_alert_dialog_get_body(s)).find("destek@banka.example"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(kayit));
+  g_signal_emit_by_name(dugme_bul(GTK_WIDGET(s), "Yine de aç"), "clicked");
+  EXPECT_EQ(acilan_adres(kayit), "mailto:destek@banka.example?subject=Soru");
+  ASSERT_TRUE(bekle_ki([&] { return soru() == nullptr; }));
+
+  std::filesystem::remove(kayit);
+  ASSERT_TRUE(tusla(GDK_KEY_Tab));
+  ASSERT_TRUE(tusla(GDK_KEY_Return));
+  ASSERT_TRUE(bekle_ki([&] { return (s = soru()) != nullptr; }));
+  EXPECT_NE(std::string(adw_alert_dialog_get_body(s)).find("<b>kotu.example</b>"), std::string::npos)
+      << adw_alert_dialog_get_body(s);
+  g_signal_emit_by_name(dugme_bul(GTK_WIDGET(s), "Vazgeç"), "clicked");
+  ASSERT_TRUE(bekle_ki([&] { return soru() == nullptr; }));
+  EXPECT_FALSE(std::filesystem::exists(kayit));
 }
 
 // --- Direction controls -------------------------------------------------------------
