@@ -96,7 +96,12 @@ std::vector<sunucu::Istek> OturumTesti::istekler(const std::string& yol_parcasi)
 void OturumTesti::kapali_basla() {
   store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
   sunucu_->durdur();
-  yeniden_ac();
+  // Without a local store of the account (a store opens the mailbox instead).
+  UygulamaTesti::TearDown();
+  ASSERT_TRUE(arkaplan_bosalsin());
+  std::error_code hata;
+  std::filesystem::remove_all(depo::depo_dizini(), hata);
+  UygulamaTesti::SetUp();
   ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !banner().empty(); }, 15000));
 }
 

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -378,6 +381,58 @@ TEST_F(CevrimdisiEkranTesti, CevrimdisiKutuVeKayitliOlmayanIleti) {
   adw_navigation_split_view_set_show_content(d().ic, FALSE);
   cek("cevrimdisi-360");
   sunucu_ac();
+}
+
+}  // namespace
+
+namespace {
+
+// A start from the store, then the service's refresh with the same mail: the
+// rows drawn from the store stay (the same widgets), and so does the focus.
+TEST_F(CevrimdisiTesti, KayittanAcilistaYenilemeSatirlariVeOdagiKorur) {
+  depo_bekle();
+  // Each answer comes late enough for the store's rows to be seen first.
+  sunucu_->ag_gecikmesi(std::chrono::milliseconds(200));
+  sunucu_->istekleri_sil();
+  yeniden_basla();
+  ASSERT_TRUE(bekle_ki([this] { return d().parca_tiki == 0; }, 15000));
+  const std::vector<PostaSatiri*> once = satirlar();
+  ASSERT_FALSE(once.empty());
+  gtk_widget_grab_focus(GTK_WIDGET(once[2]));
+  ASSERT_TRUE(istek_gelsin("/mail/messages", 0));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_EQ(satirlar(), once);
+  EXPECT_EQ(gtk_root_get_focus(GTK_ROOT(pencere())), GTK_WIDGET(once[2]));
+  sunucu_->ag_gecikmesi(std::chrono::milliseconds(0));
+}
+
+}  // namespace
+
+namespace {
+
+// A store that cannot be written (its folder cannot be made: a file stands
+// in its place): the mailbox works from the service as before, and one
+// toast says the mail is not kept, however many writes are refused.
+TEST_F(CevrimdisiTesti, YazilamayanDepoBirKezSoylenir) {
+  const std::string yazi = "Yerel depoya yazılamadı; iletilerin bu bilgisayarda saklanmıyor.";
+  depo_bekle();
+  UygulamaTesti::TearDown();
+  ASSERT_TRUE(arkaplan_bosalsin());
+  std::filesystem::remove_all(depo::depo_dizini());
+  std::filesystem::create_directories(depo::depo_dizini().parent_path());
+  { std::ofstream(depo::depo_dizini()) << "bir dosya"; }
+  UygulamaTesti::SetUp();
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_TRUE(toast_goruldu(yazi));
+  eylem("yenile");
+  ASSERT_TRUE(liste_gelsin());
+  ASSERT_TRUE(arkaplan_bosalsin());
+  depo_bekle();
+  EXPECT_EQ(std::count(toastlar().begin(), toastlar().end(), yazi), 1);
+  EXPECT_FALSE(satirlar().empty());
+  std::filesystem::remove(depo::depo_dizini());
 }
 
 }  // namespace

@@ -40,10 +40,6 @@ struct Hata {
 
   static Hata yakala(std::exception_ptr e);
   bool oturum_bitti() const { return api_hatasi && status == 401; }
-  // The service could not be reached or could not answer now: no
-  // connection, no answer in time, a 5xx or a 429. What it kept may still be
-  // shown, and trying again later may help.
-  bool ulasilamadi() const { return api_hatasi && (status == 0 || status == 429 || status >= 500); }
   // No answer came at all: no connection, or none in time.
   bool cevap_yok() const { return api_hatasi && status == 0; }
   // The service refused the session.

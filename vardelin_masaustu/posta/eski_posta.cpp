@@ -36,7 +36,7 @@ void daha_fazla(PostaSayfasi* s) {
   e.isteniyor = true;
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  api::run_async([a, klasor, limit] { return a->mesajlar(klasor, limit); },
+  api::run_async([a, klasor, limit] { return _liste_al(*a, klasor, limit); },
                  [zayif, klasor, baslangic, limit](Json liste) {
                    auto p = canli(zayif);
                    if (!p) return;

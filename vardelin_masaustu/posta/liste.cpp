@@ -2,6 +2,7 @@
 // automatic refresh.
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -126,8 +127,9 @@ void parcalari_durdur(PostaSayfasi* s) {
 }  // namespace
 
 std::vector<Kayit> kayitlar(const Json& liste) {
+  // Not a list is a failed listing, never an empty folder.
+  if (!liste.is_array()) throw std::runtime_error("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.");
   std::vector<Kayit> v;
-  if (!liste.is_array()) return v;
   v.reserve(liste.size());
   for (const Json& m : liste)
     if (m.is_object()) v.push_back(std::make_shared<Json>(m));
@@ -167,6 +169,20 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
   }
 }
 
+namespace {
+
+// The status page's title when a listing failed with nothing to show.
+constexpr std::string_view LISTE_ALINAMADI = "Liste alınamadı";
+
+}  // namespace
+
+Json _liste_al(api::Api& a, const std::string& klasor, std::int64_t limit) {
+  Json liste = a.mesajlar(klasor, limit);
+  // Not a list is a failed listing, never an empty folder (kayitlar says so).
+  if (!liste.is_array()) kayitlar(liste);
+  return liste;
+}
+
 // A folder's listing has come: it is kept (with the older mail paged in
 // below it), and the list shows it unless the user has left the folder or
 // changed it meanwhile.
@@ -198,14 +214,15 @@ void yukle(PostaSayfasi* s, bool sessiz) {
   const std::int64_t limit = 100;
   // Asked for before the page was built and already in: the page's first
   // frame shows it.
-  if (std::optional<Json> hazir = a->onden_gelen(klasor)) return _liste_geldi(s, klasor, baslangic, *hazir, limit);
+  if (std::optional<Json> hazir = a->onden_gelen(klasor); hazir && hazir->is_array())
+    return _liste_geldi(s, klasor, baslangic, *hazir, limit);
   ++d.yuklenen;
   gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   auto bitti = [](PostaDurum& pd) {
     if (--pd.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
   };
-  api::run_async([a, klasor, limit] { return a->mesajlar(klasor, limit); },
+  api::run_async([a, klasor, limit] { return _liste_al(*a, klasor, limit); },
                  [zayif, klasor, baslangic, bitti, limit](Json liste) {
                    auto p = canli(zayif);
                    if (!p) return;
@@ -223,9 +240,11 @@ void yukle(PostaSayfasi* s, bool sessiz) {
                    // A failure of a folder the user has left says nothing of the one shown.
                    if (pd.klasor != klasor) return;
                    if (!sessiz) app::bildir(pd.win, h.mesaj);
+                   // What the list shows stays; with nothing to show, no
+                   // "empty folder" either.
                    liste_ciz(p.get(), std::nullopt,
-                             cevrimdisi_oldu ? std::optional<std::string>("Bu klasör bu bilgisayarda kayıtlı değil")
-                                             : std::nullopt);
+                             std::string(cevrimdisi_oldu ? std::string_view("Bu klasör bu bilgisayarda kayıtlı değil")
+                                                         : LISTE_ALINAMADI));
                  });
 }
 
@@ -245,14 +264,13 @@ void _ara(PostaSayfasi* s) {
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  api::run_async([a, aranan, sorgu] { return a->ara(aranan, sorgu); },
-                 [zayif, klasor, sorgu, baslangic](Json liste) {
+  api::run_async([a, aranan, sorgu] { return kayitlar(a->ara(aranan, sorgu)); },
+                 [zayif, klasor, sorgu, baslangic](std::vector<Kayit> sonuc) {
                    auto p = canli(zayif);
                    if (!p) return;
                    if (cevrimdisi(p.get())) _cevap_geldi(p.get());
                    if (durum(p.get()).klasor != klasor) return;
                    // Results are a listing of the folder like any other.
-                   std::vector<Kayit> sonuc = kayitlar(liste);
                    if (!durum(p.get()).tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
                    liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için sonuç yok");
                  },
@@ -263,7 +281,7 @@ void _ara(PostaSayfasi* s) {
                    app::bildir(durum(p.get()).win, h.mesaj);
                    // The folder as it was before the search (the kept matches
                    // shown while typing were not the service's answer).
-                   if (!_kayitli_ciz(p.get(), klasor)) liste_ciz(p.get());
+                   if (!_kayitli_ciz(p.get(), klasor)) liste_ciz(p.get(), std::nullopt, std::string(LISTE_ALINAMADI));
                  });
 }
 

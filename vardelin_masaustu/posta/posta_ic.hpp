@@ -163,9 +163,14 @@ void _klasoru_okundu(PostaSayfasi* s);
 // shows how far it is and can stop it.
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya);
 
-// The summaries of a listing answer; anything but an array reads as empty.
+// The summaries of a listing answer; anything but an array is a failed
+// listing (std::runtime_error with the message to show). Called on the
+// worker, so that the failure reaches the listing's `fail`.
 std::vector<Kayit> kayitlar(const Json& liste);
 
+// The listing of `klasor` with `limit`, on a worker; an answer that is not a
+// list is a failure.
+Json _liste_al(api::Api& a, const std::string& klasor, std::int64_t limit);
 // A listing of `klasor` asked for with `limit` at tick `baslangic` came.
 void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t baslangic, const Json& liste,
                   std::int64_t limit);
