@@ -75,7 +75,7 @@ int main() {
   const bool bitti = bench::bekle(
       [&] {
         en_cok = std::max(en_cok, yerlesik_mb());
-        return gtk_widget_get_first_child(GTK_WIDGET(d.kayitlar)) == nullptr;
+        return gtk_widget_get_first_child(GTK_WIDGET(d.kayit_cubuklari)) == nullptr;
       },
       600000);
   const std::uintmax_t yazilan = std::filesystem::file_size(hedef, e);

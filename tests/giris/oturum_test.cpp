@@ -258,7 +258,7 @@ TEST_F(OturumTesti, KullaniciAdinaAlanEklenirVeAdresSaklanir) {
   EXPECT_EQ(store::load_config().value("eposta", ""), std::string("demo@") + std::string(POSTA_ALANI));
   // The stored token is the one the session's client holds.
   EXPECT_EQ(kayitli_token(), app::api(pencere())->yenileme());
-  EXPECT_EQ(posta::api(posta_sayfasi()), app::api(pencere()));
+  EXPECT_EQ(posta::oturum_api(posta_sayfasi()), app::api(pencere()));
 }
 
 TEST_F(OturumTesti, YanlisSifreSifreyiBosaltirHicbirSeySaklanmaz) {

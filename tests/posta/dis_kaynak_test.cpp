@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/api/bekleyen.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
@@ -87,8 +90,13 @@ TEST_F(DisKaynakTesti, ToastYaziyiOlduguGibiGosterir) {
   ASSERT_TRUE(arkaplan_bosalsin());
   // The service's error of an action.
   sunucu_->cevap(500, Json({{"detail", ISARETLI}}).dump());
+  const bool yildizli = api::yildizli(*d().acik->kayit);
+  const std::string konu = metin::konu_yazisi(api::yazi(*d().acik->kayit, "subject"));
   eylem("yildiz");
-  ASSERT_TRUE(bekle_ki([&] { return toast_var(ISARETLI); }));
+  // The toast names the message, then gives the service's text as it is.
+  const std::string yazi = api::islem_reddi_yazisi(
+      {yildizli ? api::IslemTuru::yildiz_kaldir : api::IslemTuru::yildizla, "INBOX", {1038}}, konu, ISARETLI);
+  ASSERT_TRUE(bekle_ki([&] { return toast_var(yazi); }));
   // A saved file's name with an ampersand (as markup, an empty toast and a
   // warning, which is fatal here).
   const std::filesystem::path hedef = std::filesystem::path(g_get_home_dir()) / "Tom & Jerry.ics";

@@ -64,8 +64,8 @@ double parlaklik(GtkWidget* w) {
 TEST_F(PostaEkranTesti, SimgelerStilinRenginde) {
   std::vector<GtkWidget*> simgeler;
   for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(d().klasor_listesi)); r; r = gtk_widget_get_next_sibling(r))
-    if (GtkWidget* i = bul(r, GTK_TYPE_IMAGE)) simgeler.push_back(i);
-  ASSERT_EQ(simgeler.size(), 7u);
+    if (GtkWidget* i = bul(r, GTK_TYPE_IMAGE); i && gtk_widget_get_visible(r)) simgeler.push_back(i);
+  ASSERT_EQ(simgeler.size(), 7u) << "the outbox shows only while it holds messages";
   AdwStyleManager* y = adw_style_manager_get_default();
   for (const bool koyu : {false, true}) {
     adw_style_manager_set_color_scheme(y, koyu ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);

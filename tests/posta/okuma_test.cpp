@@ -486,7 +486,9 @@ TEST_F(OkumaTesti, YildizIkiKezVeBasarisizIstek) {
   // A failed request keeps the flipped flag: the next press sends the opposite.
   sunucu_->cevap(500, R"({"detail": "Yıldız olmadı"})");
   eylem("yildiz");
-  ASSERT_TRUE(bekle_ki([&] { return toast_var("Yıldız olmadı"); }));
+  // The toast names the message.
+  const std::string konu = metin::konu_yazisi(vardelin::api::yazi(*d().acik->kayit, "subject"));
+  ASSERT_TRUE(bekle_ki([&] { return toast_var("“" + konu + "” yıldızlanamadı: Yıldız olmadı"); }));
   EXPECT_EQ(Json::parse(istekler("/mail/star").back().govde)["flagged"], true);
   EXPECT_TRUE(vardelin::api::yildizli(*d().acik->kayit));
   eylem_bekle("yildiz", "Yıldız kaldırıldı.");
@@ -674,7 +676,7 @@ TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
     return v;
   };
   auto cubuk = [&]() -> AktarimCubugu* {
-    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().kayitlar));
+    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().kayit_cubuklari));
     return c ? VARDELIN_AKTARIM_CUBUGU(c) : nullptr;
   };
   auto kesir = [&] { return cubuk() ? gtk_progress_bar_get_fraction(widgets::aktarim_cubugu_cubuk(cubuk())) : -1.0; };
@@ -684,7 +686,7 @@ TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
   sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1040, 2, f.get());
   ASSERT_NE(cubuk(), nullptr);
-  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(d().kayitlar)));
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(d().kayit_cubuklari)));
   EXPECT_TRUE(yazi_var(GTK_WIDGET(cubuk()), "“video.mp4” kaydediliyor"));
   ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
   ASSERT_TRUE(gtk_widget_activate(GTK_WIDGET(widgets::aktarim_cubugu_vazgec(cubuk()))));
@@ -693,7 +695,7 @@ TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
   EXPECT_EQ(oku(), onceki);
   EXPECT_EQ(adlar(), std::vector<std::string>{"video.mp4"});
   EXPECT_EQ(cubuk(), nullptr);
-  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(d().kayitlar)));
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(d().kayit_cubuklari)));
 
   std::vector<double> kesirler;
   sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));

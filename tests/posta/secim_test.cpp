@@ -164,9 +164,10 @@ TEST_F(SecimTesti, GeriAlSatirlariYerineKoyarHicbirSeyGondermez) {
   fare_tikla(GTK_WIDGET(satirlar()[0]));
   ASSERT_TRUE(bekle_ki([&] { return d().acik.has_value(); }));
   eylem("sil");
-  // It may wait behind the star's toast: seen once it shows.
-  ASSERT_TRUE(toast_goruldu("İleti çöp kutusuna taşındı."));
+  // It may wait behind the star's toast, whose time runs only while it is
+  // not hovered on the display the tests share: its button is there all the same.
   ASSERT_TRUE(kuyruk().toast);
+  EXPECT_STREQ(adw_toast_get_title(kuyruk().toast.get()), "İleti çöp kutusuna taşındı.");
   g_signal_emit_by_name(kuyruk().toast.get(), "button-clicked");
   ASSERT_TRUE(bekle_ki([&] { return kimlikler() == once; }));
   EXPECT_TRUE(d().acik.has_value()) << "the open message opens again";

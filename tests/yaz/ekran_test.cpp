@@ -141,14 +141,14 @@ TEST_F(YazEkranTesti, AktarimlarIlerlerken) {
   auto f = gobj::Ref<GFile>::al(g_file_new_for_path((fs::path(g_get_home_dir()) / "tatil_videosu.mp4").c_str()));
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1040, 2, f.get());
   auto kesir = [&] {
-    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().kayitlar));
+    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().kayit_cubuklari));
     return c ? gtk_progress_bar_get_fraction(widgets::aktarim_cubugu_cubuk(VARDELIN_AKTARIM_CUBUGU(c))) : 0.0;
   };
   ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
   cek("okuma-kayit-ilerlemesi");
   ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
   sunucu_->birak();
-  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_first_child(GTK_WIDGET(d().kayitlar)) == nullptr; }, UZUN));
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_first_child(GTK_WIDGET(d().kayit_cubuklari)) == nullptr; }, UZUN));
 }
 
 }  // namespace

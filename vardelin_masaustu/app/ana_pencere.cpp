@@ -103,5 +103,7 @@ const Json& ben(AnaPencere* w) { return w->d->ben; }
 DepoRef depo(AnaPencere* w) { return w->d->depo; }
 
 void sayfa_koy(AnaPencere* w, GtkWidget* sayfa) { adw_toast_overlay_set_child(w->d->toasts, sayfa); }
+GtkWidget* gosterilen_sayfa(AnaPencere* w) { return adw_toast_overlay_get_child(w->d->toasts); }
+bool gosteriyor(AnaPencere* w, GtkWidget* sayfa) { return sayfa && gosterilen_sayfa(w) == sayfa; }
 
 }  // namespace vardelin::app

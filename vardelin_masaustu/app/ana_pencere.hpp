@@ -53,5 +53,9 @@ void cikis(AnaPencere* w);
 
 // Makes `sayfa` the overlay's only child, dropping the page shown before.
 void sayfa_koy(AnaPencere* w, GtkWidget* sayfa);
+// The page the window shows now (sign-in, mailbox or a spinner), and whether
+// it still shows `sayfa`: a late answer acts only on the page that asked.
+GtkWidget* gosterilen_sayfa(AnaPencere* w);
+bool gosteriyor(AnaPencere* w, GtkWidget* sayfa);
 
 }  // namespace vardelin::app

@@ -95,7 +95,7 @@ void surdur(AnaPencere* w, std::shared_ptr<api::Api> a, GirisSayfasi* bekleyen) 
   // may have replaced it meanwhile.
   auto gecerli = [sayfa, sayfadan](AnaPencere* p) {
     auto s = sayfa.al();
-    return !sayfadan || (s && adw_toast_overlay_get_child(toasts(p)) == GTK_WIDGET(s.get()));
+    return !sayfadan || (s && gosteriyor(p, GTK_WIDGET(s.get())));
   };
   api::run_async([a] { return a->ben(); },
                  [zayif, a, gecerli](Json b) {
@@ -170,12 +170,12 @@ void pencerede_basla(AnaPencere* w) {
   if (!token || token->empty()) return giris_goster(w);
   sayfa_koy(w, widgets::spinner(48));
   gobj::ZayifRef<AnaPencere> zayif(w);
-  GtkWidget* spinner = adw_toast_overlay_get_child(toasts(w));
+  GtkWidget* spinner = gosterilen_sayfa(w);
   // Whether the window still shows the spinner put up here.
   auto gecerli = [zayif, spinner = gobj::ZayifRef<GtkWidget>(spinner)] {
     auto p = zayif.al();
     auto s = spinner.al();
-    if (!p || !s || adw_toast_overlay_get_child(toasts(p.get())) != s.get()) return gobj::Ref<AnaPencere>();
+    if (!p || !s || !gosteriyor(p.get(), s.get())) return gobj::Ref<AnaPencere>();
     return p;
   };
   api::run_async(
@@ -272,7 +272,7 @@ void cikis(AnaPencere* w) {
   std::shared_ptr<api::Api> a = w->d->api;
   // The mailbox's actions not sent yet go first, while the session still holds.
   std::function<void()> kalan;
-  if (GtkWidget* sayfa = adw_toast_overlay_get_child(toasts(w)); sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa))
+  if (GtkWidget* sayfa = gosterilen_sayfa(w); sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa))
     kalan = posta::islemleri_devret(VARDELIN_POSTA_SAYFASI(sayfa));
   token_sil(w);
   // Whoever signs in next must not find this account's unsent text, nor

@@ -52,7 +52,7 @@ void on_activate(GApplication* g) {
   if (!w) {
     w = GTK_WINDOW(ana_pencere_yeni(ADW_APPLICATION(app)));
     ilk_kare_olcumu(w, [p = VARDELIN_ANA_PENCERE(w)] {
-      GtkWidget* sayfa = adw_toast_overlay_get_child(toasts(p));
+      GtkWidget* sayfa = gosterilen_sayfa(p);
       return sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa) && posta::liste_gorunuyor(VARDELIN_POSTA_SAYFASI(sayfa));
     });
   }

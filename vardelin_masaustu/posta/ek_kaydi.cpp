@@ -26,7 +26,7 @@ void cubugu_kaldir(const gobj::ZayifRef<PostaSayfasi>& sayfa, const gobj::ZayifR
   auto ps = canli(sayfa);
   auto c = cubuk.al();
   if (!ps || !c) return;
-  GtkBox* kutu = durum(ps.get()).kayitlar;
+  GtkBox* kutu = durum(ps.get()).kayit_cubuklari;
   if (gtk_widget_get_parent(GTK_WIDGET(c.get())) != GTK_WIDGET(kutu)) return;
   gtk_box_remove(kutu, GTK_WIDGET(c.get()));
   if (!gtk_widget_get_first_child(GTK_WIDGET(kutu))) gtk_widget_set_visible(GTK_WIDGET(kutu), FALSE);
@@ -37,7 +37,7 @@ void cubugu_kaldir(const gobj::ZayifRef<PostaSayfasi>& sayfa, const gobj::ZayifR
 GtkWidget* _kayit_kutusu(PostaSayfasi* s) {
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_widget_set_visible(kutu, FALSE);
-  durum(s).kayitlar = GTK_BOX(kutu);
+  durum(s).kayit_cubuklari = GTK_BOX(kutu);
   return kutu;
 }
 
@@ -53,8 +53,8 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
     takip->durdur();
     gtk_widget_set_sensitive(GTK_WIDGET(b), FALSE);
   });
-  gtk_box_append(d.kayitlar, GTK_WIDGET(yeni));
-  gtk_widget_set_visible(GTK_WIDGET(d.kayitlar), TRUE);
+  gtk_box_append(d.kayit_cubuklari, GTK_WIDGET(yeni));
+  gtk_widget_set_visible(GTK_WIDGET(d.kayit_cubuklari), TRUE);
   gobj::ZayifRef<AktarimCubugu> cubuk(yeni);
   gobj::ZayifRef<PostaSayfasi> sayfa(s);
 

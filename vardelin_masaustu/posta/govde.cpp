@@ -79,7 +79,7 @@ std::vector<Baglanti> _baglantilari_bul(const std::string& isaret) {
 namespace {
 
 // Opens a link; its shown text decides whether a question comes first.
-void ac(MektupGovdesi* g, const Baglanti& b) {
+void baglantiyi_ac(MektupGovdesi* g, const Baglanti& b) {
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
   GtkTextIter bas, son;
   gtk_text_buffer_get_iter_at_offset(tampon, &bas, b.bas);
@@ -143,7 +143,7 @@ void denetleyiciler(MektupGovdesi* g) {
   gobj::baglan(tik, "released", [g](GtkGestureClick*, int, double x, double y) {
     GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
     if (gtk_text_buffer_get_has_selection(b)) return;
-    if (const Baglanti* l = noktadaki(g, x, y)) ac(g, *l);
+    if (const Baglanti* l = noktadaki(g, x, y)) baglantiyi_ac(g, *l);
   });
   gtk_widget_add_controller(GTK_WIDGET(g), GTK_EVENT_CONTROLLER(tik));
 
@@ -162,7 +162,7 @@ void denetleyiciler(MektupGovdesi* g) {
         if (tus_degeri == GDK_KEY_Return || tus_degeri == GDK_KEY_KP_Enter) {
           const Baglanti* l = secili ? baglanti_bul(v, gtk_text_iter_get_offset(&sb)) : baglanti_bul(v, konum);
           if (!l) return FALSE;
-          ac(g, *l);
+          baglantiyi_ac(g, *l);
           return TRUE;
         }
         const bool ileri = tus_degeri == GDK_KEY_Tab && !(durum & GDK_SHIFT_MASK);

@@ -238,8 +238,8 @@ void siradakini_gonder(PostaSayfasi* s) {
         if (auto p = canli(zayif)) cevap_geldi(p.get(), sira, nullptr);
       },
       [zayif, sira, islem = b->islem](const api::Hata& h) {
-        auto p = canli(zayif);
-        if (!p || _oturum(p.get(), h)) return;
+        auto p = canli(zayif, h);
+        if (!p) return;
         cevap_geldi(p.get(), sira, &h, islem);
       });
 }

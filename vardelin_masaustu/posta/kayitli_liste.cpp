@@ -36,7 +36,7 @@ bool _kayitli_ciz(PostaSayfasi* s, const std::string& klasor) {
   PostaDurum& d = durum(s);
   const auto it = kl(s).klasorler.find(klasor);
   if (it == kl(s).klasorler.end()) return false;
-  std::vector<Kayit> liste = kayitlar(it->second.ozetler);
+  std::vector<Kayit> liste = ozet_kayitlari(it->second.ozetler);
   // As the answer it came from: the user's changes made since are laid over
   // it. It was the newest shown when it came, so no answer it could hide is
   // newer; answers still under way are judged against it as before.
@@ -47,7 +47,7 @@ bool _kayitli_ciz(PostaSayfasi* s, const std::string& klasor) {
 
 std::vector<Kayit> _kayitli_ozetler(PostaSayfasi* s, const std::string& klasor) {
   const auto it = kl(s).klasorler.find(klasor);
-  return it == kl(s).klasorler.end() ? std::vector<Kayit>() : kayitlar(it->second.ozetler);
+  return it == kl(s).klasorler.end() ? std::vector<Kayit>() : ozet_kayitlari(it->second.ozetler);
 }
 
 Json _liste_sakla(PostaSayfasi* s, const std::string& klasor, const Json& liste, std::int64_t limit,

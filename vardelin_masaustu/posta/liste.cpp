@@ -126,7 +126,7 @@ void parcalari_durdur(PostaSayfasi* s) {
 
 }  // namespace
 
-std::vector<Kayit> kayitlar(const Json& liste) {
+std::vector<Kayit> ozet_kayitlari(const Json& liste) {
   // Not a list is a failed listing, never an empty folder.
   if (!liste.is_array()) throw std::runtime_error("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.");
   std::vector<Kayit> v;
@@ -179,7 +179,7 @@ constexpr std::string_view LISTE_ALINAMADI = "Liste alınamadı";
 Json _liste_al(api::Api& a, const std::string& klasor, std::int64_t limit) {
   Json liste = a.mesajlar(klasor, limit);
   // Not a list is a failed listing, never an empty folder (kayitlar says so).
-  if (!liste.is_array()) kayitlar(liste);
+  if (!liste.is_array()) ozet_kayitlari(liste);
   return liste;
 }
 
@@ -195,7 +195,7 @@ void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basl
   // there is no banner to bring them back).
   islemleri_surdur(s);
   if (d.klasor != klasor) return;
-  std::vector<Kayit> yeni = kayitlar(birlesik);
+  std::vector<Kayit> yeni = ozet_kayitlari(birlesik);
   if (!d.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
   if (klasor == "INBOX") _yeni_bildir(s, yeni);
   app::iz("list arrived");
@@ -264,7 +264,7 @@ void _ara(PostaSayfasi* s) {
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  api::run_async([a, aranan, sorgu] { return kayitlar(a->ara(aranan, sorgu)); },
+  api::run_async([a, aranan, sorgu] { return ozet_kayitlari(a->ara(aranan, sorgu)); },
                  [zayif, klasor, sorgu, baslangic](std::vector<Kayit> sonuc) {
                    auto p = canli(zayif);
                    if (!p) return;
@@ -275,8 +275,8 @@ void _ara(PostaSayfasi* s) {
                    liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için sonuç yok");
                  },
                  [zayif, klasor](const api::Hata& h) {
-                   auto p = canli(zayif);
-                   if (!p || _oturum(p.get(), h)) return;
+                   auto p = canli(zayif, h);
+                   if (!p) return;
                    if (durum(p.get()).klasor != klasor) return;
                    app::bildir(durum(p.get()).win, h.mesaj);
                    // The folder as it was before the search (the kept matches

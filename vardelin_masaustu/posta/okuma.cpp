@@ -106,8 +106,8 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
         yan_bilgi(p.get());
       },
       [zayif, anahtar, okundu, gosteriliyor](const api::Hata& h) {
-        auto p = canli(zayif);
-        if (!p || _oturum(p.get(), h)) return;
+        auto p = canli(zayif, h);
+        if (!p) return;
         PostaDurum& pd = durum(p.get());
         pd.tazelik.bitti(okundu);
         const bool cevrimdisi_oldu = h.cevap_yok() && cevrimdisi_ol(p.get(), h);

@@ -87,7 +87,7 @@ struct PostaDurum {
   GtkStack* liste_yigin = nullptr;
   AdwStatusPage* bos = nullptr;
   std::vector<GtkWidget*> okuma_son_dugmeleri;  // the header's four message actions
-  GtkBox* kayitlar = nullptr;                   // one bar per attachment being saved
+  GtkBox* kayit_cubuklari = nullptr;            // one bar per attachment being saved
 
   // The actions this page added, so that leaving the window removes only its own.
   std::vector<gobj::Ref<GAction>> eylemler;
@@ -100,6 +100,9 @@ PostaDurum& durum(PostaSayfasi* s);
 // window shows; empty once it was dropped or replaced, so that a late answer
 // never acts on (or ends) a newer session.
 gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif);
+// The same for a failure: empty also when the failure ended the session
+// (which then ends here, through _oturum).
+gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif, const api::Hata& h);
 
 // The page with its panes and actions; `yukle_baslat`: the first loads go
 // out now (a page built from the store waits for the session instead).
@@ -166,7 +169,7 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
 // The summaries of a listing answer; anything but an array is a failed
 // listing (std::runtime_error with the message to show). Called on the
 // worker, so that the failure reaches the listing's `fail`.
-std::vector<Kayit> kayitlar(const Json& liste);
+std::vector<Kayit> ozet_kayitlari(const Json& liste);
 
 // The listing of `klasor` with `limit`, on a worker; an answer that is not a
 // list is a failure.
@@ -205,7 +208,7 @@ void _yan_bilgi_kayittan(PostaSayfasi* s, const std::optional<Json>& istatistik,
 // reply ("yanitla"), reply to all ("tumu") or forward ("ilet") of the open
 // message.
 void yaz(PostaSayfasi* s, const metin::Taslak& taslak = {});
-void _yanit(PostaSayfasi* s, const std::string& tur);
+void _yanit(PostaSayfasi* s, metin::YanitTuru tur);
 
 // The web-mail address opened by app.web.
 std::string web_posta_adresi();

@@ -168,7 +168,13 @@ gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif) {
   auto p = zayif.al();
   if (!p) return {};
   auto w = durum(p.get()).pencere.al();
-  if (!w || adw_toast_overlay_get_child(app::toasts(w.get())) != GTK_WIDGET(p.get())) return {};
+  if (!w || !app::gosteriyor(w.get(), GTK_WIDGET(p.get()))) return {};
+  return p;
+}
+
+gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif, const api::Hata& h) {
+  auto p = canli(zayif);
+  if (!p || _oturum(p.get(), h)) return {};
   return p;
 }
 
@@ -303,9 +309,9 @@ void _eylemler(PostaSayfasi* s) {
       {"yaz", [](PostaSayfasi* p) { yaz(p); }},
       {"yenile", [](PostaSayfasi* p) { yukle(p); }},
       {"ara", [](PostaSayfasi* p) { _arama_ac(p); }},
-      {"yanitla", [](PostaSayfasi* p) { _yanit(p, "yanitla"); }},
-      {"tumunu-yanitla", [](PostaSayfasi* p) { _yanit(p, "tumu"); }},
-      {"ilet", [](PostaSayfasi* p) { _yanit(p, "ilet"); }},
+      {"yanitla", [](PostaSayfasi* p) { _yanit(p, metin::YanitTuru::yanitla); }},
+      {"tumunu-yanitla", [](PostaSayfasi* p) { _yanit(p, metin::YanitTuru::tumu); }},
+      {"ilet", [](PostaSayfasi* p) { _yanit(p, metin::YanitTuru::ilet); }},
       {"sil", [](PostaSayfasi* p) { _islem(p, api::IslemTuru::sil); }},
       {"arsivle", [](PostaSayfasi* p) { _islem(p, api::IslemTuru::arsivle); }},
       {"okundu", [](PostaSayfasi* p) { _islem(p, api::IslemTuru::okundu); }},
@@ -384,6 +390,6 @@ bool _oturum(PostaSayfasi* s, const api::Hata& h) {
   return true;
 }
 
-std::shared_ptr<api::Api> api(PostaSayfasi* s) { return durum(s).api; }
+std::shared_ptr<api::Api> oturum_api(PostaSayfasi* s) { return durum(s).api; }
 
 }  // namespace vardelin::posta

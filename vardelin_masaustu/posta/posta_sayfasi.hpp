@@ -39,7 +39,7 @@ std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin = fals
 // Fetches counters and quota and shows them.
 void yan_bilgi(PostaSayfasi* s);
 
-std::shared_ptr<api::Api> api(PostaSayfasi* s);
+std::shared_ptr<api::Api> oturum_api(PostaSayfasi* s);
 
 // Whether the list pane shows messages (not its loading or empty page).
 bool liste_gorunuyor(PostaSayfasi* s);

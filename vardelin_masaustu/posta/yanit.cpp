@@ -89,13 +89,10 @@ void taslagi_getir(PostaSayfasi* s) {
   app::bildir(d.win, "Yazdığın ileti taslaktan geri getirildi.");
 }
 
-void _yanit(PostaSayfasi* s, const std::string& tur) {
+void _yanit(PostaSayfasi* s, metin::YanitTuru tur) {
   PostaDurum& d = durum(s);
   if (!d.acik) return;
-  const metin::YanitTuru t = tur == "tumu"   ? metin::YanitTuru::tumu
-                             : tur == "ilet" ? metin::YanitTuru::ilet
-                                             : metin::YanitTuru::yanitla;
-  yaz(s, metin::yanit_taslagi(*d.acik->kayit, t, api::yazi(app::ben(d.win), "email")));
+  yaz(s, metin::yanit_taslagi(*d.acik->kayit, tur, api::yazi(app::ben(d.win), "email")));
 }
 
 }  // namespace vardelin::posta
