@@ -194,8 +194,8 @@ TEST_F(BekleyenTesti, ReddedilenBekleyenGeriAlinir) {
   sunucu_->cevap(403, R"({"detail": "Bu klasör kilitli"})");
   sunucu_->sadece("/mail/bulk-archive");
   bant_tikla();
-  ASSERT_TRUE(toast_goruldu("“" + konu + "” arşivlenemedi: Bu klasör kilitli")) << konu;
   ASSERT_TRUE(bekle_ki([&] { return satir(hedef) != nullptr && satirlar().size() == once; })) << "undone on screen";
+  EXPECT_TRUE(toast_goruldu("“" + konu + "” arşivlenemedi: Bu klasör kilitli")) << konu;
   ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_TRUE(depodaki_kuyruk().empty());
   EXPECT_EQ(islem_istekleri().size(), 1u);
