@@ -88,8 +88,8 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
       },
       [sayfa, cubuk, isim](const api::Hata& h) {
         cubugu_kaldir(sayfa, cubuk);
-        auto ps = canli(sayfa);
-        if (!ps || _oturum(ps.get(), h)) return;
+        auto ps = canli(sayfa, h);
+        if (!ps) return;
         app::bildir(durum(ps.get()).win, h.durduruldu ? "Kaydetme durduruldu: " + isim : h.mesaj);
       });
 }
