@@ -67,6 +67,11 @@ AdwApplication* uygulama_yeni() {
   AdwApplication* app = adw_application_new(kimlik.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   static const bool adlandi = (g_set_application_name(std::string(APP_NAME).c_str()), true);  // once per process
   (void)adlandi;
+  // Handled by main before the run; declared so that --help lists them.
+  g_application_add_main_option(G_APPLICATION(app), "surum", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_NONE,
+                                "Sürüm satırını yaz ve çık", nullptr);
+  g_application_add_main_option(G_APPLICATION(app), "ekran-goruntusu", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_FILENAME,
+                                "Pencereyi 3 saniye sonra DOSYA'ya PNG olarak kaydet ve çık", "DOSYA");
   gobj::baglan(app, "activate", [](GApplication* g) { on_activate(g); });
   gobj::baglan(app, "startup", [](GApplication* g) { on_startup(g); });
   return app;
@@ -104,7 +109,14 @@ int main(std::vector<std::string> argv) {
     _ekran_goruntusu(app.get(), *(ek + 1));
     argv.erase(ek, ek + 2);
   }
-  acilisa_basla();
+  // The start is begun once the command line has been read: a request for
+  // help ends the process inside the run (GLib exits from its option
+  // parser), and a start thread still reading the password store then would
+  // meet the program's objects as exit destroys them.
+  gobj::baglan(app.get(), "handle-local-options", [](GApplication*, GVariantDict*) -> gint {
+    acilisa_basla();
+    return -1;  // go on with the run
+  });
   std::vector<char*> ham;
   for (auto& a : argv) ham.push_back(a.data());
   ham.push_back(nullptr);

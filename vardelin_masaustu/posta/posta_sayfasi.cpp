@@ -261,7 +261,13 @@ void _eylemler(PostaSayfasi* s) {
   };
   static constexpr Tanim TANIMLAR[] = {
       {"yaz", [](PostaSayfasi* p) { yaz(p); }},
-      {"yenile", [](PostaSayfasi* p) { yukle(p); }},
+      // A refresh the user asks for brings the counters, the title and the
+      // quota up to date with the list, not only at the timer's next tick.
+      {"yenile",
+       [](PostaSayfasi* p) {
+         yukle(p);
+         yan_bilgi(p);
+       }},
       {"ara", [](PostaSayfasi* p) { _arama_ac(p); }},
       {"yanitla", [](PostaSayfasi* p) { _yanit(p, "yanitla"); }},
       {"tumunu-yanitla", [](PostaSayfasi* p) { _yanit(p, "tumu"); }},
