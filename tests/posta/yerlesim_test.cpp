@@ -357,3 +357,23 @@ TEST_F(PostaTesti, EpostasizHesapKaydiBosEtiketGosterir) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PostaTesti, PencereEnDar360x560Olur) {
+  // As narrow and low as the window goes: its least size is the whole
+  // window's, frame included, and the mailbox's one column fits in it.
+  GtkWidget* w = GTK_WIDGET(pencere());
+  gtk_window_set_default_size(GTK_WINDOW(w), 1, 1);
+  GdkSurface* yuzey = gtk_native_get_surface(GTK_NATIVE(w));
+  ASSERT_TRUE(bekle_ki([&] { return gdk_surface_get_height(yuzey) == 560; }))
+      << gdk_surface_get_width(yuzey) << "x" << gdk_surface_get_height(yuzey);
+  ASSERT_TRUE(kare_cizilsin(w));
+  EXPECT_EQ(gdk_surface_get_width(yuzey), 360);
+  EXPECT_TRUE(adw_navigation_split_view_get_collapsed(d().ic));
+  int en_az = 0;
+  gtk_widget_measure(GTK_WIDGET(d().dis), GTK_ORIENTATION_HORIZONTAL, -1, &en_az, nullptr, nullptr, nullptr);
+  EXPECT_LE(en_az, gtk_widget_get_width(GTK_WIDGET(posta_sayfasi())));
+}
+
+}  // namespace

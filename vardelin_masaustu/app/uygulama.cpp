@@ -9,6 +9,7 @@
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/app/bellek.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
+#include "vardelin_masaustu/app/pencere_olcusu.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
@@ -74,6 +75,7 @@ AdwApplication* uygulama_yeni() {
                                 "Pencereyi 3 saniye sonra DOSYA'ya PNG olarak kaydet ve çık", "DOSYA");
   gobj::baglan(app, "activate", [](GApplication* g) { on_activate(g); });
   gobj::baglan(app, "startup", [](GApplication* g) { on_startup(g); });
+  gobj::baglan(app, "shutdown", [](GApplication* g) { pencere_olcusunu_kaydet(GTK_APPLICATION(g)); });
   return app;
 }
 

@@ -174,7 +174,12 @@ gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif) {
 PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
   auto* s = static_cast<PostaSayfasi*>(g_object_new(VARDELIN_TYPE_POSTA_SAYFASI, nullptr));
   PostaDurum& d = durum(s);
-  gtk_widget_set_size_request(GTK_WIDGET(s), 360, 500);
+  // The window's least width (360) is the whole window's, frame included;
+  // a page that asked for 360 itself would make a framed window 370 wide.
+  // The one-column layout needs less than what the window leaves it, and a
+  // breakpoint bin must be given a least width of its own: this one is
+  // below that of the window less any frame.
+  gtk_widget_set_size_request(GTK_WIDGET(s), SAYFA_EN_AZ_GENISLIK, 500);
   d.win = win;
   d.pencere = gobj::ZayifRef<AnaPencere>(win);
   d.api = app::api(win);

@@ -20,6 +20,9 @@ namespace vardelin::posta {
 // Seconds between two automatic refreshes.
 inline constexpr unsigned YENILEME_SN = 60;
 
+// The page's own least width; the window's (360) is what holds.
+inline constexpr int SAYFA_EN_AZ_GENISLIK = 320;
+
 // Builds the whole page for `win` and starts the first loads.
 PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win);
 
