@@ -147,6 +147,7 @@ void posta_goster(AnaPencere* w) {
   PostaSayfasi* s = posta::posta_sayfasi_yeni(w);
   sayfa_koy(w, GTK_WIDGET(s));
   posta::taslagi_getir(s);
+  posta::bekleyenleri_calistir(s);
 }
 
 void oturum_bitti(AnaPencere* w) {

@@ -29,6 +29,22 @@ const Kisayol KISAYOLLAR[] = {
 };
 // Delete (win.sil) is the mailbox page's own shortcut: see _eylemler.
 
+// The new-mail notification's click: the window comes up (made again when
+// it was closed) and the message opens in the inbox once a mailbox shows.
+void ileti_ac_eylemi(GtkApplication* app) {
+  GSimpleAction* e = g_simple_action_new("ileti-ac", G_VARIANT_TYPE_STRING);
+  gobj::baglan(e, "activate", [app](GSimpleAction*, GVariant* hedef) {
+    const std::string anahtar = g_variant_get_string(hedef, nullptr);
+    g_application_activate(G_APPLICATION(app));
+    GtkWindow* w = gtk_application_get_active_window(app);
+    if (!w || !VARDELIN_IS_ANA_PENCERE(w)) return;
+    posta::posta_gelince(VARDELIN_ANA_PENCERE(w), "ileti",
+                         [anahtar](PostaSayfasi* s) { posta::gelen_iletisini_ac(s, anahtar); });
+  });
+  g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(e));
+  g_object_unref(e);
+}
+
 void on_startup(GApplication* g) {
   iz("startup");
   GtkApplication* app = GTK_APPLICATION(g);
@@ -38,6 +54,7 @@ void on_startup(GApplication* g) {
 
   gobj::eylem_ekle(G_ACTION_MAP(app), "hakkinda", [app] { hakkinda(app); });
   gobj::eylem_ekle(G_ACTION_MAP(app), "kapat", [g] { g_application_quit(g); });
+  ileti_ac_eylemi(app);
 
   for (const auto& k : KISAYOLLAR) {
     std::vector<const char*> tuslar = k.tuslar;

@@ -185,6 +185,7 @@ void liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basla
   if (klasor == "INBOX") _yeni_bildir(s, yeni);
   app::iz("list arrived");
   liste_ciz(s, std::move(yeni));
+  if (klasor == "INBOX") _acilacak_geldi(s);
 }
 
 }  // namespace

@@ -120,6 +120,10 @@ void _islem(PostaSayfasi* s, const std::string& tur);
 // shows how far it is and can stop it.
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya);
 
+// An inbox listing has been drawn: opens the message a notification asked
+// for, when it is in it (bekleyen.cpp).
+void _acilacak_geldi(PostaSayfasi* s);
+
 // The summaries of a listing answer; anything but an array reads as empty.
 std::vector<Kayit> kayitlar(const Json& liste);
 

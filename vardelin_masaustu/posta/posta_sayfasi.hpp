@@ -5,7 +5,9 @@
 
 #include <adwaita.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
@@ -37,6 +39,18 @@ void yukle(PostaSayfasi* s, bool sessiz = false);
 void yan_bilgi(PostaSayfasi* s);
 
 std::shared_ptr<api::Api> api(PostaSayfasi* s);
+
+// Runs `is` on the mailbox page of `win`: at once when it shows one, else
+// once the next one shows (after a sign-in, or the start of a session). A
+// later wish of the same `tur` replaces one still waiting.
+void posta_gelince(AnaPencere* win, const std::string& tur, std::function<void(PostaSayfasi*)> is);
+// Runs what waited for the page `s`, which has just become the window's.
+void bekleyenleri_calistir(PostaSayfasi* s);
+
+// Opens the inbox's message whose id is `anahtar` (kimlik_anahtari), as a
+// click on the new-mail notification asks: the inbox is shown and, once its
+// listing holds the message, the message opens.
+void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar);
 
 // Whether the list pane shows messages (not its loading or empty page).
 bool liste_gorunuyor(PostaSayfasi* s);

@@ -89,6 +89,9 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
       if (uyg) {
         GNotification* n = g_notification_new(yeni->baslik.c_str());
         g_notification_set_body(n, yeni->govde.c_str());
+        // A click opens the newest of them in the inbox.
+        g_notification_set_default_action_and_target_value(n, "app.ileti-ac",
+                                                           g_variant_new_string(yeni->kimlik.c_str()));
         g_application_send_notification(uyg, "yeni-posta", n);
         g_object_unref(n);
       }
