@@ -12,6 +12,8 @@
 #include "vardelin_masaustu/app/pencere_olcusu.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/metin/mailto.hpp"
+#include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 
@@ -63,6 +65,27 @@ void on_startup(GApplication* g) {
   }
 }
 
+// Addresses handed to the program (a browser's mailto: link, `gio open`, a
+// second start with the address): each opens the compose dialog, filled
+// from it, as soon as a mailbox shows. The window comes up as on activation.
+void on_open(GApplication* g, GFile** dosyalar, gint adet) {
+  g_application_activate(g);
+  GtkWindow* w = gtk_application_get_active_window(GTK_APPLICATION(g));
+  if (!w || !VARDELIN_IS_ANA_PENCERE(w)) return;
+  auto* p = VARDELIN_ANA_PENCERE(w);
+  for (gint i = 0; i < adet; ++i) {
+    gchar* ham = g_file_get_uri(dosyalar[i]);
+    const std::string adres = ham ? ham : "";
+    g_free(ham);
+    const auto taslak = metin::mailto_coz(adres);
+    if (!taslak) {
+      bildir(p, "Vardelin yalnızca e-posta adreslerini (mailto:) açar.");
+      continue;
+    }
+    posta::posta_gelince(p, "mailto", [t = *taslak](PostaSayfasi* s) { posta::yeni_ileti(s, t); });
+  }
+}
+
 void on_activate(GApplication* g) {
   iz("activate");
   GtkApplication* app = GTK_APPLICATION(g);
@@ -82,7 +105,8 @@ void on_activate(GApplication* g) {
 
 AdwApplication* uygulama_yeni() {
   const std::string kimlik(APP_ID);
-  AdwApplication* app = adw_application_new(kimlik.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  // Opens the addresses it is given: the desktop's mail application.
+  AdwApplication* app = adw_application_new(kimlik.c_str(), G_APPLICATION_HANDLES_OPEN);
   static const bool adlandi = (g_set_application_name(std::string(APP_NAME).c_str()), true);  // once per process
   (void)adlandi;
   // Handled by main before the run; declared so that --help lists them.
@@ -91,6 +115,7 @@ AdwApplication* uygulama_yeni() {
   g_application_add_main_option(G_APPLICATION(app), "ekran-goruntusu", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_FILENAME,
                                 "Pencereyi 3 saniye sonra DOSYA'ya PNG olarak kaydet ve çık", "DOSYA");
   gobj::baglan(app, "activate", [](GApplication* g) { on_activate(g); });
+  gobj::baglan(app, "open", [](GApplication* g, GFile** dosyalar, gint adet, gchar*) { on_open(g, dosyalar, adet); });
   gobj::baglan(app, "startup", [](GApplication* g) { on_startup(g); });
   gobj::baglan(app, "shutdown", [](GApplication* g) { pencere_olcusunu_kaydet(GTK_APPLICATION(g)); });
   return app;

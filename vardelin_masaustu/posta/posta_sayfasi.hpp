@@ -17,6 +17,10 @@ G_BEGIN_DECLS
 G_DECLARE_FINAL_TYPE(PostaSayfasi, posta_sayfasi, VARDELIN, POSTA_SAYFASI, AdwBreakpointBin)
 G_END_DECLS
 
+namespace vardelin::metin {
+struct Taslak;
+}
+
 namespace vardelin::posta {
 
 // Seconds between two automatic refreshes.
@@ -51,6 +55,9 @@ void bekleyenleri_calistir(PostaSayfasi* s);
 // click on the new-mail notification asks: the inbox is shown and, once its
 // listing holds the message, the message opens.
 void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar);
+
+// Opens the compose dialog with the fields of `taslak` (a mailto: address).
+void yeni_ileti(PostaSayfasi* s, const metin::Taslak& taslak);
 
 // Whether the list pane shows messages (not its loading or empty page).
 bool liste_gorunuyor(PostaSayfasi* s);

@@ -41,6 +41,8 @@ void yaz(PostaSayfasi* s, const metin::Taslak& taslak) {
   yaz::taslak_bagla(p, yaz::taslak_dosyasi(d.win));
 }
 
+void yeni_ileti(PostaSayfasi* s, const metin::Taslak& taslak) { yaz(s, taslak); }
+
 void taslagi_getir(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   // A dialog still open from before the session ended already holds it.
