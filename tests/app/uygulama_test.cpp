@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "tests/ortak/pencere.hpp"
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/kisayol_penceresi.hpp"
+#include "vardelin_masaustu/app/kisayollar.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
@@ -109,6 +112,41 @@ TEST_F(UygulamaTesti, HakkindaPenceresi) {
   EXPECT_EQ(adw_about_dialog_get_website(a), std::string(WEB_ADRESI));
   EXPECT_STREQ(adw_about_dialog_get_comments(a), "Ücretsiz, reklamsız ve güvenli e-posta.");
   adw_dialog_force_close(d);
+}
+
+TEST_F(UygulamaTesti, KisayolPenceresiTablonunHepsiniGosterir) {
+  GtkWidget* w = app::kisayollari_goster(GTK_APPLICATION(uygulama()));
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_mapped(w); }));
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  std::vector<std::pair<std::string, std::string>> gorunen;
+  std::function<void(GtkWidget*)> gez = [&](GtkWidget* c) {
+    if (GTK_IS_SHORTCUTS_SHORTCUT(c)) {
+      gchar *baslik = nullptr, *tus = nullptr;
+      g_object_get(c, "title", &baslik, "accelerator", &tus, nullptr);
+      gorunen.emplace_back(baslik, tus);
+      g_free(baslik);
+      g_free(tus);
+    }
+    for (GtkWidget* a = gtk_widget_get_first_child(c); a; a = gtk_widget_get_next_sibling(a)) gez(a);
+  };
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  // The section itself; the window's search page holds copies of its rows.
+  gez(test::bul(w, GTK_TYPE_SHORTCUTS_SECTION));
+  const auto tablo = app::kisayollar();
+  ASSERT_EQ(gorunen.size(), tablo.size());
+  for (std::size_t i = 0; i < tablo.size(); ++i) {
+    EXPECT_EQ(gorunen[i].first, tablo[i].baslik);
+    std::string beklenen;
+    for (auto t : tablo[i].tuslar) beklenen += (beklenen.empty() ? "" : " ") + std::string(t);
+    EXPECT_EQ(gorunen[i].second, beklenen) << gorunen[i].first;
+  }
+  // The groups' titles are shown.
+  for (const char* grup : {"Genel", "Posta kutusu", "Okurken", "Gezinme", "Yazarken"})
+    EXPECT_TRUE(test::yazi_var(w, grup)) << grup;
+  test::ekran_cifti(w, VARDELIN_EKRAN_KLASORU, "kisayollar");
+  // The main window stays the application's active one.
+  EXPECT_TRUE(VARDELIN_IS_ANA_PENCERE(gtk_application_get_active_window(GTK_APPLICATION(uygulama()))));
+  gtk_window_destroy(GTK_WINDOW(w));
 }
 
 TEST_F(UygulamaTesti, IkiBildirimSirayla) {

@@ -325,10 +325,12 @@ TEST_F(PostaTesti, HesapSatiriVeMenusu) {
   gez(GTK_WIDGET(posta_sayfasi()));
   ASSERT_NE(menu, nullptr);
   GMenuModel* m = gtk_menu_button_get_menu_model(menu);
-  ASSERT_EQ(g_menu_model_get_n_items(m), 3);
-  const char* beklenen[][2] = {
-      {"Web postasını aç", "app.web"}, {"Vardelin hakkında", "app.hakkinda"}, {"Çıkış yap", "win.cikis"}};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(g_menu_model_get_n_items(m), 4);
+  const char* beklenen[][2] = {{"Web postasını aç", "app.web"},
+                               {"Klavye kısayolları", "app.kisayollar"},
+                               {"Vardelin hakkında", "app.hakkinda"},
+                               {"Çıkış yap", "win.cikis"}};
+  for (int i = 0; i < 4; ++i) {
     char *etiket = nullptr, *eylem_adi = nullptr;
     g_menu_model_get_item_attribute(m, i, G_MENU_ATTRIBUTE_LABEL, "s", &etiket);
     g_menu_model_get_item_attribute(m, i, G_MENU_ATTRIBUTE_ACTION, "s", &eylem_adi);

@@ -448,6 +448,28 @@ bool panoda(GtkWidget* w, GType tur) {
   return var;
 }
 
+TEST_F(YazTesti, CtrlEnterGonderir) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
+  ASSERT_TRUE(bekle_ki([&] { return gtk_root_get_focus(GTK_ROOT(pencere())) == GTK_WIDGET(parca().govde); }));
+  govde_yaz("Merhaba");
+  // In the text, where Enter alone makes a new line.
+  ctrl_bas(GDK_KEY_Return);
+  const Json g = gonderi();
+  EXPECT_EQ(g.value("subject", "?"), "Konu");
+  EXPECT_EQ(g.value("body", "?"), "Merhaba");  // no line end typed
+  ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }));
+  EXPECT_TRUE(yaz::kapali(p));
+
+  // From a field whose check fails: the check speaks, nothing is sent.
+  ac({"yanlis", "", "Konu", "Metin", ""});
+  gtk_widget_grab_focus(GTK_WIDGET(parca().konu));
+  ASSERT_TRUE(bekle_ki([&] { return odakta(parca().konu); }));
+  ctrl_bas(GDK_KEY_Return);
+  ASSERT_TRUE(bekle_ki([&] { return !afis().empty(); }));
+  EXPECT_EQ(afis(), "“Kime” alanındaki e-posta adreslerini kontrol et.");
+  EXPECT_EQ(istekler("/mail/send").size(), 1u);
+}
+
 TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
   YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
   const auto a = dosya("pano/a.txt", 5);

@@ -9,6 +9,8 @@
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/app/bellek.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
+#include "vardelin_masaustu/app/kisayol_penceresi.hpp"
+#include "vardelin_masaustu/app/kisayollar.hpp"
 #include "vardelin_masaustu/app/pencere_olcusu.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/gobj.hpp"
@@ -19,17 +21,6 @@
 
 namespace vardelin::app {
 namespace {
-
-struct Kisayol {
-  const char* eylem;
-  std::vector<const char*> tuslar;
-};
-
-const Kisayol KISAYOLLAR[] = {
-    {"app.kapat", {"<Primary>q"}}, {"win.yaz", {"<Primary>n"}},     {"win.yenile", {"<Primary>r", "F5"}},
-    {"win.ara", {"<Primary>f"}},   {"win.yanitla", {"<Primary>e"}},
-};
-// Delete (win.sil) is the mailbox page's own shortcut: see _eylemler.
 
 // The new-mail notification's click: the window comes up (made again when
 // it was closed) and the message opens in the inbox once a mailbox shows.
@@ -57,11 +48,18 @@ void on_startup(GApplication* g) {
   gobj::eylem_ekle(G_ACTION_MAP(app), "hakkinda", [app] { hakkinda(app); });
   gobj::eylem_ekle(G_ACTION_MAP(app), "kapat", [g] { g_application_quit(g); });
   ileti_ac_eylemi(app);
+  gobj::eylem_ekle(G_ACTION_MAP(app), "kisayollar", [app] { kisayollari_goster(app); });
 
-  for (const auto& k : KISAYOLLAR) {
-    std::vector<const char*> tuslar = k.tuslar;
-    tuslar.push_back(nullptr);
-    gtk_application_set_accels_for_action(app, k.eylem, tuslar.data());
+  // The application's accelerators are the table's rows bound to app. and
+  // win. actions; the mailbox's own keys (Delete, F, B) and the compose
+  // dialog's are set where those are made.
+  for (const Kisayol& k : kisayollar()) {
+    if (!k.eylem.starts_with("app.") && !k.eylem.starts_with("win.")) continue;
+    std::vector<std::string> tuslar(k.tuslar.begin(), k.tuslar.end());
+    std::vector<const char*> ham;
+    for (const auto& t : tuslar) ham.push_back(t.c_str());
+    ham.push_back(nullptr);
+    gtk_application_set_accels_for_action(app, std::string(k.eylem).c_str(), ham.data());
   }
 }
 

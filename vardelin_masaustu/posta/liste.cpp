@@ -190,7 +190,7 @@ void liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basla
 
 }  // namespace
 
-void yukle(PostaSayfasi* s, bool sessiz) {
+void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
   PostaDurum& d = durum(s);
   if (d.mektuplar.empty()) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
   const std::string klasor = d.klasor;
@@ -198,7 +198,11 @@ void yukle(PostaSayfasi* s, bool sessiz) {
   auto a = d.api;
   // Asked for before the page was built and already in: the page's first
   // frame shows it.
-  if (std::optional<Json> hazir = a->onden_gelen(klasor)) return liste_geldi(s, klasor, baslangic, *hazir);
+  if (std::optional<Json> hazir = a->onden_gelen(klasor)) {
+    liste_geldi(s, klasor, baslangic, *hazir);
+    if (sonra) sonra();
+    return;
+  }
   ++d.yuklenen;
   gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
@@ -206,18 +210,20 @@ void yukle(PostaSayfasi* s, bool sessiz) {
     if (--pd.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
   };
   api::run_async([a, klasor] { return a->mesajlar(klasor); },
-                 [zayif, klasor, baslangic, bitti](Json liste) {
+                 [zayif, klasor, baslangic, bitti, sonra](Json liste) {
                    auto p = canli(zayif);
                    if (!p) return;
                    bitti(durum(p.get()));
                    liste_geldi(p.get(), klasor, baslangic, liste);
+                   if (sonra) sonra();
                  },
-                 [zayif, klasor, sessiz, bitti](const api::Hata& h) {
+                 [zayif, klasor, sessiz, bitti, sonra](const api::Hata& h) {
                    auto p = canli(zayif);
                    if (!p) return;
                    PostaDurum& pd = durum(p.get());
                    bitti(pd);
                    if (_oturum(p.get(), h)) return;
+                   if (sonra) sonra();
                    // A failure of a folder the user has left says nothing of the one shown.
                    if (pd.klasor != klasor) return;
                    if (!sessiz) app::bildir(pd.win, h.mesaj);

@@ -267,11 +267,14 @@ void _eylemler(PostaSayfasi* s) {
   static constexpr Tanim TANIMLAR[] = {
       {"yaz", [](PostaSayfasi* p) { yaz(p); }},
       // A refresh the user asks for brings the counters, the title and the
-      // quota up to date with the list, not only at the timer's next tick.
+      // quota up to date with the list, not only at the timer's next tick:
+      // after the listing, so that they count what it shows.
       {"yenile",
        [](PostaSayfasi* p) {
-         yukle(p);
-         yan_bilgi(p);
+         gobj::ZayifRef<PostaSayfasi> zayif(p);
+         yukle(p, false, [zayif] {
+           if (auto sayfa = canli(zayif)) yan_bilgi(sayfa.get());
+         });
        }},
       {"ara", [](PostaSayfasi* p) { _arama_ac(p); }},
       {"yanitla", [](PostaSayfasi* p) { _yanit(p, "yanitla"); }},

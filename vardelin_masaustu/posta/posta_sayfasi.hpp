@@ -37,7 +37,9 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win);
 bool _oturum(PostaSayfasi* s, const api::Hata& h);
 
 // Loads the current folder; `sessiz` keeps a failure off the screen.
-void yukle(PostaSayfasi* s, bool sessiz = false);
+// `sonra` runs once the listing's answer, or its failure, has been handled
+// (not when the page has gone meanwhile).
+void yukle(PostaSayfasi* s, bool sessiz = false, std::function<void()> sonra = {});
 
 // Fetches counters and quota and shows them.
 void yan_bilgi(PostaSayfasi* s);

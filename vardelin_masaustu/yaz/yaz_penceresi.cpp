@@ -216,6 +216,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(gorunum), kaydirma);
   adw_dialog_set_child(ADW_DIALOG(p), gorunum);
 
+  gonder_tusu_kur(p);
   adw_dialog_set_focus(ADW_DIALOG(p), taslak.kime.empty() ? GTK_WIDGET(d.kime) : GTK_WIDGET(d.govde));
   return p;
 }
