@@ -3,6 +3,7 @@
 #include "vardelin_masaustu/app/uygulama.hpp"
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <functional>
 #include <string>
@@ -147,6 +148,50 @@ TEST_F(UygulamaTesti, KisayolPenceresiTablonunHepsiniGosterir) {
   // The main window stays the application's active one.
   EXPECT_TRUE(VARDELIN_IS_ANA_PENCERE(gtk_application_get_active_window(GTK_APPLICATION(uygulama()))));
   gtk_window_destroy(GTK_WINDOW(w));
+}
+
+// The size in pixels the widget's text is drawn at, from its style.
+double yazi_boyu(GtkWidget* w) {
+  PangoContext* c = gtk_widget_get_pango_context(w);
+  const PangoFontDescription* f = pango_context_get_font_description(c);
+  const double boy = static_cast<double>(pango_font_description_get_size(f)) / PANGO_SCALE;
+  // Points at the display's resolution otherwise.
+  return pango_font_description_get_size_is_absolute(f) ? boy : boy * pango_cairo_context_get_resolution(c) / 72.0;
+}
+
+TEST_F(UygulamaTesti, YaziBoylariMasaustununOlceginiIzler) {
+  // Each class's text at the design's pixel size by default, and larger by
+  // the desktop's text scaling (its font resolution): 1.5 gives 1.5 times.
+  const struct {
+    const char *ust, *sinif;
+    double px;
+  } durumlar[] = {
+      {nullptr, "mektup-govde", 15}, {nullptr, "mektup-konu", 24},  {"posta-satir", "ozet", 13},
+      {"posta-satir", "zaman", 12},  {nullptr, "avatar-harf", 16},  {nullptr, "klasor-sayac", 12},
+      {nullptr, "kota-yazi", 12},    {nullptr, "marka-baslik", 28}, {nullptr, "marka-alt", 15},
+  };
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  std::vector<GtkWidget*> etiketler;
+  for (const auto& d : durumlar) {
+    GtkWidget* ust = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    if (d.ust) gtk_widget_add_css_class(ust, d.ust);
+    GtkWidget* e = gtk_label_new("Ağ");
+    gtk_widget_add_css_class(e, d.sinif);
+    gtk_box_append(GTK_BOX(ust), e);
+    gtk_box_append(GTK_BOX(kutu), ust);
+    etiketler.push_back(e);
+  }
+  app::sayfa_koy(pencere(), kutu);
+  GtkSettings* ayar = gtk_widget_get_settings(kutu);
+  int dpi = 0;
+  g_object_get(ayar, "gtk-xft-dpi", &dpi, nullptr);
+  for (const double olcek : {1.0, 1.5}) {
+    g_object_set(ayar, "gtk-xft-dpi", static_cast<int>(olcek * 96 * 1024), nullptr);
+    ASSERT_TRUE(test::kare_cizilsin(kutu));
+    for (std::size_t i = 0; i < etiketler.size(); ++i)
+      EXPECT_NEAR(yazi_boyu(etiketler[i]), durumlar[i].px * olcek, 0.01) << durumlar[i].sinif << " at " << olcek;
+  }
+  g_object_set(ayar, "gtk-xft-dpi", dpi, nullptr);
 }
 
 TEST_F(UygulamaTesti, IkiBildirimSirayla) {
