@@ -112,6 +112,19 @@ TEST_F(UygulamaTesti, HakkindaPenceresi) {
   EXPECT_EQ(adw_about_dialog_get_developer_name(a), std::string(YAPIMCI));
   EXPECT_EQ(adw_about_dialog_get_website(a), std::string(WEB_ADRESI));
   EXPECT_STREQ(adw_about_dialog_get_comments(a), "Ücretsiz, reklamsız ve güvenli e-posta.");
+  // The licence of the LICENSE file and the metainfo, who holds the
+  // copyright and wrote it, where to report a problem, what is new.
+  EXPECT_EQ(adw_about_dialog_get_license_type(a), GTK_LICENSE_GPL_3_0);
+  EXPECT_EQ(adw_about_dialog_get_copyright(a), "© 2026 " + std::string(YAPIMCI));
+  const char* const* gelistiriciler = adw_about_dialog_get_developers(a);
+  ASSERT_NE(gelistiriciler, nullptr);
+  EXPECT_EQ(gelistiriciler[0], std::string(YAPIMCI));
+  EXPECT_EQ(adw_about_dialog_get_issue_url(a), std::string(SORUN_ADRESI));
+  EXPECT_EQ(adw_about_dialog_get_release_notes_version(a), std::string(VERSION));
+  EXPECT_EQ(adw_about_dialog_get_release_notes(a), std::string(SURUM_NOTLARI));
+  test::animasyonsuz();
+  test::ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "hakkinda");
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
   adw_dialog_force_close(d);
 }
 

@@ -131,6 +131,22 @@ void hakkinda(GtkApplication* app) {
   g_object_set(d, "application-name", ad.c_str(), "application-icon", simge.c_str(), "version", surum.c_str(),
                "developer-name", yapimci.c_str(), "website", web.c_str(), "comments",
                "Ücretsiz, reklamsız ve güvenli e-posta.", nullptr);
+  const std::string sorun(SORUN_ADRESI), notlar(SURUM_NOTLARI), telif = "© 2026 " + yapimci;
+  AdwAboutDialog* a = ADW_ABOUT_DIALOG(d);
+  adw_about_dialog_set_issue_url(a, sorun.c_str());
+  adw_about_dialog_set_license_type(a, GTK_LICENSE_GPL_3_0);
+  adw_about_dialog_set_copyright(a, telif.c_str());
+  const char* gelistiriciler[] = {yapimci.c_str(), nullptr};
+  adw_about_dialog_set_developers(a, gelistiriciler);
+  const char* kutuphaneler[] = {"GTK https://gtk.org",
+                                "libadwaita https://gnome.pages.gitlab.gnome.org/libadwaita/",
+                                "libcurl https://curl.se",
+                                "JSON for Modern C++ https://json.nlohmann.me",
+                                "libsecret https://gnome.pages.gitlab.gnome.org/libsecret/",
+                                nullptr};
+  adw_about_dialog_add_acknowledgement_section(a, "Kullanılan kütüphaneler", kutuphaneler);
+  adw_about_dialog_set_release_notes_version(a, surum.c_str());
+  adw_about_dialog_set_release_notes(a, notlar.c_str());
   adw_dialog_present(d, GTK_WIDGET(gtk_application_get_active_window(app)));
 }
 
