@@ -168,7 +168,7 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   g_strfreev(eylemler);
   const std::map<std::string, std::set<std::string>> beklenen = {
       {"app.kapat", {"<Control>q"}}, {"win.yaz", {"<Control>n"}},     {"win.yenile", {"<Control>r", "F5"}},
-      {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}},
+      {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}}, {"app.kisayollar", {"<Control>question"}},
   };  // Delete, F and B are the page's own keys, outside text fields (OkuyurkenFVeB..., the journeys)
   EXPECT_EQ(tuslar, beklenen);
 
@@ -187,6 +187,7 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(istekler("/mail/messages").size(), once + 1);
+  ASSERT_TRUE(arkaplan_bosalsin());  // and the counters it asks for after the listing
 
   eylem("ara");
   EXPECT_TRUE(gtk_search_bar_get_search_mode(d().arama_cubugu));

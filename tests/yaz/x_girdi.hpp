@@ -9,4 +9,9 @@ namespace vardelin::test {
 // Presses and releases Ctrl with the key of `tus` (a keysym such as GDK_KEY_v).
 void ctrl_bas(guint tus);
 
+// The same into the window of `hedef`: it is raised and given the X input
+// focus first. Test programs that CTest runs side by side share one X
+// server, where keys otherwise go to whichever window is under the pointer.
+void ctrl_bas(GtkWidget* hedef, guint tus);
+
 }  // namespace vardelin::test
