@@ -40,6 +40,33 @@ GtkWidget* kisayollari_goster(GtkApplication* app) {
   return GTK_WIDGET(d);
 }
 
+#elif !GTK_CHECK_VERSION(4, 14, 0)
+
+// GTK 4.12 cannot fill a shortcuts window from code: the same rows in a
+// dialog of grouped rows, each with its keys.
+GtkWidget* kisayollari_goster(GtkApplication* app) {
+  AdwDialog* d = adw_preferences_dialog_new();
+  adw_dialog_set_title(d, "Klavye kısayolları");
+  AdwPreferencesPage* sayfa = ADW_PREFERENCES_PAGE(adw_preferences_page_new());
+  AdwPreferencesGroup* g = nullptr;
+  std::string_view grup;
+  for (const Kisayol& k : kisayollar()) {
+    if (!g || k.grup != grup) {
+      grup = k.grup;
+      g = ADW_PREFERENCES_GROUP(adw_preferences_group_new());
+      adw_preferences_group_set_title(g, std::string(grup).c_str());
+      adw_preferences_page_add(sayfa, g);
+    }
+    GtkWidget* satir = adw_action_row_new();
+    adw_preferences_row_set_title(ADW_PREFERENCES_ROW(satir), std::string(k.baslik).c_str());
+    adw_action_row_add_suffix(ADW_ACTION_ROW(satir), gtk_shortcut_label_new(hizlandiricilar(k).c_str()));
+    adw_preferences_group_add(g, satir);
+  }
+  adw_preferences_dialog_add(ADW_PREFERENCES_DIALOG(d), sayfa);
+  adw_dialog_present(d, GTK_WIDGET(gtk_application_get_active_window(app)));
+  return GTK_WIDGET(d);
+}
+
 #else
 
 // GTK 4.18 marks the shortcuts window deprecated in favour of libadwaita's
