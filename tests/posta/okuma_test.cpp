@@ -664,12 +664,13 @@ TEST_F(OkumaTesti, KayitHatalariToastVeEskiDosyaKalir) {
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1042, 0, f1.get());
   ASSERT_TRUE(bekle_ki([&] { return toast_var("Ek indirilemedi"); }));
   EXPECT_EQ(oku(iyi), "eski ve sağlam");
-  // The file cannot be written (its folder is a file): the system's message.
+  // The file cannot be written (its folder is a file): said in Turkish, and
+  // found before anything is downloaded.
   auto f2 = gobj::Ref<GFile>::al(g_file_new_for_path((ev / "bir-dosya" / "davet.ics").c_str()));
   const std::size_t indirme = istekler("/mail/attachment").size();
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1042, 0, f2.get());
-  ASSERT_TRUE(istek_gelsin("/mail/attachment", indirme));
-  ASSERT_TRUE(bekle_ki([&] { return toast_var_iceren("davet.ics"); }));
+  ASSERT_TRUE(bekle_ki([&] { return toast_var("“davet.ics” kaydedilemedi: Kaydedilecek klasör artık yok."); }));
+  EXPECT_EQ(istekler("/mail/attachment").size(), indirme);
   // A 401 of the download ends the session.
   sunucu_->yetkisiz(2);
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1042, 0, f1.get());

@@ -6,6 +6,7 @@
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/store/dosya.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 
 namespace vardelin::app {
@@ -46,6 +47,9 @@ bool ilk_ornek() {
 
 Acilis acilis_yap() {
   Acilis a;
+  // An older version left the settings folder open to others: tightened
+  // here, off the interface thread, before anything is read from it.
+  store::klasoru_sikilastir(store::CONFIG_DIR());
   a.token = token_oku();
   iz("token read");
   if (!a.token || a.token->empty() || !ilk_ornek()) return a;

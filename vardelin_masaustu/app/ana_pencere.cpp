@@ -92,7 +92,10 @@ AnaPencere* ana_pencere_yeni(AdwApplication* app) {
 }
 
 void bildir(AnaPencere* w, std::string_view mesaj) {
+  // Toasts carry text from outside (a service's error, a file's name):
+  // shown as written, never read as markup.
   AdwToast* t = adw_toast_new(std::string(mesaj).c_str());
+  adw_toast_set_use_markup(t, FALSE);
   adw_toast_set_timeout(t, 3);
   adw_toast_overlay_add_toast(w->d->toasts, t);
 }

@@ -2,6 +2,7 @@
 // automatic refresh.
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -132,8 +133,9 @@ void parcalari_durdur(PostaSayfasi* s) {
 }  // namespace
 
 std::vector<Kayit> kayitlar(const Json& liste) {
+  // Not a list is a failed listing, never an empty folder.
+  if (!liste.is_array()) throw std::runtime_error("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.");
   std::vector<Kayit> v;
-  if (!liste.is_array()) return v;
   v.reserve(liste.size());
   for (const Json& m : liste)
     if (m.is_object()) v.push_back(std::make_shared<Json>(m));
@@ -175,12 +177,14 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
 
 namespace {
 
+// The status page's title when a listing failed with nothing to show.
+constexpr std::string_view LISTE_ALINAMADI = "Liste alınamadı";
+
 // A folder's listing has come: the list shows it unless the user has left
 // the folder or changed it meanwhile.
-void liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t baslangic, const Json& liste) {
+void liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t baslangic, std::vector<Kayit> yeni) {
   PostaDurum& d = durum(s);
   if (d.klasor != klasor) return;
-  std::vector<Kayit> yeni = kayitlar(liste);
   if (!d.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
   if (klasor == "INBOX") _yeni_bildir(s, yeni);
   app::iz("list arrived");
@@ -198,8 +202,8 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
   auto a = d.api;
   // Asked for before the page was built and already in: the page's first
   // frame shows it.
-  if (std::optional<Json> hazir = a->onden_gelen(klasor)) {
-    liste_geldi(s, klasor, baslangic, *hazir);
+  if (std::optional<Json> hazir = a->onden_gelen(klasor); hazir && hazir->is_array()) {
+    liste_geldi(s, klasor, baslangic, kayitlar(*hazir));
     if (sonra) sonra();
     return;
   }
@@ -209,12 +213,12 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
   auto bitti = [](PostaDurum& pd) {
     if (--pd.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
   };
-  api::run_async([a, klasor] { return a->mesajlar(klasor); },
-                 [zayif, klasor, baslangic, bitti, sonra](Json liste) {
+  api::run_async([a, klasor] { return kayitlar(a->mesajlar(klasor)); },
+                 [zayif, klasor, baslangic, bitti, sonra](std::vector<Kayit> liste) {
                    auto p = canli(zayif);
                    if (!p) return;
                    bitti(durum(p.get()));
-                   liste_geldi(p.get(), klasor, baslangic, liste);
+                   liste_geldi(p.get(), klasor, baslangic, std::move(liste));
                    if (sonra) sonra();
                  },
                  [zayif, klasor, sessiz, bitti, sonra](const api::Hata& h) {
@@ -227,7 +231,9 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
                    // A failure of a folder the user has left says nothing of the one shown.
                    if (pd.klasor != klasor) return;
                    if (!sessiz) app::bildir(pd.win, h.mesaj);
-                   liste_ciz(p.get());
+                   // What the list shows stays; with nothing to show, no
+                   // "empty folder" either.
+                   liste_ciz(p.get(), std::nullopt, std::string(LISTE_ALINAMADI));
                  });
 }
 
@@ -245,12 +251,11 @@ void _ara(PostaSayfasi* s) {
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  api::run_async([a, aranan, sorgu] { return a->ara(aranan, sorgu); },
-                 [zayif, klasor, sorgu, baslangic](Json liste) {
+  api::run_async([a, aranan, sorgu] { return kayitlar(a->ara(aranan, sorgu)); },
+                 [zayif, klasor, sorgu, baslangic](std::vector<Kayit> sonuc) {
                    auto p = canli(zayif);
                    if (!p || durum(p.get()).klasor != klasor) return;
                    // Results are a listing of the folder like any other.
-                   std::vector<Kayit> sonuc = kayitlar(liste);
                    if (!durum(p.get()).tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
                    liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için sonuç yok");
                  },
@@ -259,7 +264,7 @@ void _ara(PostaSayfasi* s) {
                    if (!p || _oturum(p.get(), h)) return;
                    if (durum(p.get()).klasor != klasor) return;
                    app::bildir(durum(p.get()).win, h.mesaj);
-                   liste_ciz(p.get());
+                   liste_ciz(p.get(), std::nullopt, std::string(LISTE_ALINAMADI));
                  });
 }
 

@@ -26,7 +26,11 @@ void hata_sayfasi(PostaDurum& d, const std::string& mesaj) {
   GtkWidget* sayfa = adw_status_page_new();
   adw_status_page_set_icon_name(ADW_STATUS_PAGE(sayfa), "dialog-error-symbolic");
   adw_status_page_set_title(ADW_STATUS_PAGE(sayfa), "İleti açılamadı");
-  adw_status_page_set_description(ADW_STATUS_PAGE(sayfa), mesaj.c_str());
+  // The description is always markup, links included: the service's text
+  // goes in escaped.
+  gchar* kacisli = g_markup_escape_text(mesaj.c_str(), -1);
+  adw_status_page_set_description(ADW_STATUS_PAGE(sayfa), kacisli);
+  g_free(kacisli);
   adw_toolbar_view_set_content(d.okuma, sayfa);
 }
 

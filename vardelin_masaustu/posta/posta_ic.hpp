@@ -124,7 +124,9 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
 // for, when it is in it (bekleyen.cpp).
 void _acilacak_geldi(PostaSayfasi* s);
 
-// The summaries of a listing answer; anything but an array reads as empty.
+// The summaries of a listing answer; anything but an array is a failed
+// listing (std::runtime_error with the message to show). Called on the
+// worker, so that the failure reaches the listing's `fail`.
 std::vector<Kayit> kayitlar(const Json& liste);
 
 // The compose dialog: a new message with the fields of `taslak`, or the

@@ -11,6 +11,7 @@
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/bildirim.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
@@ -83,20 +84,21 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
     kimlikler.insert(api::kimlik_anahtari(*k));
     liste.push_back(k.get());
   }
+  GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(d.win)));
   if (d.bilinen) {
     if (auto yeni = api::yeni_posta(liste, *d.bilinen)) {
-      GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(d.win)));
       if (uyg) {
         GNotification* n = g_notification_new(yeni->baslik.c_str());
-        g_notification_set_body(n, yeni->govde.c_str());
         // A click opens the newest of them in the inbox.
         g_notification_set_default_action_and_target_value(n, "app.ileti-ac",
                                                            g_variant_new_string(yeni->kimlik.c_str()));
-        g_application_send_notification(uyg, "yeni-posta", n);
+        bildirim_gonder(uyg, "yeni-posta", n, yeni->govde);
         g_object_unref(n);
       }
     }
   }
+  // Asked again for the next notification: the server may have changed.
+  if (uyg) bildirim_yeteneklerini_sor(uyg);
   d.bilinen = std::move(kimlikler);
 }
 
