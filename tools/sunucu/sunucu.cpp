@@ -233,6 +233,7 @@ struct Sunucu::Ic {
   Kutu kutu;
   Tokenler tokenler;
   int yetkisiz_kalan = 0;
+  std::atomic<std::int64_t> ag_gecikmesi_ms{0};  // every answer waits this long
 
   // The record of requests and the queue of scripted faults.
   mutable std::mutex kayit_kilidi;
@@ -294,6 +295,7 @@ void Sunucu::Ic::isle(const httplib::Request& gelen, httplib::Response& res,
     }
   }
   if (ariza && ariza->tur == Ariza::yavas_oku) bekle(ariza->sure);
+  if (const auto ag = ag_gecikmesi_ms.load(); ag > 0) bekle(std::chrono::milliseconds(ag));
   httplib::Request govdeli;
   if (govde_oku) {
     govdeli = gelen;
@@ -664,6 +666,8 @@ void Sunucu::birak() {
   }
   ic_->durma.notify_all();
 }
+void Sunucu::ag_gecikmesi(std::chrono::milliseconds ms) { ic_->ag_gecikmesi_ms = ms.count(); }
+
 void Sunucu::arizalari_sil() {
   std::lock_guard<std::mutex> l(ic_->kayit_kilidi);
   ic_->arizalar.clear();

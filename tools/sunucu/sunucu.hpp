@@ -107,6 +107,9 @@ class Sunucu {
   // yetkisiz(1) lets a client refresh and resend successfully, yetkisiz(2)
   // answers the resend with 401 again.
   void yetkisiz(int n);
+  // Every request from now on is answered after this delay, as over a real
+  // network (0 ends it); faults queued above come on top of it.
+  void ag_gecikmesi(std::chrono::milliseconds ms);
 
   // Accounts and tokens.
   std::string yenileme_tokeni(const std::string& eposta);  // a valid refresh token of a new session; throws

@@ -103,6 +103,7 @@ void bildir(AnaPencere* w, std::string_view mesaj) {
 AdwToastOverlay* toasts(AnaPencere* w) { return w->d->toasts; }
 std::shared_ptr<api::Api> api(AnaPencere* w) { return w->d->api; }
 const Json& ben(AnaPencere* w) { return w->d->ben; }
+DepoRef depo(AnaPencere* w) { return w->d->depo; }
 
 void sayfa_koy(AnaPencere* w, GtkWidget* sayfa) { adw_toast_overlay_set_child(w->d->toasts, sayfa); }
 

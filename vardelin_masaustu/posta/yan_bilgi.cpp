@@ -70,9 +70,18 @@ void yan_bilgi(PostaSayfasi* s) {
         return {std::move(istatistik), std::move(kota)};
       },
       [zayif, baslangic](YanBilgi b) {
-        if (auto p = canli(zayif)) goster(p.get(), b, durum(p.get()).tazelik.istatistik_geldi(baslangic));
+        auto p = canli(zayif);
+        if (!p) return;
+        const bool sayaclar = durum(p.get()).tazelik.istatistik_geldi(baslangic);
+        goster(p.get(), b, sayaclar);
+        if (sayaclar) app::kayit_sakla(app::depo(durum(p.get()).win), "istatistik", b.first);
+        if (b.second) app::kayit_sakla(app::depo(durum(p.get()).win), "kota", *b.second);
       },
       [](const api::Hata&) {});
+}
+
+void _yan_bilgi_kayittan(PostaSayfasi* s, const std::optional<Json>& istatistik, const std::optional<Json>& kota) {
+  goster(s, {istatistik.value_or(Json::object()), kota}, istatistik.has_value());
 }
 
 void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
