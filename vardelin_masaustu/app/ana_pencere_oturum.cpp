@@ -130,6 +130,7 @@ PostaSayfasi* kayittan_goster(AnaPencere* w, std::shared_ptr<api::Api> a, const 
   PostaSayfasi* s = posta::posta_sayfasi_kayittan(w, kutu);
   sayfa_koy(w, GTK_WIDGET(s));
   posta::taslagi_getir(s);
+  posta::bekleyenleri_calistir(s);
   iz("mailbox from store");
   return s;
 }
