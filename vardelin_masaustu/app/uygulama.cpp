@@ -143,6 +143,7 @@ void hakkinda(GtkApplication* app) {
                                 "libcurl https://curl.se",
                                 "JSON for Modern C++ https://json.nlohmann.me",
                                 "libsecret https://gnome.pages.gitlab.gnome.org/libsecret/",
+                                "SQLite https://sqlite.org",
                                 nullptr};
   adw_about_dialog_add_acknowledgement_section(a, "Kullanılan kütüphaneler", kutuphaneler);
   adw_about_dialog_set_release_notes_version(a, surum.c_str());
