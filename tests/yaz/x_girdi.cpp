@@ -55,4 +55,14 @@ void fare_tikla(GtkWidget* w, std::initializer_list<guint> tutulan) {
   XFlush(d);
 }
 
+void ctrl_bas(GtkWidget* hedef, guint tus) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  Display* d = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  const Window pencere = gdk_x11_surface_get_xid(gtk_native_get_surface(gtk_widget_get_native(hedef)));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  XRaiseWindow(d, pencere);
+  XSetInputFocus(d, pencere, RevertToParent, CurrentTime);
+  ctrl_bas(tus);
+}
+
 }  // namespace vardelin::test

@@ -18,4 +18,9 @@ void tus_bas(guint tus, std::initializer_list<guint> tutulan = {});
 // held. The window must stand at the screen's origin (no window manager).
 void fare_tikla(GtkWidget* w, std::initializer_list<guint> tutulan = {});
 
+// The same into the window of `hedef`: it is raised and given the X input
+// focus first. Test programs that CTest runs side by side share one X
+// server, where keys otherwise go to whichever window is under the pointer.
+void ctrl_bas(GtkWidget* hedef, guint tus);
+
 }  // namespace vardelin::test

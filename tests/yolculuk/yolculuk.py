@@ -577,7 +577,7 @@ class Adlar(Yolculuk):
         eylem(bul(w, "toggle button", "Menü"))
         bekle(lambda: bul_hepsi(w, "menu item"), neden="the account menu")
         self.assertEqual([okunan_ad(o) for o in bul_hepsi(w, "menu item")],
-                         ["Web postasını aç", "Vardelin hakkında", "Çıkış yap"])
+                         ["Web postasını aç", "Klavye kısayolları", "Vardelin hakkında", "Çıkış yap"])
         self.assertAdli(w, "the account menu")
         tus("Escape")
         bekle(lambda: not bul_hepsi(w, "menu item"), neden="the menu closed")

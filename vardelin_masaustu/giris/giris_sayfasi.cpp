@@ -76,6 +76,7 @@ GtkWidget* ust_cubuk() {
   GtkWidget* baslik = adw_header_bar_new();
   adw_header_bar_set_title_widget(ADW_HEADER_BAR(baslik), adw_window_title_new(std::string(APP_NAME).c_str(), nullptr));
   GMenu* menu = g_menu_new();
+  g_menu_append(menu, "Klavye kısayolları", "app.kisayollar");
   g_menu_append(menu, "Vardelin hakkında", "app.hakkinda");
   GtkWidget* menu_dugmesi = gtk_menu_button_new();
   gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(menu_dugmesi), "open-menu-symbolic");

@@ -166,6 +166,10 @@ void _klasoru_okundu(PostaSayfasi* s);
 // shows how far it is and can stop it.
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya);
 
+// An inbox listing has been drawn: opens the message a notification asked
+// for, when it is in it (bekleyen.cpp).
+void _acilacak_geldi(PostaSayfasi* s);
+
 // The summaries of a listing answer; anything but an array is a failed
 // listing (std::runtime_error with the message to show). Called on the
 // worker, so that the failure reaches the listing's `fail`.

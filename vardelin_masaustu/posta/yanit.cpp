@@ -70,6 +70,8 @@ void _giden_duzenle(PostaSayfasi* s, const store::YazTaslagi& ileti) {
   giden_bagla(s, p);
 }
 
+void yeni_ileti(PostaSayfasi* s, const metin::Taslak& taslak) { yaz(s, taslak); }
+
 void taslagi_getir(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   // A dialog still open from before the session ended already holds it.

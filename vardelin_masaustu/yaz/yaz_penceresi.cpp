@@ -167,8 +167,8 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   adw_entry_row_add_suffix(d.kime, GTK_WIDGET(d.bilgi_gizli));
   d.cc = satir(liste, "Bilgi (Cc)", taslak.cc);
   gtk_widget_set_visible(GTK_WIDGET(d.cc), !taslak.cc.empty());
-  d.bcc = satir(liste, "Gizli bilgi (Bcc)", "");
-  gtk_widget_set_visible(GTK_WIDGET(d.bcc), FALSE);
+  d.bcc = satir(liste, "Gizli bilgi (Bcc)", taslak.bcc);
+  gtk_widget_set_visible(GTK_WIDGET(d.bcc), !taslak.bcc.empty());
   d.konu = satir(liste, "Konu", taslak.konu);
   gobj::baglan(d.bilgi_gizli, "clicked", [p](GtkButton* b) {
     gtk_widget_set_visible(GTK_WIDGET(p->d->cc), TRUE);
@@ -217,6 +217,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(gorunum), kaydirma);
   adw_dialog_set_child(ADW_DIALOG(p), gorunum);
 
+  gonder_tusu_kur(p);
   adw_dialog_set_focus(ADW_DIALOG(p), taslak.kime.empty() ? GTK_WIDGET(d.kime) : GTK_WIDGET(d.govde));
   return p;
 }

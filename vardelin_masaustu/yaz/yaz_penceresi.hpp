@@ -89,6 +89,9 @@ bool _ek_ekle(YazPenceresi* p, const std::filesystem::path& yol);
 // Checks the fields and starts the send.
 void gonder_(YazPenceresi* p);
 
+// Ctrl+Enter (the shortcuts table's send keys) sends from anywhere in the dialog.
+void gonder_tusu_kur(YazPenceresi* p);
+
 // Answers a close attempt: closes an empty message, asks about a written one.
 void _kapat_sor(YazPenceresi* p);
 
