@@ -80,7 +80,7 @@ void surdurme_hatasi(AnaPencere* p, std::shared_ptr<api::Api> a, const api::Hata
   }
   giris_goster(p, red ? std::string_view() : std::string_view(h.mesaj));
   if (red) return;
-  auto* yeni = VARDELIN_GIRIS_SAYFASI(adw_toast_overlay_get_child(toasts(p)));
+  auto* yeni = VARDELIN_GIRIS_SAYFASI(gosterilen_sayfa(p));
   // The window outlives its pages.
   giris::surdurmeyi_sun(yeni, [p, a, yeni] { surdur(p, a, yeni); });
 }

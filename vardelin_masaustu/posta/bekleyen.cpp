@@ -26,7 +26,7 @@ Bekleyenler& bekleyenler(AnaPencere* w) {
 }
 
 PostaSayfasi* gosterilen(AnaPencere* w) {
-  GtkWidget* sayfa = adw_toast_overlay_get_child(app::toasts(w));
+  GtkWidget* sayfa = app::gosterilen_sayfa(w);
   return sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa) ? VARDELIN_POSTA_SAYFASI(sayfa) : nullptr;
 }
 
