@@ -60,6 +60,8 @@ TEST_F(YanitTesti, YanitGonderilirVeGonderilenlerYenilenir) {
   const Json g = Json::parse(istekler("/mail/send").back().govde);
   EXPECT_EQ(g["in_reply_to"], "<sprint-2026-12-18@ornek.example>");
   EXPECT_EQ(g["from_name"], "Deniz Yılmaz");
+  // The sent reply's dialog is gone before the next one is looked for.
+  ASSERT_TRUE(bekle_ki([&] { return pencere_bul() == nullptr; }));
 
   // Forwarding from "Sent": after the send the folder is reloaded silently.
   klasor_tikla("Sent");
