@@ -6,6 +6,7 @@
 // real store file in the test's own data folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,6 +173,42 @@ TEST_F(BekleyenTesti, KuyrukYenidenBaslayincaGider) {
   EXPECT_EQ(islem_istekleri()[0].second["ids"], Json::array({silinen}));
   EXPECT_EQ(satir(silinen), nullptr);
   EXPECT_TRUE(depodaki_kuyruk().empty());
+}
+
+// A listing that comes while an action still waits (its request got no
+// answer, and the one sent again is still under way) shows the action made:
+// the service still lists the messages, the list does not.
+TEST_F(BekleyenTesti, GecGelenListeBekleyeniGeriAlmaz) {
+  const Json c = kimlik(2), e = kimlik(3);
+  iki_sec(2);
+  // Read, then reset without acting on it; twice, since the transport sends a
+  // request again by itself when a reused connection is reset before any answer.
+  for (int i = 0; i < 2; ++i) {
+    sunucu_->sifirla();
+    sunucu_->sadece("/mail/bulk-archive");
+  }
+  eylem("arsivle");
+  ASSERT_TRUE(kuyruk().toast);
+  adw_toast_dismiss(kuyruk().toast.get());
+  ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; })) << bant();
+  const std::size_t denenen = islem_istekleri().size();
+
+  // The next attempt is held by the service until the listing is drawn.
+  sunucu_->gecikme(std::chrono::milliseconds(600000));
+  sunucu_->sadece("/mail/bulk-archive");
+  const std::size_t once = istekler("/mail/messages").size();
+  posta::yukle(posta_sayfasi(), true);
+  ASSERT_TRUE(istek_gelsin("/mail/messages", once));
+  ASSERT_TRUE(bekle_ki([this] { return sunucu_->bekleyen_sayisi() == 1; })) << "the archive sent again, held";
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_EQ(sunucu_->kutu(DEMO)["INBOX"].size(), satirlar().size() + 2) << "the service still lists them";
+  EXPECT_EQ(satir(c), nullptr);
+  EXPECT_EQ(satir(e), nullptr);
+  sunucu_->birak();
+  ASSERT_TRUE(bekle_ki([this] { return depodaki_kuyruk().empty(); }));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(islem_istekleri().size(), denenen + 1);
+  EXPECT_EQ(satir(c), nullptr);
 }
 
 // An action that waited and is then refused comes back on screen, with a
