@@ -184,18 +184,20 @@ TEST_F(BekleyenTesti, GecGelenListeBekleyeniGeriAlmaz) {
   // Read, then reset without acting on it; twice, since the transport sends a
   // request again by itself when a reused connection is reset before any answer.
   for (int i = 0; i < 2; ++i) {
-    sunucu_->sifirla();
     sunucu_->sadece("/mail/bulk-archive");
+    sunucu_->sifirla();
   }
   eylem("arsivle");
   ASSERT_TRUE(kuyruk().toast);
   adw_toast_dismiss(kuyruk().toast.get());
   ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; })) << bant();
+  // A reset on a fresh connection is not repeated: the second may be left.
+  sunucu_->arizalari_sil();
   const std::size_t denenen = islem_istekleri().size();
 
   // The next attempt is held by the service until the listing is drawn.
-  sunucu_->gecikme(std::chrono::milliseconds(600000));
   sunucu_->sadece("/mail/bulk-archive");
+  sunucu_->gecikme(std::chrono::milliseconds(600000));
   const std::size_t once = istekler("/mail/messages").size();
   posta::yukle(posta_sayfasi(), true);
   ASSERT_TRUE(istek_gelsin("/mail/messages", once));
@@ -227,11 +229,18 @@ TEST_F(BekleyenTesti, ReddedilenBekleyenGeriAlinir) {
   ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; })) << bant();
   EXPECT_EQ(satir(hedef), nullptr);
 
-  sunucu_ac();
-  sunucu_->cevap(403, R"({"detail": "Bu klasör kilitli"})");
+  // Queued before the service is back: an attempt of the client's own may
+  // reach it first.
   sunucu_->sadece("/mail/bulk-archive");
+  sunucu_->cevap(403, R"({"detail": "Bu klasör kilitli"})");
+  sunucu_ac();
   bant_tikla();
-  ASSERT_TRUE(bekle_ki([&] { return satir(hedef) != nullptr && satirlar().size() == once; })) << "undone on screen";
+  ASSERT_TRUE(bekle_ki([&] { return satir(hedef) != nullptr && satirlar().size() == once; }))
+      << "undone on screen; banner: " << bant() << "; archive requests: " << islem_istekleri().size()
+      << "; /me: " << istekler("/me").size()
+      << "; toast: " << toast_goruldu("“" + konu + "” arşivlenemedi: Bu klasör kilitli", 0)
+      << "; archived: " << sunucu_->kutu(DEMO)["Archive"].size() << "; rows " << satirlar().size() << "/" << once
+      << "; open: " << d().acik.has_value() << "; folder " << d().klasor;
   EXPECT_TRUE(toast_goruldu("“" + konu + "” arşivlenemedi: Bu klasör kilitli")) << konu;
   ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_TRUE(depodaki_kuyruk().empty());

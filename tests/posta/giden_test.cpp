@@ -148,9 +148,9 @@ TEST_F(GidenTesti, BelirsizGonderimKendiligindenTekrarlanmaz) {
   sunucu_->durdur();
   sunucu_->istekleri_sil();
   ASSERT_TRUE(yazip_gonder("Belki gitti"));
-  sunucu_ac();
-  sunucu_->isleyip_sifirla();
   sunucu_->sadece("/mail/send");
+  sunucu_->isleyip_sifirla();
+  sunucu_ac();
   posta::yukle(posta_sayfasi(), true);  // the service answers: the outbox goes
   ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }))
       << (durumlar().empty() ? "" : durumlar()[0]);
@@ -225,9 +225,9 @@ class GidenEkranTesti : public GidenTesti {
 TEST_F(GidenEkranTesti, GidenKutusu) {
   sunucu_->durdur();
   ASSERT_TRUE(yazip_gonder("Belki gitti"));
-  sunucu_ac();
-  sunucu_->isleyip_sifirla();
   sunucu_->sadece("/mail/send");
+  sunucu_->isleyip_sifirla();
+  sunucu_ac();
   posta::yukle(posta_sayfasi(), true);
   ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }));
   ASSERT_TRUE(liste_gelsin());

@@ -72,8 +72,8 @@ TEST_F(Ariza, SiraliArizalarBirKezUygulanir) {
 // A fault for one path waits for a request to it; the others pass it by and
 // still take the faults for any request in their order.
 TEST_F(Ariza, YolaOzguArizaOnuBekler) {
-  sunucu.cevap(403, R"({"detail": "Yasak"})");
   sunucu.sadece("/me");
+  sunucu.cevap(403, R"({"detail": "Yasak"})");
   sunucu.cevap(503, "{}");
   Yanit a = get("/yok"), b = get("/yok"), c = get("/me"), d = get("/me");
   EXPECT_EQ(a.status, 503);

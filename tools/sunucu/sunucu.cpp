@@ -240,6 +240,7 @@ struct Sunucu::Ic {
   mutable std::mutex kayit_kilidi;
   std::vector<Istek> kayitlar;
   std::deque<Ariza> arizalar;
+  std::string siradaki_yol;  // the path of the next fault queued (sadece)
 
   // Stalled answers wait for the server to stop.
   std::mutex durma_kilidi;
@@ -675,7 +676,7 @@ void Sunucu::ag_gecikmesi(std::chrono::milliseconds ms) { ic_->ag_gecikmesi_ms =
 
 void Sunucu::sadece(std::string yol) {
   std::lock_guard<std::mutex> l(ic_->kayit_kilidi);
-  if (!ic_->arizalar.empty()) ic_->arizalar.back().yol = std::move(yol);
+  ic_->siradaki_yol = std::move(yol);
 }
 
 void Sunucu::arizalari_sil() {
@@ -724,6 +725,8 @@ Json Sunucu::kutu(const std::string& eposta) const {
 namespace {
 void sira_ekle(Sunucu::Ic& ic, Ariza a) {
   std::lock_guard<std::mutex> l(ic.kayit_kilidi);
+  a.yol = std::move(ic.siradaki_yol);
+  ic.siradaki_yol.clear();
   ic.arizalar.push_back(std::move(a));
 }
 }  // namespace

@@ -96,8 +96,9 @@ class Sunucu {
   // Read the whole request and act on it, then reset the connection
   // without an answer: the service did the work, the client never hears.
   void isleyip_sifirla();
-  // The fault queued last waits for a request to this path under the
-  // prefix ("/mail/send"); requests to other paths pass it by.
+  // The next fault queued waits for a request to this path under the
+  // prefix ("/mail/send"); requests to other paths pass it by. Given before
+  // the fault, so that no request can take it in between.
   void sadece(std::string yol);
   void arizalari_sil();  // faults still queued are dropped
   // The delays of faults under way end now: what was to come after them
