@@ -3,23 +3,114 @@
 #include <X11/keysym.h>
 #include <gdk/x11/gdkx.h>
 
-// The root has the XTest library but not its development header: the call
-// used here, as the library exports it.
+// The root has the XTest library but not its development header: the calls
+// used here, as the library exports them.
 extern "C" int XTestFakeKeyEvent(Display*, unsigned int, int, unsigned long);
+extern "C" int XTestFakeButtonEvent(Display*, unsigned int, int, unsigned long);
+extern "C" int XTestFakeMotionEvent(Display*, int, int, int, unsigned long);
 
 namespace vardelin::test {
+namespace {
+
+// GTK 4.18 marks its X11 calls deprecated (the backend stays); Xvfb is X11.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+Display* ekran() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+Window pencere_kimligi(GdkSurface* s) { return gdk_x11_surface_get_xid(s); }
+G_GNUC_END_IGNORE_DEPRECATIONS
+
+// A key code that the map leaves empty, for characters it has no key for.
+KeyCode bos_tus(Display* d) {
+  static KeyCode bos = 0;
+  if (bos) return bos;
+  int en_az = 0, en_cok = 0, sutun = 0;
+  XDisplayKeycodes(d, &en_az, &en_cok);
+  KeySym* harita = XGetKeyboardMapping(d, static_cast<KeyCode>(en_az), en_cok - en_az + 1, &sutun);
+  for (int k = en_cok; k >= en_az && !bos; --k) {
+    bool dolu = false;
+    for (int j = 0; j < sutun; ++j) dolu |= harita[(k - en_az) * sutun + j] != NoSymbol;
+    if (!dolu) bos = static_cast<KeyCode>(k);
+  }
+  XFree(harita);
+  return bos;
+}
+
+void bas_birak(Display* d, KeyCode k, bool shift) {
+  const KeyCode sh = XKeysymToKeycode(d, XK_Shift_L);
+  if (shift) XTestFakeKeyEvent(d, sh, True, CurrentTime);
+  XTestFakeKeyEvent(d, k, True, CurrentTime);
+  XTestFakeKeyEvent(d, k, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(d, sh, False, CurrentTime);
+}
+
+}  // namespace
+
+void klavye_odagi(GtkWidget* w) {
+  Display* d = ekran();
+  XSetInputFocus(d, pencere_kimligi(gtk_native_get_surface(gtk_widget_get_native(w))), RevertToPointerRoot,
+                 CurrentTime);
+  XSync(d, False);
+}
 
 void ctrl_bas(guint tus) {
-  // GTK 4.18 marks its X11 calls deprecated (the backend stays); Xvfb is X11.
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  Display* d = gdk_x11_display_get_xdisplay(gdk_display_get_default());
-  G_GNUC_END_IGNORE_DEPRECATIONS
+  Display* d = ekran();
   const auto ctrl = XKeysymToKeycode(d, XK_Control_L);
   const auto k = XKeysymToKeycode(d, tus);
   XTestFakeKeyEvent(d, ctrl, True, CurrentTime);
   XTestFakeKeyEvent(d, k, True, CurrentTime);
   XTestFakeKeyEvent(d, k, False, CurrentTime);
   XTestFakeKeyEvent(d, ctrl, False, CurrentTime);
+  XFlush(d);
+}
+
+void tus_bas(guint tus, bool shift) {
+  Display* d = ekran();
+  bas_birak(d, XKeysymToKeycode(d, tus), shift);
+  XFlush(d);
+}
+
+void yaz_bas(const char* metin) {
+  Display* d = ekran();
+  for (const char* p = metin; *p; p = g_utf8_next_char(p)) {
+    const KeySym ks = gdk_unicode_to_keyval(g_utf8_get_char(p));
+    KeyCode k = XKeysymToKeycode(d, ks);
+    bool shift = false;
+    if (k) {
+      int sutun = 0;
+      KeySym* s = XGetKeyboardMapping(d, k, 1, &sutun);
+      if (sutun < 1 || s[0] != ks) {
+        shift = sutun > 1 && s[1] == ks;
+        if (!shift) k = 0;
+      }
+      XFree(s);
+    }
+    if (!k) {
+      k = bos_tus(d);
+      KeySym iki[2] = {ks, ks};
+      XChangeKeyboardMapping(d, k, 2, iki, 1);
+      XSync(d, False);
+    }
+    bas_birak(d, k, shift);
+  }
+  XFlush(d);
+}
+
+void fare_tikla(GtkWidget* w) {
+  Display* d = ekran();
+  GtkNative* n = gtk_widget_get_native(w);
+  graphene_point_t orta = GRAPHENE_POINT_INIT(static_cast<float>(gtk_widget_get_width(w)) / 2,
+                                              static_cast<float>(gtk_widget_get_height(w)) / 2);
+  graphene_point_t yerde;
+  if (!gtk_widget_compute_point(w, GTK_WIDGET(n), &orta, &yerde)) return;
+  double dx = 0, dy = 0;
+  gtk_native_get_surface_transform(n, &dx, &dy);
+  int x = 0, y = 0;
+  Window cocuk = 0;
+  XTranslateCoordinates(d, pencere_kimligi(gtk_native_get_surface(n)), DefaultRootWindow(d),
+                        static_cast<int>(static_cast<double>(yerde.x) + dx),
+                        static_cast<int>(static_cast<double>(yerde.y) + dy), &x, &y, &cocuk);
+  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XFlush(d);
 }
 

@@ -11,6 +11,7 @@
 #include "vardelin_masaustu/yaz/dosya_birakma.hpp"
 #include "vardelin_masaustu/yaz/ek_seridi.hpp"
 #include "vardelin_masaustu/yaz/gonderim.hpp"
+#include "vardelin_masaustu/yaz/tamamlama.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi_ic.hpp"
 
 using Durum = vardelin::yaz::YazDurum;
@@ -169,6 +170,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   d.bcc = satir(liste, "Gizli bilgi (Bcc)", "");
   gtk_widget_set_visible(GTK_WIDGET(d.bcc), FALSE);
   d.konu = satir(liste, "Konu", taslak.konu);
+  for (AdwEntryRow* alici : {d.kime, d.cc, d.bcc}) tamamlama_bagla(alici);
   gobj::baglan(d.bilgi_gizli, "clicked", [p](GtkButton* b) {
     gtk_widget_set_visible(GTK_WIDGET(p->d->cc), TRUE);
     gtk_widget_set_visible(GTK_WIDGET(p->d->bcc), TRUE);
@@ -335,6 +337,10 @@ Parcalar parcalar(YazPenceresi* p) {
 }
 
 const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return ekler(p->d->seridi); }
+
+void kisiler_ver(YazPenceresi* p, std::shared_ptr<const metin::KisiDizini> dizin) {
+  for (AdwEntryRow* alici : {p->d->kime, p->d->cc, p->d->bcc}) tamamlama_kisileri(alici, dizin);
+}
 
 YazDurum& durum(YazPenceresi* p) { return *p->d; }
 
