@@ -13,6 +13,7 @@
 #include "vardelin_masaustu/yaz/gonderim.hpp"
 #include "vardelin_masaustu/yaz/tamamlama.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi_ic.hpp"
+#include "vardelin_masaustu/yaz/yazim.hpp"
 
 using Durum = vardelin::yaz::YazDurum;
 
@@ -178,7 +179,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   });
   gtk_box_append(GTK_BOX(kutu), liste);
 
-  d.govde = GTK_TEXT_VIEW(gtk_text_view_new());
+  d.govde = yazim_gorunumu_yeni();
   gtk_text_view_set_wrap_mode(d.govde, GTK_WRAP_WORD_CHAR);
   gtk_accessible_update_property(GTK_ACCESSIBLE(d.govde), GTK_ACCESSIBLE_PROPERTY_LABEL, "İleti metni", -1);
   gtk_text_view_set_top_margin(d.govde, 12);
@@ -196,6 +197,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   GtkTextIter bas;
   gtk_text_buffer_get_start_iter(tampon, &bas);
   gtk_text_buffer_place_cursor(tampon, &bas);
+  yazim_bagla(d.govde);
   GtkWidget* govde_kaydirma = gtk_scrolled_window_new();
   gtk_widget_add_css_class(govde_kaydirma, "card");
   gtk_widget_set_vexpand(govde_kaydirma, TRUE);
