@@ -3,6 +3,8 @@
 #include <X11/keysym.h>
 #include <gdk/x11/gdkx.h>
 
+#include <map>
+
 // The root has the XTest library but not its development header: the calls
 // used here, as the library exports them.
 extern "C" int XTestFakeKeyEvent(Display*, unsigned int, int, unsigned long);
@@ -18,19 +20,27 @@ Display* ekran() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()
 Window pencere_kimligi(GdkSurface* s) { return gdk_x11_surface_get_xid(s); }
 G_GNUC_END_IGNORE_DEPRECATIONS
 
-// A key code that the map leaves empty, for characters it has no key for.
-KeyCode bos_tus(Display* d) {
-  static KeyCode bos = 0;
-  if (bos) return bos;
+// The key of a character the map has no key for: an empty key code of its
+// own, given that character once. Each has its own key, so a key pressed for
+// one is never remapped for another before GTK has read it.
+KeyCode ek_tus(Display* d, KeySym ks) {
+  static std::map<KeySym, KeyCode> verilen;
+  if (auto i = verilen.find(ks); i != verilen.end()) return i->second;
   int en_az = 0, en_cok = 0, sutun = 0;
   XDisplayKeycodes(d, &en_az, &en_cok);
   KeySym* harita = XGetKeyboardMapping(d, static_cast<KeyCode>(en_az), en_cok - en_az + 1, &sutun);
+  KeyCode bos = 0;
   for (int k = en_cok; k >= en_az && !bos; --k) {
     bool dolu = false;
     for (int j = 0; j < sutun; ++j) dolu |= harita[(k - en_az) * sutun + j] != NoSymbol;
     if (!dolu) bos = static_cast<KeyCode>(k);
   }
   XFree(harita);
+  if (!bos) return 0;
+  KeySym iki[2] = {ks, ks};
+  XChangeKeyboardMapping(d, bos, 2, iki, 1);
+  XSync(d, False);
+  verilen[ks] = bos;
   return bos;
 }
 
@@ -83,22 +93,18 @@ void yaz_bas(const char* metin) {
       }
       XFree(s);
     }
-    if (!k) {
-      k = bos_tus(d);
-      KeySym iki[2] = {ks, ks};
-      XChangeKeyboardMapping(d, k, 2, iki, 1);
-      XSync(d, False);
-    }
+    if (!k) k = ek_tus(d, ks);
     bas_birak(d, k, shift);
   }
   XFlush(d);
 }
 
-void fare_tikla(GtkWidget* w) {
+void fare_tikla(GtkWidget* w) { fare_tikla(w, gtk_widget_get_width(w) / 2.0, gtk_widget_get_height(w) / 2.0, 1); }
+
+void fare_tikla(GtkWidget* w, double x0, double y0, unsigned dugme) {
   Display* d = ekran();
   GtkNative* n = gtk_widget_get_native(w);
-  graphene_point_t orta = GRAPHENE_POINT_INIT(static_cast<float>(gtk_widget_get_width(w)) / 2,
-                                              static_cast<float>(gtk_widget_get_height(w)) / 2);
+  graphene_point_t orta = GRAPHENE_POINT_INIT(static_cast<float>(x0), static_cast<float>(y0));
   graphene_point_t yerde;
   if (!gtk_widget_compute_point(w, GTK_WIDGET(n), &orta, &yerde)) return;
   double dx = 0, dy = 0;
@@ -109,8 +115,8 @@ void fare_tikla(GtkWidget* w) {
                         static_cast<int>(static_cast<double>(yerde.x) + dx),
                         static_cast<int>(static_cast<double>(yerde.y) + dy), &x, &y, &cocuk);
   XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XTestFakeButtonEvent(d, dugme, True, CurrentTime);
+  XTestFakeButtonEvent(d, dugme, False, CurrentTime);
   XFlush(d);
 }
 

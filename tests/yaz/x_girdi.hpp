@@ -28,4 +28,7 @@ void yaz_bas(const char* metin);
 // window or a popover).
 void fare_tikla(GtkWidget* w);
 
+// Clicks button `dugme` (1 primary, 3 secondary) at (x, y) of `w`.
+void fare_tikla(GtkWidget* w, double x, double y, unsigned dugme);
+
 }  // namespace vardelin::test

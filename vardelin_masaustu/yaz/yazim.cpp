@@ -14,10 +14,6 @@ namespace vardelin::yaz {
 namespace {
 
 constexpr const char* ANAHTAR = "vardelin-yazim";
-// libspelling leaves out text under a tag of this name (GtkSourceView's name
-// for the spans its languages mark as not to be checked); here the quoted
-// lines get it.
-constexpr const char* DENETLENMEZ = "gtksourceview:context-classes:no-spell-check";
 
 // The checking of one text view, living as long as the view.
 struct Yazim {
@@ -36,10 +32,14 @@ Yazim* yazim(GtkTextView* g) { return static_cast<Yazim*>(g_object_get_data(G_OB
 
 bool alinti_mi(const GtkTextIter& satir_basi) { return gtk_text_iter_get_char(&satir_basi) == '>'; }
 
-// Marks the lines ilk..son (clamped to the buffer) quoted or not.
+// Marks the lines ilk..son (clamped to the buffer) quoted or not. A line
+// that becomes quoted loses its misspelling marks; one that stops being
+// quoted has the text checked again.
 void satirlari_isaretle(Yazim& y, int ilk, int son) {
   const int satir_sayisi = gtk_text_buffer_get_line_count(y.tampon);
   son = std::min(son, satir_sayisi - 1);
+  bool yeniden = false;
+  GtkTextTag* yanlis = y.uyarlayici ? spelling_text_buffer_adapter_get_tag(y.uyarlayici.get()) : nullptr;
   for (int n = std::max(ilk, 0); n <= son; ++n) {
     GtkTextIter bas, sonu;
     gtk_text_buffer_get_iter_at_line(y.tampon, &bas, n);
@@ -47,18 +47,14 @@ void satirlari_isaretle(Yazim& y, int ilk, int son) {
     if (!gtk_text_iter_ends_line(&sonu)) gtk_text_iter_forward_to_line_end(&sonu);
     const bool isaretli = gtk_text_iter_has_tag(&bas, y.alinti);
     if (alinti_mi(bas)) {
-      // Re-applied only where the line is not wholly marked already.
-      GtkTextIter ileri = bas;
-      if (!isaretli || !gtk_text_iter_forward_to_tag_toggle(&ileri, y.alinti) ||
-          gtk_text_iter_compare(&ileri, &sonu) < 0)
-        gtk_text_buffer_apply_tag(y.tampon, y.alinti, &bas, &sonu);
-    } else {
-      GtkTextIter ileri = bas;
-      if (isaretli ||
-          (gtk_text_iter_forward_to_tag_toggle(&ileri, y.alinti) && gtk_text_iter_compare(&ileri, &sonu) < 0))
-        gtk_text_buffer_remove_tag(y.tampon, y.alinti, &bas, &sonu);
+      gtk_text_buffer_apply_tag(y.tampon, y.alinti, &bas, &sonu);
+      if (yanlis) gtk_text_buffer_remove_tag(y.tampon, yanlis, &bas, &sonu);
+    } else if (isaretli) {
+      gtk_text_buffer_remove_tag(y.tampon, y.alinti, &bas, &sonu);
+      yeniden = true;
     }
   }
+  if (yeniden && y.uyarlayici) spelling_text_buffer_adapter_invalidate_all(y.uyarlayici.get());
 }
 
 gboolean bekleyenleri_isaretle(gpointer veri) noexcept {
@@ -128,13 +124,25 @@ void yazim_bagla(GtkTextView* g) {
     y->uyarlayici = {};
     y->tampon_ref = {};
   });
-  y->alinti = gtk_text_buffer_create_tag(y->tampon, DENETLENMEZ, nullptr);
+  y->alinti = gtk_text_buffer_create_tag(y->tampon, nullptr, nullptr);
   satirlari_isaretle(*y, 0, gtk_text_buffer_get_line_count(y->tampon) - 1);
 
   auto denetci = gobj::Ref<SpellingChecker>::al(denetleyici());
   y->uyarlayici = gobj::Ref<SpellingTextBufferAdapter>::al(
       spelling_text_buffer_adapter_new(GTK_SOURCE_BUFFER(y->tampon), denetci.get()));
   spelling_text_buffer_adapter_set_enabled(y->uyarlayici.get(), TRUE);
+  // A misspelling mark never lands on a quoted line. (The marks are applied
+  // by the adapter as it goes through the text; stopping the tag's
+  // application keeps them off the lines this file marks as quoted.)
+  gobj::baglan(
+      y->tampon, "apply-tag",
+      [y](GtkTextBuffer* b, GtkTextTag* t, GtkTextIter* bas, GtkTextIter*) {
+        if (!y->uyarlayici || t != spelling_text_buffer_adapter_get_tag(y->uyarlayici.get())) return;
+        GtkTextIter satir = *bas;
+        gtk_text_iter_set_line_offset(&satir, 0);
+        if (alinti_mi(satir)) g_signal_stop_emission_by_name(b, "apply-tag");
+      },
+      g);
   gtk_text_view_set_extra_menu(g, spelling_text_buffer_adapter_get_menu_model(y->uyarlayici.get()));
   gtk_widget_insert_action_group(GTK_WIDGET(g), "spelling", G_ACTION_GROUP(y->uyarlayici.get()));
 
