@@ -4,7 +4,7 @@
 # includes; tsort finds a cycle among them.
 set -uo pipefail
 kok=$1/vardelin_masaustu
-CEKIRDEK=(api store metin)
+CEKIRDEK=(api store metin depo)
 ARAYUZ='app|giris|posta|yaz|widgets'
 kotu=0
 kenarlar=""

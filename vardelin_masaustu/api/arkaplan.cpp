@@ -219,11 +219,71 @@ class Havuz {
   bool kapandi_ = false;
 };
 
-// The delivery outlives the pool: the pool is destroyed, and its workers
-// joined, first.
+}  // namespace
+
+struct SiraliKuyruk::Ic {
+  std::mutex mutex;
+  std::condition_variable kosul;
+  std::deque<GorevPtr> kuyruk;
+  bool kapali = false;
+  std::thread is_parcacigi;
+};
+
+namespace {
+
+// Every serial queue that may still have work, so that arkaplan_bitir can
+// wait for it.
+class Kuyruklar {
+ public:
+  ~Kuyruklar() {
+    // A queue whose last owner was its own task was never joined; the
+    // process is ending.
+    for (auto& k : liste_)
+      if (k->is_parcacigi.joinable()) k->is_parcacigi.detach();
+  }
+
+  // False after bitir: the queue is closed from the start.
+  bool ekle(const std::shared_ptr<SiraliKuyruk::Ic>& k) {
+    std::lock_guard kilit(mutex_);
+    if (bitti_) return false;
+    liste_.push_back(k);
+    return true;
+  }
+
+  void cikar(const SiraliKuyruk::Ic* k) {
+    std::lock_guard kilit(mutex_);
+    std::erase_if(liste_, [k](const auto& x) { return x.get() == k; });
+  }
+
+  void bitir() {
+    std::vector<std::shared_ptr<SiraliKuyruk::Ic>> hepsi;
+    {
+      std::lock_guard kilit(mutex_);
+      bitti_ = true;
+      hepsi.swap(liste_);
+    }
+    for (auto& k : hepsi) {
+      {
+        std::lock_guard kilit(k->mutex);
+        k->kapali = true;
+      }
+      k->kosul.notify_all();
+      if (k->is_parcacigi.joinable() && k->is_parcacigi.get_id() != std::this_thread::get_id()) k->is_parcacigi.join();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<SiraliKuyruk::Ic>> liste_;
+  bool bitti_ = false;
+};
+
+// The delivery outlives the pool and the serial queues: they are destroyed,
+// and their threads joined, first.
 struct Arkaplan {
   Teslim teslim;
   Havuz havuz{teslim};
+  Kuyruklar kuyruklar;
 };
 
 Arkaplan& arkaplan() {
@@ -240,6 +300,8 @@ void havuza_at(std::unique_ptr<Gorev> gorev) {
   arkaplan().havuz.at(std::move(gorev));
 }
 
+void teslime_ver(std::unique_ptr<Gorev> gorev) { arkaplan().teslim.ekle(std::move(gorev)); }
+
 void hata_satiri(const Hata& h) {
   // One write so that lines of concurrent tasks do not interleave.
   const std::string satir = "async hata: " + h.mesaj + "\n";
@@ -253,7 +315,53 @@ void arkaplan_bitir() {
   Arkaplan& a = arkaplan();
   a.teslim.kapat();
   a.havuz.bitir();
+  a.kuyruklar.bitir();
   a.teslim.bosalt();
+}
+
+SiraliKuyruk::SiraliKuyruk() : ic_(std::make_shared<Ic>()) {
+  if (!arkaplan().kuyruklar.ekle(ic_)) {
+    ic_->kapali = true;
+    return;
+  }
+  ic_->is_parcacigi = std::thread([ic = ic_] {
+    Teslim& teslim = arkaplan().teslim;
+    std::unique_lock kilit(ic->mutex);
+    for (;;) {
+      ic->kosul.wait(kilit, [&] { return ic->kapali || !ic->kuyruk.empty(); });
+      if (ic->kuyruk.empty()) return;  // closed and nothing left to run
+      GorevPtr g = std::move(ic->kuyruk.front());
+      ic->kuyruk.pop_front();
+      kilit.unlock();
+      g->calis();
+      if (g->geri_var()) teslim.ekle(std::move(g));
+      g.reset();
+      kilit.lock();
+    }
+  });
+}
+
+SiraliKuyruk::~SiraliKuyruk() {
+  {
+    std::lock_guard kilit(ic_->mutex);
+    ic_->kapali = true;
+  }
+  ic_->kosul.notify_all();
+  if (!ic_->is_parcacigi.joinable() || ic_->is_parcacigi.get_id() == std::this_thread::get_id()) return;
+  ic_->is_parcacigi.join();
+  arkaplan().kuyruklar.cikar(ic_.get());
+}
+
+void SiraliKuyruk::at(std::unique_ptr<detail::Gorev> gorev) {
+  {
+    std::lock_guard kilit(ic_->mutex);
+    if (!ic_->kapali) {
+      ic_->kuyruk.push_back(std::move(gorev));
+      ic_->kosul.notify_one();
+      return;
+    }
+  }
+  gorev.reset();  // refused: destroyed on the caller's thread, outside the lock
 }
 
 }  // namespace vardelin::api

@@ -208,4 +208,36 @@ void run_async(std::shared_ptr<Takip> takip, IlerlemeFn ilerleme, F is_,
 // task started after it is not run; its callbacks are destroyed at once.
 void arkaplan_bitir();
 
+// A serial queue on a thread of its own, for work that must not wait behind
+// the pool's service calls nor run two at a time (a database connection):
+// tasks run one after the other in the order given, and their outcomes come
+// back to the main loop exactly like run_async's, through the same delivery.
+// arkaplan_bitir waits for every queue's work as it does for the pool's.
+class SiraliKuyruk {
+ public:
+  SiraliKuyruk();
+  // Work already queued still runs. The destructor waits for it, unless it
+  // runs on the queue's own thread (the last owner was a task's capture):
+  // then arkaplan_bitir does.
+  ~SiraliKuyruk();
+  SiraliKuyruk(const SiraliKuyruk&) = delete;
+  SiraliKuyruk& operator=(const SiraliKuyruk&) = delete;
+
+  // From the interface thread. After arkaplan_bitir the task is destroyed
+  // here, unrun.
+  void at(std::unique_ptr<detail::Gorev> gorev);
+
+  struct Ic;
+
+ private:
+  std::shared_ptr<Ic> ic_;
+};
+
+namespace detail {
+// Hands a task to the main loop's delivery as it is: one that has run gets
+// its callback called there; one that has not is only destroyed there (a
+// callback that must be released on the interface thread).
+void teslime_ver(std::unique_ptr<Gorev> gorev);
+}  // namespace detail
+
 }  // namespace vardelin::api

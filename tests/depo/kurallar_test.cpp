@@ -1,0 +1,160 @@
+// The store's pure rules: the paging merge, folding for the index, the query
+// built from what the user typed, the account's key and the bound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vardelin_masaustu/depo/depo.hpp"
+
+namespace {
+
+using vardelin::Json;
+using namespace vardelin::depo;
+
+// A listing of summaries with these ids: a number stands for a numeric id,
+// a text in quotes for a text id.
+Json liste(const std::vector<Json>& kimlikler) {
+  Json l = Json::array();
+  for (const auto& k : kimlikler) l.push_back(Json{{"id", k}, {"subject", "s"}});
+  return l;
+}
+
+std::vector<Json> kimlikler(const Json& l) {
+  std::vector<Json> v;
+  for (const auto& o : l) v.push_back(o.at("id"));
+  return v;
+}
+
+struct BirlesimDurumu {
+  const char* ad;
+  Json eski;
+  Json yeni;
+  std::size_t istenen;
+  std::vector<Json> beklenen;
+};
+
+TEST(ListeBirlestir, Durumlar) {
+  const std::vector<BirlesimDurumu> durumlar = {
+      {"refresh over paged older mail keeps the older part",
+       liste({10, 9, 8, 7, 6, 5}),
+       liste({11, 10, 9}),
+       3,
+       {11, 10, 9, 8, 7, 6, 5}},
+      {"a message gone within the answered range is dropped",
+       liste({10, 9, 8, 7, 6}),
+       liste({11, 10, 8}),
+       3,
+       {11, 10, 8, 7, 6}},
+      {"an answer shorter than asked is the whole folder", liste({10, 9, 8, 7}), liste({11, 10}), 3, {11, 10}},
+      {"an empty answer empties the folder", liste({3, 2, 1}), Json::array(), 100, {}},
+      {"no overlap with a full answer keeps the stored ones below",
+       liste({5, 4}),
+       liste({9, 8, 7}),
+       3,
+       {9, 8, 7, 5, 4}},
+      {"paging deeper: the answer holds all the stored ones", liste({10, 9}), liste({10, 9, 8, 7}), 4, {10, 9, 8, 7}},
+      {"ids compare by type: 7 and \"7\" are two messages", liste({"7", 6}), liste({8, 7}), 2, {8, 7, "7", 6}},
+      {"duplicates in the answer: the first is kept", liste({}), liste({3, 3, 2}), 3, {3, 2}},
+      {"a garbled answer changes nothing", liste({3, 2, 1}), Json{{"error", "x"}}, 100, {3, 2, 1}},
+      {"null answer changes nothing", liste({3, 2}), Json(), 100, {3, 2}},
+      {"nothing stored before", Json(), liste({2, 1}), 2, {2, 1}},
+      {"an order change at the top follows the answer", liste({3, 2, 1, 0}), liste({2, 3}), 2, {2, 3, 1, 0}},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    EXPECT_EQ(kimlikler(liste_birlestir(d.eski, d.yeni, d.istenen)), d.beklenen);
+  }
+}
+
+TEST(ListeBirlestir, KayitlarOlduguGibiKalir) {
+  // A stored summary below the answer keeps its members (flags, preview).
+  Json eski = Json::array({Json{{"id", 2}, {"seen", false}}, Json{{"id", 1}, {"seen", true}, {"preview", "p"}}});
+  Json yeni = Json::array({Json{{"id", 3}}, Json{{"id", 2}, {"seen", true}}});
+  Json sonuc = liste_birlestir(eski, yeni, 2);
+  ASSERT_EQ(sonuc.size(), 3u);
+  EXPECT_EQ(sonuc[1], yeni[1]);  // the answer wins over the stored copy
+  EXPECT_EQ(sonuc[2], eski[1]);
+}
+
+TEST(Katla, TurkceHarfler) {
+  struct D {
+    const char* girdi;
+    const char* beklenen;
+  };
+  const std::vector<D> durumlar = {
+      {"İSTANBUL", "istanbul"},
+      {"ILIK", "ilik"},
+      {"ılık", "ilik"},
+      {"Şeker", "şeker"},
+      {"ÇĞÖÜ", "çğöü"},
+      {"Straße", "straße"},
+      {"i̇", "i"},
+      {"", ""},
+      {"ABC def", "abc def"},
+      {"\xff"
+       "A",
+       "\xef\xbf\xbd"
+       "a"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.girdi);
+    EXPECT_EQ(katla(d.girdi), d.beklenen);
+  }
+}
+
+TEST(FtsSorgusu, Durumlar) {
+  struct D {
+    const char* yazilan;
+    const char* beklenen;
+  };
+  const std::vector<D> durumlar = {
+      {"", ""},
+      {"   ", ""},
+      {"Topl", "\"topl\"*"},
+      {"İstanbul ILIK", "\"istanbul\"* \"ilik\"*"},
+      {"  a\u00a0b  ", "\"a\"* \"b\"*"},  // the project's white space, no-break space among it
+      {"say \"merhaba\"", "\"say\"* \"\"\"merhaba\"\"\"*"},
+      {"a* OR b", "\"a*\"* \"or\"* \"b\"*"},
+      {"- ( ) *", ""},
+      {"ali@ornek.com", "\"ali@ornek.com\"*"},
+      {"NEAR(x", "\"near(x\"*"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.yazilan);
+    EXPECT_EQ(fts_sorgusu(d.yazilan), d.beklenen);
+  }
+}
+
+TEST(Hesap, AnahtarVeDosya) {
+  EXPECT_EQ(hesap_anahtari(" Ayse@Ornek.COM\t"), "ayse@ornek.com");
+  EXPECT_EQ(depo_yolu("/d", "Ayse@Ornek.COM"), depo_yolu("/d", "ayse@ornek.com "));
+  EXPECT_NE(depo_yolu("/d", "ayse@ornek.com"), depo_yolu("/d", "ayse@ornek.co"));
+  const std::string ad = depo_yolu("/d", "ayse@ornek.com").filename().string();
+  EXPECT_EQ(ad.find("ayse"), std::string::npos);
+  EXPECT_EQ(ad.size(), 64u + 3u);  // SHA-256 in hex and ".db"
+}
+
+TEST(GovdeSiniri, Ayardan) {
+  struct D {
+    const char* ad;
+    Json ayarlar;
+    std::int64_t beklenen;
+  };
+  const std::vector<D> durumlar = {
+      {"absent", Json::object(), GOVDE_SINIRI},
+      {"not an object", Json::array(), GOVDE_SINIRI},
+      {"MB", Json{{GOVDE_SINIRI_AYARI, 20}}, 20'000'000},
+      {"zero keeps no body", Json{{GOVDE_SINIRI_AYARI, 0}}, 0},
+      {"negative", Json{{GOVDE_SINIRI_AYARI, -5}}, GOVDE_SINIRI},
+      {"text", Json{{GOVDE_SINIRI_AYARI, "20"}}, GOVDE_SINIRI},
+      {"fraction", Json{{GOVDE_SINIRI_AYARI, 1.5}}, GOVDE_SINIRI},
+      {"beyond any disk", Json{{GOVDE_SINIRI_AYARI, 9'000'000'000'000LL}}, GOVDE_SINIRI},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    EXPECT_EQ(govde_siniri(d.ayarlar), d.beklenen);
+  }
+}
+
+}  // namespace

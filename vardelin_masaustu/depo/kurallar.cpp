@@ -1,0 +1,184 @@
+// The store's pure rules: the account's key and file, the bound from the
+// settings, the paging merge, and folding for the search index.
+#include <glib.h>
+
+#include <cstdlib>
+#include <string>
+#include <unordered_set>
+
+#include "vardelin_masaustu/depo/depo.hpp"
+#include "vardelin_masaustu/depo/depo_ic.hpp"
+#include "vardelin_masaustu/metin/bicim.hpp"
+#include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/metin/isaret.hpp"
+#include "vardelin_masaustu/store/dosya.hpp"
+#include "vardelin_masaustu/store/store.hpp"
+
+namespace vardelin::depo {
+
+std::filesystem::path depo_dizini() {
+  namespace fs = std::filesystem;
+  if constexpr (store::WINDOWS) {
+    return store::utf8_yol(g_get_user_data_dir()) / "Vardelin" / "depo";
+  } else if constexpr (store::MACOS) {
+    return store::CONFIG_DIR() / "depo";
+  } else {
+    // Read at each call rather than through g_get_user_data_dir, which keeps
+    // the first value for the whole process.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path kok;
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+      kok = xdg;
+    } else {
+      const char* ev = std::getenv("HOME");
+      kok = fs::path(ev && *ev ? ev : g_get_home_dir()) / ".local" / "share";
+    }
+    return kok / "vardelin" / "depo";
+  }
+}
+
+std::string hesap_anahtari(std::string_view adres) { return metin::kucuk(metin::kirp_gorunum(adres)); }
+
+std::filesystem::path depo_yolu(const std::filesystem::path& dizin, std::string_view adres) {
+  const std::string anahtar = hesap_anahtari(adres);
+  gchar* ozet =
+      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(anahtar.data()), anahtar.size());
+  std::string ad = std::string(ozet) + ".db";
+  g_free(ozet);
+  return dizin / ad;
+}
+
+std::int64_t govde_siniri(const Json& ayarlar) {
+  const Json* u = uye(ayarlar, GOVDE_SINIRI_AYARI);
+  if (!u || !u->is_number_integer()) return GOVDE_SINIRI;
+  const auto mb = u->get<std::int64_t>();
+  // Above this the bound is no bound: more than any disk holds.
+  if (mb < 0 || mb > 1'000'000'000) return GOVDE_SINIRI;
+  return mb * 1000 * 1000;
+}
+
+Json liste_birlestir(const Json& eski, const Json& yeni, std::size_t istenen) {
+  if (!yeni.is_array()) return eski.is_array() ? eski : Json::array();
+  Json sonuc = Json::array();
+  std::unordered_set<std::string> gorulen;
+  for (const Json& o : yeni)
+    if (gorulen.insert(kimlik_anahtari(o)).second) sonuc.push_back(o);
+  if (yeni.size() < istenen || !eski.is_array()) return sonuc;
+  // The stored ones below the deepest that the answer also holds are older
+  // than all of it; above that point the answer is the truth.
+  std::size_t bas = 0;
+  for (std::size_t i = eski.size(); i-- > 0;) {
+    if (gorulen.count(kimlik_anahtari(eski[i]))) {
+      bas = i + 1;
+      break;
+    }
+  }
+  for (std::size_t i = bas; i < eski.size(); ++i)
+    if (gorulen.insert(kimlik_anahtari(eski[i])).second) sonuc.push_back(eski[i]);
+  return sonuc;
+}
+
+std::string katla(std::string_view s) {
+  const std::string kucuk = metin::kucuk(s);
+  std::string sonuc;
+  sonuc.reserve(kucuk.size());
+  char32_t onceki = 0;
+  for (std::size_t i = 0; i < kucuk.size();) {
+    char32_t c = metin::utf8_oku(kucuk, i);
+    if (c == U'\u0131') c = U'i';                    // ı
+    if (c == U'\u0307' && onceki == U'i') continue;  // the dot of İ's lower case
+    metin::utf8_ekle(sonuc, c);
+    onceki = c;
+  }
+  return sonuc;
+}
+
+namespace {
+
+// Whether the word holds anything the index's tokenizer keeps: a letter or a
+// digit (every character beyond ASCII counts, as the tokenizer's own tables
+// are not at hand).
+bool aranir(std::string_view kelime) {
+  for (unsigned char c : kelime)
+    if (c >= 0x80 || g_ascii_isalnum(static_cast<char>(c))) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string fts_sorgusu(std::string_view yazilan) {
+  const std::string k = katla(yazilan);
+  std::string sorgu;
+  std::size_t i = 0;
+  while (i < k.size()) {
+    std::size_t bas = i;
+    std::size_t j = i;
+    while (j < k.size()) {
+      std::size_t sonraki = j;
+      if (metin::bosluk_mu(metin::utf8_oku(k, sonraki))) break;
+      j = sonraki;
+    }
+    const std::string_view kelime(k.data() + bas, j - bas);
+    // Past the white space.
+    i = j;
+    while (i < k.size()) {
+      std::size_t sonraki = i;
+      if (!metin::bosluk_mu(metin::utf8_oku(k, sonraki))) break;
+      i = sonraki;
+    }
+    if (kelime.empty() || !aranir(kelime)) continue;
+    if (!sorgu.empty()) sorgu += ' ';
+    sorgu += '"';
+    for (char c : kelime) {
+      if (c == '"') sorgu += '"';
+      sorgu += c;
+    }
+    sorgu += "\"*";
+  }
+  return sorgu;
+}
+
+namespace {
+
+// Header values as the list shows them: encoded words decoded.
+void ekle(std::string& hedef, const Json& kayit, std::string_view ad) {
+  const std::string d = yazi(kayit, ad);
+  if (d.empty()) return;
+  if (!hedef.empty()) hedef += '\n';
+  hedef += metin::_coz(d);
+}
+
+// The body text the index takes from one message, at most this many bytes:
+// search as you type needs the start of a long mail, not its whole archive.
+constexpr std::size_t GOVDE_DIZIN_SINIRI = 100'000;
+
+}  // namespace
+
+std::string _ozet_metni(const Json& ozet) {
+  std::string m;
+  ekle(m, ozet, "subject");
+  ekle(m, ozet, "from");
+  ekle(m, ozet, "to");
+  ekle(m, ozet, "cc");
+  const std::string onizleme = yazi(ozet, "preview");
+  if (!onizleme.empty()) m += "\n" + onizleme;
+  return katla(m);
+}
+
+std::string _govde_metni(const Json& ileti) {
+  std::string g = yazi(ileti, "body");
+  if (metin::kirp_gorunum(g).empty()) {
+    const std::string html = yazi(ileti, "body_html");
+    if (!html.empty()) g = metin::html_metin(std::string_view(html).substr(0, 4 * GOVDE_DIZIN_SINIRI));
+  }
+  if (g.size() > GOVDE_DIZIN_SINIRI) {
+    std::size_t n = GOVDE_DIZIN_SINIRI;
+    while (n > 0 && (static_cast<unsigned char>(g[n]) & 0xC0) == 0x80) --n;  // not inside a character
+    g.resize(n);
+  }
+  return katla(g);
+}
+
+std::int64_t _simdi() { return g_get_real_time() / G_USEC_PER_SEC; }
+
+}  // namespace vardelin::depo
