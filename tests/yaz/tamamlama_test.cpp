@@ -13,7 +13,9 @@
 #include "tests/ortak/oturum_ortam.hpp"
 #include "tests/yaz/x_girdi.hpp"
 #include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 #include "vardelin_masaustu/yaz/tamamlama.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
@@ -205,6 +207,90 @@ TEST_F(Tamamlama, KisilerGelmedenHicbirSeySunulmaz) {
   ASSERT_TRUE(bekle_ki([&] { return !odakta(s.kime); }));
   EXPECT_FALSE(acik(s.kime));
   EXPECT_EQ(metin(s.kime), "ay");
+}
+
+// The mailbox gives the dialog the known people of the account's store:
+// who the user wrote to (the Sent folder's recipients) first, by how often,
+// then who wrote to the user; a send counts for the store at once.
+class DepodanTamamlama : public OturumTesti {};
+
+Json ozet(int kimlik, const char* kimden, const char* kime, const char* tarih) {
+  return Json{{"id", kimlik}, {"from", kimden}, {"to", kime}, {"subject", "Konu"}, {"date", tarih}, {"seen", true}};
+}
+
+TEST_F(DepodanTamamlama, DoluDepodanSiraylaGelirGonderilenSayilir) {
+  depo::Secenekler sec;
+  sec.dizin = std::string(g_get_home_dir()) + "/depo-testi";
+  auto depo = depo::Depo::ac(DEMO, sec);
+  ASSERT_TRUE(depo->acik());
+  Json gonderilenler = Json::array();
+  gonderilenler.push_back(ozet(1, DEMO, "Ayla Demir <ayla@posta.tr>", "Mon, 01 Jan 2029 10:00:00 +0000"));
+  gonderilenler.push_back(
+      ozet(2, DEMO, "Ayla Demir <ayla@posta.tr>, Ayşe Yılmaz <ayse@ornek.com.tr>", "Sun, 31 Dec 2028 10:00:00 +0000"));
+  gonderilenler.push_back(ozet(3, DEMO, "Ayla Demir <ayla@posta.tr>", "Sat, 30 Dec 2028 10:00:00 +0000"));
+  ASSERT_TRUE(depo->liste_yaz("Sent", gonderilenler));
+  Json gelenler = Json::array();
+  for (int i = 0; i < 5; ++i)
+    gelenler.push_back(ozet(10 + i, "Aynur Kaya <aynur@ornek.com.tr>", DEMO, "Mon, 01 Jan 2029 09:00:00 +0000"));
+  ASSERT_TRUE(depo->liste_yaz("INBOX", gelenler));
+
+  giris_yap(DEMO, DEMO_SIFRE);
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  posta::kisi_deposu_ata(posta_sayfasi(), depo);
+  g_action_group_activate_action(G_ACTION_GROUP(pencere()), "yaz", nullptr);
+  YazPenceresi* p = nullptr;
+  ASSERT_TRUE(bekle_ki([&] {
+    AdwDialog* d = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
+    p = d && VARDELIN_IS_YAZ_PENCERESI(d) ? VARDELIN_YAZ_PENCERESI(d) : nullptr;
+    return p != nullptr;
+  }));
+  AdwEntryRow* kime = yaz::parcalar(p).kime;
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_mapped(GTK_WIDGET(kime)); }));
+  gtk_widget_grab_focus(GTK_WIDGET(kime));
+  ASSERT_TRUE(bekle_ki([&] { return odakta(kime); }));
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(kime)));
+  klavye_odagi(GTK_WIDGET(kime));
+
+  GtkListBox* liste = yaz::tamamlama_listesi(kime);
+  auto adresler = [&] {
+    std::vector<std::string> v;
+    for (int i = 0; GtkListBoxRow* r = gtk_list_box_get_row_at_index(liste, i); ++i) {
+      GtkWidget* son = gtk_widget_get_last_child(gtk_list_box_row_get_child(r));
+      v.emplace_back(gtk_label_get_text(GTK_LABEL(son)));
+    }
+    return v;
+  };
+  const std::vector<std::string> beklenen{"ayla@posta.tr", "ayse@ornek.com.tr", "aynur@ornek.com.tr"};
+  // The store's tasks run and report in order: once a later one has
+  // reported, the people have reached the dialog.
+  bool sonraki = false;
+  depo->is([](depo::Depo&) { return true; }, [&](bool) { sonraki = true; });
+  ASSERT_TRUE(bekle_ki([&] { return sonraki; }, 15000));
+  yaz_bas("ay");
+  ASSERT_TRUE(bekle_ki([&] { return adresler() == beklenen; })) << testing::PrintToString(adresler());
+  tus_bas(GDK_KEY_Down);
+  tus_bas(GDK_KEY_Down);
+  tus_bas(GDK_KEY_Return);
+  ASSERT_TRUE(bekle_ki(
+      [&] { return std::string(gtk_editable_get_text(GTK_EDITABLE(kime))) == "Ayşe Yılmaz <ayse@ornek.com.tr>, "; }));
+  gtk_editable_set_text(GTK_EDITABLE(yaz::parcalar(p).konu), "Selam");
+  yaz::gonder_(p);
+  ASSERT_TRUE(bekle_ki([&] { return !istekler("/mail/send").empty(); }, 15000));
+
+  // The send counts: Ayşe was written to twice now.
+  auto yazilan = [&] {
+    int n = -1;
+    bool geldi = false;
+    depo->is([](depo::Depo& d) { return d.kisiler(); },
+             [&](std::vector<metin::Kisi> v) {
+               for (const auto& k : v)
+                 if (k.adres == "ayse@ornek.com.tr") n = k.yazilan;
+               geldi = true;
+             });
+    bekle_ki([&] { return geldi; });
+    return n;
+  };
+  EXPECT_TRUE(bekle_ki([&] { return yazilan() == 2; }, 15000));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-// The people the compose dialog completes addresses from. They are gathered
-// and ranked off the interface thread, and handed to the dialog when ready;
-// until then (and for a dialog closed meanwhile) nothing is offered.
+// The people the compose dialog completes addresses from: the local store's
+// known people when the page has a store, else those of the listing shown.
+// They are gathered and ranked off the interface thread (on the store's
+// own thread) and handed to the dialog when ready; until then (and for a
+// dialog closed meanwhile) nothing is offered. A send tells the store whom
+// the user wrote to.
 #include <ctime>
 #include <map>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/katla.hpp"
 #include "vardelin_masaustu/metin/kisi.hpp"
@@ -18,6 +22,19 @@
 
 namespace vardelin::posta {
 namespace {
+
+constexpr const char* DEPO_ANAHTARI = "vardelin-kisi-deposu";
+
+std::shared_ptr<depo::Depo> kisi_deposu(PostaSayfasi* s) {
+  auto* d = static_cast<std::shared_ptr<depo::Depo>*>(g_object_get_data(G_OBJECT(s), DEPO_ANAHTARI));
+  return d ? *d : nullptr;
+}
+
+std::int64_t simdi() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+void dizini_ver(const gobj::ZayifRef<YazPenceresi>& zayif, std::shared_ptr<const metin::KisiDizini> dizin) {
+  if (auto gp = zayif.al(); gp && !yaz::kapali(gp.get())) yaz::kisiler_ver(gp.get(), std::move(dizin));
+}
 
 // The people of the listing the page shows: senders, or in the folders the
 // user writes from, recipients (counted as written to).
@@ -40,21 +57,32 @@ std::vector<metin::Kisi> gosterilenlerden(const std::vector<Json>& ozetler, bool
 
 }  // namespace
 
+void kisi_deposu_ata(PostaSayfasi* s, std::shared_ptr<depo::Depo> depo) {
+  g_object_set_data_full(G_OBJECT(s), DEPO_ANAHTARI, new std::shared_ptr<depo::Depo>(std::move(depo)),
+                         [](gpointer v) { delete static_cast<std::shared_ptr<depo::Depo>*>(v); });
+}
+
 void kisileri_ver(PostaSayfasi* s, YazPenceresi* p) {
+  gobj::ZayifRef<YazPenceresi> zayif(p);
+  if (auto depo = kisi_deposu(s)) {
+    depo->is([](depo::Depo& d) { return std::make_shared<const metin::KisiDizini>(d.kisiler(), simdi()); },
+             [zayif](std::shared_ptr<const metin::KisiDizini> dizin) { dizini_ver(zayif, std::move(dizin)); },
+             [](const api::Hata&) {});
+    yaz::gonderilince(p, [depo](const Json& ileti) {
+      depo->is([ileti](depo::Depo& d) { return d.gonderildi(ileti); }, [](bool) {}, [](const api::Hata&) {});
+    });
+    return;
+  }
   PostaDurum& d = durum(s);
   std::vector<Json> ozetler;
   for (const Kayit& k : d.mektuplar)
     if (k) ozetler.push_back(*k);
   const bool giden = d.klasor == "Sent" || d.klasor == "Drafts";
-  gobj::ZayifRef<YazPenceresi> zayif(p);
   api::run_async(
       [ozetler = std::move(ozetler), giden] {
-        return std::make_shared<const metin::KisiDizini>(gosterilenlerden(ozetler, giden),
-                                                         static_cast<std::int64_t>(std::time(nullptr)));
+        return std::make_shared<const metin::KisiDizini>(gosterilenlerden(ozetler, giden), simdi());
       },
-      [zayif](std::shared_ptr<const metin::KisiDizini> dizin) {
-        if (auto gp = zayif.al(); gp && !yaz::kapali(gp.get())) yaz::kisiler_ver(gp.get(), std::move(dizin));
-      },
+      [zayif](std::shared_ptr<const metin::KisiDizini> dizin) { dizini_ver(zayif, std::move(dizin)); },
       [](const api::Hata&) {});
 }
 

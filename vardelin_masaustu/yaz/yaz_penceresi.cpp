@@ -286,6 +286,7 @@ void gonder_(YazPenceresi* p) {
   auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
   if (!ekler(d.seridi).empty()) ilerleme_baslat(d);
   gobj::ZayifRef<YazPenceresi> zayif(p);
+  Json alicilar{{"to", kime}, {"cc", cc}, {"bcc", bcc}};
   api::run_async(
       d.takip,
       [zayif](const api::Ilerleme& i) {
@@ -296,11 +297,12 @@ void gonder_(YazPenceresi* p) {
        gonderen_adi = d.gonderen_adi, takip = d.takip] {
         return a->gonder(kime, konu, govde, cc, bcc, ek_listesi, yanit_kimligi, gonderen_adi, takip.get());
       },
-      [guclu](Json) {
+      [guclu, alicilar = std::move(alicilar)](Json) {
         Durum& gd = *guclu->d;
         hazir(guclu.get());
         taslak_at(guclu.get());  // also when the dialog has closed meanwhile
         kapat(guclu.get());
+        if (gd.gonderilen) gd.gonderilen(alicilar);
         if (gd.on_sent) gd.on_sent();
       },
       [guclu](const api::Hata& h) {
@@ -339,6 +341,8 @@ Parcalar parcalar(YazPenceresi* p) {
 }
 
 const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return ekler(p->d->seridi); }
+
+void gonderilince(YazPenceresi* p, GonderilenFn fn) { p->d->gonderilen = std::move(fn); }
 
 void kisiler_ver(YazPenceresi* p, std::shared_ptr<const metin::KisiDizini> dizin) {
   for (AdwEntryRow* alici : {p->d->kime, p->d->cc, p->d->bcc}) tamamlama_kisileri(alici, dizin);

@@ -63,6 +63,11 @@ YazPenceresi* taslaktan_ac(AnaPencere* win, std::shared_ptr<api::Api> api, const
 // The known people that Kime, Bilgi and Gizli bilgi complete from.
 void kisiler_ver(YazPenceresi* p, std::shared_ptr<const metin::KisiDizini> dizin);
 
+// Told the recipients of a successful send ({"to", "cc", "bcc"} as sent),
+// before on_sent, so the people written to count from now on.
+using GonderilenFn = std::function<void(const Json& ileti)>;
+void gonderilince(YazPenceresi* p, GonderilenFn fn);
+
 // Shows `metin` in the banner; the empty text hides it.
 void _hata(YazPenceresi* p, std::string_view metin);
 
