@@ -209,6 +209,30 @@ TEST_F(Tamamlama, KisilerGelmedenHicbirSeySunulmaz) {
   EXPECT_EQ(metin(s.kime), "ay");
 }
 
+// The list under Kime as the user sees it, light and dark, in build/ekranlar.
+TEST_F(Tamamlama, EkranGoruntusu) {
+  animasyonsuz();
+  AdwStyleManager* stil = adw_style_manager_get_default();
+  auto s = yaz::parcalar(p_.get());
+  for (const bool koyu : {false, true}) {
+    adw_style_manager_set_color_scheme(stil, koyu ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_DEFAULT);
+    odakla(s.kime, "ali@ornek.com.tr, ");
+    yaz_ve_bekle(s.kime, "ay", "Ayla Demir <ayla@posta.tr>");
+    tus_bas(GDK_KEY_Down);
+    tus_bas(GDK_KEY_Down);
+    ASSERT_TRUE(bekle_ki([&] {
+      GtkListBoxRow* r = gtk_list_box_get_selected_row(yaz::tamamlama_listesi(s.kime));
+      return r && gtk_list_box_row_get_index(r) == 1;
+    }));
+    ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(yaz::tamamlama_listesi(s.kime))));
+    const std::string yol = std::string(VARDELIN_EKRAN_KLASORU) + "/tamamlama" + (koyu ? "-koyu" : "") + ".png";
+    EXPECT_GT(x_ekran_kaydet(GTK_WIDGET(s.kime), yol), 50u) << yol;
+    tus_bas(GDK_KEY_Escape);
+    ASSERT_TRUE(bekle_ki([&] { return !acik(s.kime); }));
+  }
+  adw_style_manager_set_color_scheme(stil, ADW_COLOR_SCHEME_DEFAULT);
+}
+
 // The mailbox gives the dialog the known people of the account's store:
 // who the user wrote to (the Sent folder's recipients) first, by how often,
 // then who wrote to the user; a send counts for the store at once.

@@ -1,9 +1,14 @@
 #include "tests/yaz/x_girdi.hpp"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <gdk/x11/gdkx.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <set>
+#include <vector>
 
 // The root has the XTest library but not its development header: the calls
 // used here, as the library exports them.
@@ -118,6 +123,44 @@ void fare_tikla(GtkWidget* w, double x0, double y0, unsigned dugme) {
   XTestFakeButtonEvent(d, dugme, True, CurrentTime);
   XTestFakeButtonEvent(d, dugme, False, CurrentTime);
   XFlush(d);
+}
+
+std::size_t x_ekran_kaydet(GtkWidget* w, const std::string& yol) {
+  Display* d = ekran();
+  GtkNative* n = gtk_widget_get_native(w);
+  const Window pencere = pencere_kimligi(gtk_native_get_surface(n));
+  XWindowAttributes ozellik;
+  if (!XGetWindowAttributes(d, pencere, &ozellik)) return 0;
+  int x = 0, y = 0;
+  Window cocuk = 0;
+  XTranslateCoordinates(d, pencere, DefaultRootWindow(d), 0, 0, &x, &y, &cocuk);
+  // The root window's picture holds the popups over the window too; a menu
+  // may reach below the window, so the picture goes down to the screen's end.
+  XWindowAttributes kok;
+  XGetWindowAttributes(d, DefaultRootWindow(d), &kok);
+  XImage* resim = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(ozellik.width),
+                            static_cast<unsigned>(std::max(ozellik.height, kok.height - y)), AllPlanes, ZPixmap);
+  if (!resim) return 0;
+  const int en = resim->width, boy = resim->height;
+  std::vector<guchar> veri(static_cast<std::size_t>(en) * boy * 3);
+  std::set<unsigned long> renkler;
+  for (int j = 0; j < boy; ++j)
+    for (int i = 0; i < en; ++i) {
+      const unsigned long piksel = XGetPixel(resim, i, j);
+      renkler.insert(piksel);
+      guchar* p = &veri[(static_cast<std::size_t>(j) * en + i) * 3];
+      p[0] = static_cast<guchar>((piksel >> 16) & 0xFF);
+      p[1] = static_cast<guchar>((piksel >> 8) & 0xFF);
+      p[2] = static_cast<guchar>(piksel & 0xFF);
+    }
+  XDestroyImage(resim);
+  GBytes* baytlar = g_bytes_new(veri.data(), veri.size());
+  GdkTexture* doku = gdk_memory_texture_new(en, boy, GDK_MEMORY_R8G8B8, baytlar, static_cast<gsize>(en) * 3);
+  g_bytes_unref(baytlar);
+  std::filesystem::create_directories(std::filesystem::path(yol).parent_path());
+  const bool yazildi = gdk_texture_save_to_png(doku, yol.c_str());
+  g_object_unref(doku);
+  return yazildi ? renkler.size() : 0;
 }
 
 }  // namespace vardelin::test

@@ -5,6 +5,9 @@
 
 #include <gtk/gtk.h>
 
+#include <cstddef>
+#include <string>
+
 namespace vardelin::test {
 
 // Gives the X keyboard focus to the window of `w`, as a window manager does
@@ -30,5 +33,10 @@ void fare_tikla(GtkWidget* w);
 
 // Clicks button `dugme` (1 primary, 3 secondary) at (x, y) of `w`.
 void fare_tikla(GtkWidget* w, double x, double y, unsigned dugme);
+
+// The X server's picture of the window of `w` with what is open over it
+// (popovers, menus), as a PNG at `yol` (its folder is made). How many
+// distinct colours it has: a blank picture has one or two.
+std::size_t x_ekran_kaydet(GtkWidget* w, const std::string& yol);
 
 }  // namespace vardelin::test

@@ -235,7 +235,6 @@ void tamamlama_bagla(AdwEntryRow* satir) {
   gtk_popover_set_position(t->acilir, GTK_POS_BOTTOM);
   gtk_widget_set_halign(GTK_WIDGET(t->acilir), GTK_ALIGN_START);
   gtk_widget_set_can_focus(GTK_WIDGET(t->acilir), FALSE);
-  gtk_widget_add_css_class(GTK_WIDGET(t->acilir), "menu");
   gtk_widget_set_parent(GTK_WIDGET(t->acilir), GTK_WIDGET(satir));
   // The row does not know its popover: it goes when the row is destroyed.
   gobj::baglan(satir, "destroy", [t](GtkWidget*) {
