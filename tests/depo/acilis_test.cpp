@@ -109,6 +109,15 @@ const std::vector<BozukDosya>& bozuk_dosyalar() {
          dolu_depo(t, yol, [](Depo& d) { depo::test::doldur(d, "INBOX", 5); });
          sql(yol, "PRAGMA user_version = " + std::to_string(SURUM() + 1));
        }},
+      {"another program's database claiming this version",
+       [](DepoTesti&, const fs::path& yol) {
+         sql(yol,
+             "CREATE TABLE notlar(metin TEXT); INSERT INTO notlar VALUES('baskasinin');"
+             "PRAGMA user_version = " +
+                 std::to_string(SURUM()));
+       }},
+      {"another program's database without a version",
+       [](DepoTesti&, const fs::path& yol) { sql(yol, "CREATE TABLE listeler(x); INSERT INTO listeler VALUES(1);"); }},
       {"a folder in its place",
        [](DepoTesti&, const fs::path& yol) {
          fs::create_directories(yol);
@@ -140,7 +149,8 @@ TEST_F(DepoTesti, DepoOlmayanDosyaKenaraAlinir) {
     ASSERT_FALSE(kenar.empty());
     EXPECT_EQ(kenar.parent_path(), dizin);
     EXPECT_EQ(kenar.filename().string().rfind(yol.filename().string() + ".bozuk-", 0), 0u) << kenar;
-    EXPECT_EQ(b.klasor ? oku(kenar / "icinde") : oku(kenar), once);
+    // Not one byte changed (compared whole, not printed).
+    EXPECT_TRUE((b.klasor ? oku(kenar / "icinde") : oku(kenar)) == once);
     // The fresh store holds nothing of the old one and works.
     EXPECT_FALSE(d->liste_oku("INBOX"));
     ASSERT_TRUE(d->liste_yaz("INBOX", Json::array({depo::test::ornek_ozet(3)})));
@@ -314,6 +324,44 @@ TEST(DepoDizini, OrtamdanHerCagrida) {
     ::setenv("XDG_DATA_HOME", eski.c_str(), 1);
   else
     ::unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vardelin;
+using namespace vardelin::depo;
+using namespace vardelin::depo::deneme;
+
+// Opened on the store's own thread: calls made before the opening is done,
+// blocking ones from another thread and tasks alike, find the store open.
+TEST_F(DepoTesti, ArkadaAcilanDepoyuBekleyenlerAcikBulur) {
+  fs::create_directories(dizin);
+  yaz(depo_yolu(dizin, AYSE), std::string(3000, 'q'));  // moved aside by the opening
+  Secenekler s;
+  s.dizin = dizin;
+  s.govde_siniri = GOVDE_SINIRI;
+  auto d = Depo::ac_arkada(AYSE, s);
+  bool yazildi = false;
+  d->is([](Depo& x) { return x.liste_yaz("INBOX", Json::array({depo::test::ornek_ozet(1)})); },
+        [&](bool b) { yazildi = b; });
+  EXPECT_TRUE(d->kayit_yaz("ben", Json{{"email", AYSE}}));
+  EXPECT_TRUE(d->acik());
+  EXPECT_FALSE(d->kenara_alinan().empty());
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return yazildi; }));
+  EXPECT_FALSE(d->yazamiyor());
+  EXPECT_EQ(d->liste_oku("INBOX")->size(), 1u);
+
+  // A folder that cannot be made: refused once the opening has run.
+  yaz(kok / "dosya", "x");
+  s.dizin = kok / "dosya" / "depo";
+  auto r = Depo::ac_arkada(AYSE, s);
+  int bildirim = 0;
+  r->yazamayinca([&] { ++bildirim; });
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return bildirim == 1; }));
+  EXPECT_FALSE(r->acik());
+  EXPECT_FALSE(r->liste_yaz("INBOX", Json::array()));
 }
 
 }  // namespace

@@ -119,29 +119,40 @@ bool kenara_al(const fs::path& yol, fs::path& hedef) {
 }  // namespace
 
 Depo::Depo(std::string hesap, fs::path yol, const Secenekler& s)
-    : hesap_(std::move(hesap)), yol_(std::move(yol)), secenekler_(s), sira_(std::make_unique<api::SiraliKuyruk>()) {
-  const fs::path dizin = yol_.parent_path();
-  if (g_mkdir_with_parents(dizin.string().c_str(), 0700) != 0) {
-    yazamiyor_ = true;
-    return;
-  }
+    : hesap_(std::move(hesap)), yol_(std::move(yol)), secenekler_(s), sira_(std::make_unique<api::SiraliKuyruk>()) {}
+
+void Depo::_ac() {
+  Acilis a = Acilis::reddedildi;
+  {
+    std::lock_guard k(kilit_);
+    const fs::path dizin = yol_.parent_path();
+    if (g_mkdir_with_parents(dizin.string().c_str(), 0700) == 0) {
 #ifndef _WIN32
-  ::chmod(dizin.c_str(), 0700);
+      ::chmod(dizin.c_str(), 0700);
 #endif
-  siniri_ = s.govde_siniri >= 0 ? s.govde_siniri : govde_siniri(store::load_config());
-  Acilis a = ac_dene(yol_, s, siniri_, b_);
-  if (a == Acilis::bozuk) {
-    if (kenara_al(yol_, kenara_alinan_)) {
+      const Secenekler& s = secenekler_;
+      siniri_ = s.govde_siniri >= 0 ? s.govde_siniri : govde_siniri(store::load_config());
       a = ac_dene(yol_, s, siniri_, b_);
-    } else {
-      kenara_alinan_.clear();
-      a = Acilis::reddedildi;
+      if (a == Acilis::bozuk) {
+        if (kenara_al(yol_, kenara_alinan_)) {
+          a = ac_dene(yol_, s, siniri_, b_);
+        } else {
+          kenara_alinan_.clear();
+          a = Acilis::reddedildi;
+        }
+      }
     }
+    if (a != Acilis::tamam) b_.reset();
+    acilis_bekliyor_ = false;
   }
-  if (a != Acilis::tamam) {
-    b_.reset();
-    yazamiyor_ = true;
-  }
+  acildi_.notify_all();
+  if (a != Acilis::tamam) _reddedildi();
+}
+
+std::unique_lock<std::mutex> Depo::_kilitle() const {
+  std::unique_lock k(kilit_);
+  acildi_.wait(k, [this] { return !acilis_bekliyor_; });
+  return k;
 }
 
 namespace {
@@ -173,8 +184,10 @@ Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, st
       q.adim();
     }
     {
+      // Nothing is written to a file before it is known to be ours.
       Sorgu v(db, "PRAGMA user_version");
       if (!v.adim() || v.sayi(0) > SURUM() || v.sayi(0) < 0) return Acilis::bozuk;
+      if (!_bizim_mi(db, static_cast<int>(v.sayi(0)))) return Acilis::bozuk;
     }
     _calistir(db, "PRAGMA journal_mode = WAL");
     // With WAL, NORMAL never damages the file; a power cut may lose the
@@ -214,12 +227,25 @@ void arayuze_ver(std::function<void()> f, bool calistir) {
 std::shared_ptr<Depo> Depo::ac(std::string_view hesap, const Secenekler& s) {
   const fs::path dizin = s.dizin.empty() ? depo_dizini() : s.dizin;
   auto d = std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), s));
+  d->_ac();
   if (d->acik()) {
     // No callback: the outcome shows in the store itself.
     auto denetim = [d] { d->_sayfalari_denetle(); };
     d->sira_->at(std::make_unique<api::detail::GorevT<decltype(denetim), void>>(
         std::move(denetim), std::function<void()>{}, api::HataFn{}));
   }
+  return d;
+}
+
+std::shared_ptr<Depo> Depo::ac_arkada(std::string_view hesap, const Secenekler& s) {
+  const fs::path dizin = s.dizin.empty() ? depo_dizini() : s.dizin;
+  auto d = std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), s));
+  auto acilis = [d] {
+    d->_ac();
+    if (d->acik()) d->_sayfalari_denetle();
+  };
+  d->sira_->at(std::make_unique<api::detail::GorevT<decltype(acilis), void>>(std::move(acilis), std::function<void()>{},
+                                                                             api::HataFn{}));
   return d;
 }
 
@@ -246,7 +272,7 @@ bool Depo::_sayfalari_denetle() {
 }
 
 fs::path Depo::kenara_alinan() const {
-  std::lock_guard k(kilit_);
+  auto k = _kilitle();
   return kenara_alinan_;
 }
 
@@ -272,7 +298,7 @@ void Depo::sil(std::string_view hesap, const fs::path& dizin) {
 }
 
 bool Depo::acik() const {
-  std::lock_guard k(kilit_);
+  auto k = _kilitle();
   return b_ != nullptr;
 }
 
@@ -300,7 +326,7 @@ void Depo::_reddedildi() {
 }
 
 bool Depo::_yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu) {
-  std::unique_lock k(kilit_);
+  auto k = _kilitle();
   auto reddet = [&]() -> bool {
     const bool silinmis = silindi_;
     k.unlock();
@@ -334,7 +360,7 @@ bool Depo::_yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu) {
 }
 
 bool Depo::_oku(const std::function<void(Baglanti&)>& adim) {
-  std::lock_guard k(kilit_);
+  auto k = _kilitle();
   if (!b_) return false;
   try {
     adim(*b_);
@@ -345,7 +371,7 @@ bool Depo::_oku(const std::function<void(Baglanti&)>& adim) {
 }
 
 void Depo::kapat_ve_sil() {
-  std::lock_guard k(kilit_);
+  auto k = _kilitle();
   silindi_ = true;
   b_.reset();
   sil(hesap_, yol_.parent_path());

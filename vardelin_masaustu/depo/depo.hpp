@@ -3,11 +3,9 @@
 // show at once and without a network. The service stays the truth; the store
 // only shows sooner what it said last, and what the user did since.
 //
-// One database per account, in the user's data folder ($XDG_DATA_HOME on
-// Linux, the platform's equivalent elsewhere: GLib's g_get_user_data_dir),
-// under "vardelin/depo", named by a hash of the case-folded address so the
-// path never shows it. Folder 0700, file 0600, WAL journal, a schema version
-// (PRAGMA user_version) with forward migrations. Never a token or a password.
+// One database per account, in the user's data folder (see depo_dizini),
+// named by a hash of the case-folded address so the path never shows it. Folder 0700, file 0600, WAL journal, a schema
+// version (PRAGMA user_version) with forward migrations. Never a token or a password.
 //
 // Opening never fails towards the caller: a database that cannot be opened,
 // is damaged or comes from a newer version of the program is renamed aside
@@ -21,14 +19,15 @@
 // its outcome). Until then a damaged page reads as nothing stored.
 //
 // Threads: every operation below is a blocking call, safe from any thread
-// (one lock guards the connection). The interface thread never calls them
-// directly: it hands them to `Depo::is`, which runs them on the store's own
-// serial thread and delivers the outcome on the main loop exactly as
-// api::run_async does. The start thread, before the window exists, may call
-// them directly.
+// (one lock guards the connection; `yazamiyor` alone never waits). The
+// interface thread never calls them directly: it hands them to `Depo::is`,
+// which runs them on the store's own serial thread and delivers the outcome
+// on the main loop exactly as api::run_async does. The start thread, before
+// the window exists, may call them directly.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -63,8 +62,10 @@ inline constexpr const char* GOVDE_SINIRI_AYARI = "depo_govde_siniri_mb";
 // aside.
 int SURUM();
 
-// The folder that holds every account's store: the user's data folder joined
-// with "vardelin" and "depo". Read from the environment at each call.
+// The folder that holds every account's store: $XDG_DATA_HOME (when set to
+// an absolute path, else ~/.local/share) joined with "vardelin" and "depo";
+// on macOS the settings folder's "depo", on Windows the local application
+// data folder's "Vardelin\depo". Read from the environment at each call.
 std::filesystem::path depo_dizini();
 
 // The account's key: the address trimmed and case-folded by the client's own
@@ -129,6 +130,12 @@ class Depo : public std::enable_shared_from_this<Depo> {
   // task); never throws: see the file's comment for what a bad file or disk
   // gives.
   static std::shared_ptr<Depo> ac(std::string_view hesap, const Secenekler& secenekler = {});
+
+  // The same without touching the disk on the calling thread (the interface
+  // thread, at sign-in): the opening is the first task of the store's
+  // thread. A blocking call made from another thread meanwhile waits for it;
+  // tasks given through `is` come after it.
+  static std::shared_ptr<Depo> ac_arkada(std::string_view hesap, const Secenekler& secenekler = {});
 
   // Removes the account's store files (the database, its WAL and
   // shared-memory files, and copies moved aside): sign-out. A Depo still
@@ -244,6 +251,11 @@ class Depo : public std::enable_shared_from_this<Depo> {
   // or SQLite failed (a damaged page reads as nothing stored).
   bool _oku(const std::function<void(Baglanti&)>& adim);
   void _reddedildi();
+  // Opens the file (or makes a fresh one, moving a bad one aside); once, on
+  // the calling thread.
+  void _ac();
+  // The lock, once the opening is done.
+  std::unique_lock<std::mutex> _kilitle() const;
   // The page check, on the store's thread: false when the file was found
   // damaged (and has been replaced).
   bool _sayfalari_denetle();
@@ -255,7 +267,9 @@ class Depo : public std::enable_shared_from_this<Depo> {
   std::int64_t siniri_ = GOVDE_SINIRI;
   std::unique_ptr<Baglanti> b_;  // guarded by kilit_
   bool silindi_ = false;         // guarded by kilit_
+  bool acilis_bekliyor_ = true;  // guarded by kilit_
   mutable std::mutex kilit_;
+  mutable std::condition_variable acildi_;
   std::atomic<bool> yazamiyor_{false};
   std::mutex bildirim_kilidi_;
   std::function<void()> bildir_;  // guarded by bildirim_kilidi_

@@ -74,6 +74,10 @@ void _islevleri_kaydet(sqlite3* db);
 // transaction of its own. Throws SqlHatasi.
 void _gocleri_uygula(sqlite3* db);
 
+// Whether a file of schema version `surum` holds what that version of the
+// program made (checked before anything is written to it).
+bool _bizim_mi(sqlite3* db, int surum);
+
 // Known people: counts one stored summary (`tam` false) or full message
 // (`tam` true) of `klasor`, unless it was counted before.
 void _kisileri_say(sqlite3* db, std::string_view klasor, const std::string& kimlik, const Json& kayit, bool tam);

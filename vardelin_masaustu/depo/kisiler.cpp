@@ -22,6 +22,9 @@ namespace {
 // not wanted.
 bool sayilmaz(std::string_view klasor) { return klasor == "STARRED" || klasor == "Drafts" || klasor == "Junk"; }
 
+// The instant of a message's date. A date in the service's short form
+// (d.m.yyyy h:mm) carries no zone and is read as UTC: off by the zone's
+// hours at most, which the order of whom the user wrote to last can bear.
 std::int64_t unix_zamani(const std::string& tarih) {
   GTimeZone* utc = g_time_zone_new_utc();
   const auto t = metin::tarih_coz(tarih, utc);

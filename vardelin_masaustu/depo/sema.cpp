@@ -34,13 +34,13 @@ void surum_1(sqlite3* db) {
 }
 
 // 2: the search index over what is stored, folded by the client's rules.
-// unicode61 then drops the remaining diacritics; prefixes of 1 to 3
+// unicode61 then drops the remaining diacritics; prefixes of 1 and 2
 // characters are indexed for search as you type. The index keeps no copy of
 // the text it was given (contentless), which would double the file.
 void surum_2(sqlite3* db) {
   _calistir(db,
             "CREATE VIRTUAL TABLE arama USING fts5(ozet, govde, content = '', contentless_delete = 1,"
-            " tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3');"
+            " tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2');"
             "INSERT INTO arama(rowid, ozet, govde)"
             " SELECT l.satir, ozet_metni(l.ozet), coalesce(govde_metni(i.ileti), '')"
             " FROM listeler l LEFT JOIN iletiler i ON i.klasor = l.klasor AND i.kimlik = l.kimlik;");
@@ -99,6 +99,31 @@ void _gocleri_uygula(sqlite3* db) {
       throw;
     }
   }
+}
+
+bool _bizim_mi(sqlite3* db, int surum) {
+  // A file of version 0 is new: it holds nothing yet. Every later version
+  // has the first one's tables, and the current one all of its own.
+  static constexpr const char* ILK[] = {"listeler", "klasorler", "iletiler", "kayitlar"};
+  static constexpr const char* SON[] = {"arama",           "kisiler",     "kisi_sayilan",
+                                        "gonderim_izleri", "bekleyenler", "gidenler"};
+  if (surum == 0) {
+    Sorgu s(db, "SELECT count(*) FROM sqlite_schema");
+    return s.adim() && s.sayi(0) == 0;
+  }
+  Sorgu s(db, "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ?1");
+  auto var = [&](const char* t) {
+    s.bagla(1, t);
+    const bool v = s.adim();
+    s.sifirla();
+    return v;
+  };
+  for (const char* t : ILK)
+    if (!var(t)) return false;
+  if (surum == SURUM())
+    for (const char* t : SON)
+      if (!var(t)) return false;
+  return true;
 }
 
 namespace {
