@@ -122,11 +122,30 @@ void fare_tikla(GtkWidget* w, double x0, double y0, unsigned dugme) {
   XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
   XTestFakeButtonEvent(d, dugme, True, CurrentTime);
   XTestFakeButtonEvent(d, dugme, False, CurrentTime);
+  // The pointer leaves the windows again, as a hand moves on: GTK otherwise
+  // keeps the widget under it as the pointer's target until the next motion,
+  // past the end of the test.
+  // (Not after opening a context menu, which stays under the pointer.)
+  if (dugme == 1) {
+    XWindowAttributes kok;
+    XGetWindowAttributes(d, DefaultRootWindow(d), &kok);
+    XTestFakeMotionEvent(d, -1, kok.width - 1, kok.height - 1, CurrentTime);
+  }
   XFlush(d);
+}
+
+bool x_gorunur(GtkWidget* w) {
+  GtkNative* n = gtk_widget_get_native(w);
+  GdkSurface* s = n ? gtk_native_get_surface(n) : nullptr;
+  if (!s) return false;
+  Display* d = ekran();
+  XWindowAttributes ozellik;
+  return XGetWindowAttributes(d, pencere_kimligi(s), &ozellik) && ozellik.map_state == IsViewable;
 }
 
 std::size_t x_ekran_kaydet(GtkWidget* w, const std::string& yol) {
   Display* d = ekran();
+  XSync(d, False);  // what GTK has drawn is on the server
   GtkNative* n = gtk_widget_get_native(w);
   const Window pencere = pencere_kimligi(gtk_native_get_surface(n));
   XWindowAttributes ozellik;

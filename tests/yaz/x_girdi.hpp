@@ -34,6 +34,9 @@ void fare_tikla(GtkWidget* w);
 // Clicks button `dugme` (1 primary, 3 secondary) at (x, y) of `w`.
 void fare_tikla(GtkWidget* w, double x, double y, unsigned dugme);
 
+// Whether the X server shows the surface of `w` (a window or a popover).
+bool x_gorunur(GtkWidget* w);
+
 // The X server's picture of the window of `w` with what is open over it
 // (popovers, menus), as a PNG at `yol` (its folder is made). How many
 // distinct colours it has: a blank picture has one or two.

@@ -204,27 +204,37 @@ TEST_F(Yazim, YazarkenDenetlenirAlintiSatiriHaric) {
   EXPECT_TRUE(bekle_ki([&] { return altcizili("hatalıı"); }, 15000)) << durum();
 }
 
-// A misspelt word underlined with its menu open, light and dark, in build/ekranlar.
+// A misspelt word underlined with its menu open, light and dark, in
+// build/ekranlar. (Animations stay on: libadwaita keeps an animation of a
+// dialog presented while they are off, which the leak check reports.)
 TEST_F(Yazim, EkranGoruntusu) {
-  animasyonsuz();
+  ac("Merhaba,\n\nYarınki toplantıya katılamıyorum, yanlşı anladıysam düzelt lütfen.\n\n"
+     "> Toplantı yarın saat onda, bütçe konusunu konuşacağız, yanlşı olmasın.\n\nGörüşmek üzere, kolay gelsinn.\n");
+  ASSERT_TRUE(bekle_ki([&] { return altcizili("yanlşı") && altcizili("gelsinn"); }, 15000)) << durum();
+  // The dialog's opening has ended when the text stays in place from one
+  // frame to the next.
+  graphene_rect_t once{}, simdi{};
+  ASSERT_TRUE(bekle_ki([&] {
+    once = simdi;
+    return kare_cizilsin(GTK_WIDGET(g_)) && gtk_widget_compute_bounds(GTK_WIDGET(g_), GTK_WIDGET(pencere()), &simdi) &&
+           graphene_rect_equal(&once, &simdi);
+  }));
   AdwStyleManager* stil = adw_style_manager_get_default();
   for (const bool koyu : {false, true}) {
     adw_style_manager_set_color_scheme(stil, koyu ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_DEFAULT);
-    ac("Merhaba,\n\nYarınki toplantıya katılamıyorum, yanlşı anladıysam düzelt lütfen.\n\n"
-       "> Toplantı yarın saat onda, bütçe konusunu konuşacağız, yanlşı olmasın.\n\nGörüşmek üzere, kolay gelsinn.\n");
-    ASSERT_TRUE(bekle_ki([&] { return altcizili("yanlşı") && altcizili("gelsinn"); }, 15000)) << durum();
-    ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(g_)));
+    // The style's change fades in over a few frames.
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(g_)));
     const std::string ek = koyu ? "-koyu.png" : ".png";
     EXPECT_GT(x_ekran_kaydet(GTK_WIDGET(g_), std::string(VARDELIN_EKRAN_KLASORU) + "/yazim" + ek), 50u);
     GtkWidget* menu = menu_ac("yanlşı");
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(bekle_ki([&] { return etiket(menu, "yanlış") != nullptr; }));
-    ASSERT_TRUE(kare_cizilsin(menu));
+    ASSERT_TRUE(bekle_ki([&] { return x_gorunur(menu); }));
+    // The menu fades in over a few frames.
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(kare_cizilsin(menu));
     EXPECT_GT(x_ekran_kaydet(GTK_WIDGET(g_), std::string(VARDELIN_EKRAN_KLASORU) + "/yazim-menu" + ek), 50u);
     tus_bas(GDK_KEY_Escape);
     ASSERT_TRUE(bekle_ki([&] { return !gtk_widget_get_mapped(menu); }));
-    adw_dialog_force_close(ADW_DIALOG(p_.get()));
-    p_ = {};
   }
   adw_style_manager_set_color_scheme(stil, ADW_COLOR_SCHEME_DEFAULT);
 }

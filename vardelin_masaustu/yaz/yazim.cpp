@@ -82,14 +82,19 @@ void sil(gpointer veri) noexcept {
   delete y;
 }
 
-// The checker for the default language, or the provider's own default
-// where the system has no Turkish dictionary.
+// The checker every dialog shares, for the default language or the
+// provider's own default where the system has no Turkish dictionary: its
+// dictionary is loaded once, and a language the user picks holds for the
+// next message too.
 SpellingChecker* denetleyici() {
-  SpellingProvider* saglayici = spelling_provider_get_default();
-  const char* dil = spelling_provider_supports_language(saglayici, YAZIM_DILI)
-                        ? YAZIM_DILI
-                        : spelling_provider_get_default_code(saglayici);
-  return spelling_checker_new(saglayici, dil);
+  static SpellingChecker* const ortak = [] {
+    SpellingProvider* saglayici = spelling_provider_get_default();
+    const char* dil = spelling_provider_supports_language(saglayici, YAZIM_DILI)
+                          ? YAZIM_DILI
+                          : spelling_provider_get_default_code(saglayici);
+    return spelling_checker_new(saglayici, dil);
+  }();
+  return ortak;
 }
 
 }  // namespace
@@ -117,19 +122,19 @@ void yazim_bagla(GtkTextView* g) {
   gobj::baglan(g, "destroy", [y](GtkWidget* w) {
     if (y->bekleyen) g_source_remove(y->bekleyen);
     y->bekleyen = 0;
-    if (y->uyarlayici) spelling_text_buffer_adapter_set_enabled(y->uyarlayici.get(), FALSE);
-    // The view's menu and actions hold it too.
+    // The view's menu and actions hold it too, and its own parts hold one
+    // another: it is disposed here, which ends its work and lets them go.
     gtk_widget_insert_action_group(w, "spelling", nullptr);
     gtk_text_view_set_extra_menu(GTK_TEXT_VIEW(w), nullptr);
+    if (y->uyarlayici) g_object_run_dispose(G_OBJECT(y->uyarlayici.get()));
     y->uyarlayici = {};
     y->tampon_ref = {};
   });
   y->alinti = gtk_text_buffer_create_tag(y->tampon, nullptr, nullptr);
   satirlari_isaretle(*y, 0, gtk_text_buffer_get_line_count(y->tampon) - 1);
 
-  auto denetci = gobj::Ref<SpellingChecker>::al(denetleyici());
   y->uyarlayici = gobj::Ref<SpellingTextBufferAdapter>::al(
-      spelling_text_buffer_adapter_new(GTK_SOURCE_BUFFER(y->tampon), denetci.get()));
+      spelling_text_buffer_adapter_new(GTK_SOURCE_BUFFER(y->tampon), denetleyici()));
   spelling_text_buffer_adapter_set_enabled(y->uyarlayici.get(), TRUE);
   // A misspelling mark never lands on a quoted line. (The marks are applied
   // by the adapter as it goes through the text; stopping the tag's
