@@ -4,17 +4,24 @@
 // memory moves by tens of megabytes from one message to the next (the heap
 // keeps freed pages of the last large body for a while), so besides the two
 // points it compares the medians over the ten messages before each.
+//
+// It runs itself twice, as two programs: with the local store keeping every
+// body opened (its default), and with a store that keeps none (a bound of
+// 0 MB, as the client was before it kept bodies), and compares the two.
 #include <adwaita.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/posta/dongu.hpp"
 #include "vardelin_masaustu/app/bellek.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 
 using namespace vardelin;
@@ -43,7 +50,36 @@ MektupGovdesi* dolu_govde(GtkWidget* w) {
 
 }  // namespace
 
-int main() {
+// Runs this program as a child with VARDELIN_BELLEK_KIPI=`kip`; passes its
+// lines through and returns its resident memory after 200 messages (0 when
+// it failed).
+double cocuk(const char* program, const char* kip) {
+  const std::string komut = std::string("VARDELIN_BELLEK_KIPI='") + kip + "' '" + program + "'";
+  FILE* f = popen(komut.c_str(), "r");
+  if (!f) return 0;
+  double mb = 0;
+  char satir[512];
+  while (std::fgets(satir, sizeof satir, f)) {
+    if (std::sscanf(satir, "bellek-son %lf", &mb) == 1) continue;
+    std::printf("%s: %s", kip, satir);
+  }
+  return pclose(f) == 0 ? mb : 0;
+}
+
+int main(int, char** argv) {
+  const char* kip = std::getenv("VARDELIN_BELLEK_KIPI");
+  if (!kip) {
+    const double kayitli = cocuk(argv[0], "bodies kept");
+    const double kayitsiz = cocuk(argv[0], "no bodies kept");
+    if (kayitli <= 0 || kayitsiz <= 0) return 1;
+    std::printf(
+        "resident memory after 200 opened messages, bodies kept in the local store %.1f MB, none kept %.1f MB: "
+        "ratio %.3f (goal <= 1.05)\n",
+        kayitli, kayitsiz, kayitli / kayitsiz);
+    return 0;
+  }
+  std::filesystem::remove_all(depo::depo_dizini());
+  if (std::string(kip) == "no bodies kept") store::save_config(Json{{depo::GOVDE_SINIRI_AYARI, 0}});
   app::yigin_ayari();  // as the program's main sets it
   g_setenv("GSK_RENDERER", "cairo", FALSE);
   gtk_init();
@@ -73,6 +109,8 @@ int main() {
               iki_yuz, yirmi, iki_yuz / yirmi);
   const double a = bench::orta(ilk_on), b = bench::orta(son_on);
   std::printf("median over messages 191-200 %.1f MB, over 11-20 %.1f MB: ratio %.3f (goal <= 1.05)\n", b, a, b / a);
+  std::printf("bellek-son %.1f\n", iki_yuz);
+  std::fflush(stdout);
   s.durdur();
   std::filesystem::remove(veri);
   return 0;

@@ -132,6 +132,19 @@ int main(int argc, char** argv) {
     const auto karsi = static_cast<int>(bulten_ekle(c.toplam));
     durumlar.push_back({ad, metin::isaretle(bench::runlar(c.run, c.toplam)), {}, {}, {}, true, karsi});
   }
+  // One character repeated: no two neighbours differ, which the varied runs
+  // above never show.
+  for (char c : {'x', '-'}) {
+    if (200000 > en_buyuk_run) break;
+    const auto karsi = static_cast<int>(bulten_ekle(200000));
+    durumlar.push_back({std::string("one run of 200 KB of \"") + c + "\"",
+                        metin::isaretle(std::string(200000, c)),
+                        {},
+                        {},
+                        {},
+                        true,
+                        karsi});
+  }
   for (std::size_t b : {250000u, 500000u, 1000000u, 2000000u}) bulten_ekle(b);
   // A subject of 200 KB in the header, of words and of one run.
   std::string kelimeler;

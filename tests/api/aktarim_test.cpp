@@ -2,9 +2,12 @@
 // time-outs and connection reuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <thread>
 
 #include "tests/api/ortam.hpp"
+#include "vardelin_masaustu/api/arkaplan.hpp"
 
 namespace vardelin::api {
 namespace {
@@ -177,6 +180,115 @@ TEST_F(AktarimTesti, OnlyRequestsThatMustNotRepeatAvoidReuse) {
   for (const char* yol : {"/me", "/mail/messages?folder=INBOX&limit=100", "/mail/stats", "/mail/message?id=1",
                           "/mail/sendx", "/mail/bulk-read"})
     EXPECT_FALSE(tek_seferlik(yol)) << yol;
+}
+
+// --- Answers that are not what was asked for -------------------------------
+
+// A redirect the client does not follow is a failure; nothing is read or
+// written from it.
+TEST_F(AktarimTesti, RedirectIsAFailure) {
+  auto api = girisli();
+  for (int durum : {301, 302, 303, 307, 308, 300}) {
+    sunucu.cevap(durum, "{}");
+    const auto e = api_hatasi([&] { api->ben(); });
+    EXPECT_EQ(e.status, durum);
+    EXPECT_EQ(std::string(e.what()),
+              "Sunucudan beklenmeyen bir yanıt geldi (HTTP " + std::to_string(durum) + "). Biraz sonra tekrar dene.");
+  }
+  sunucu.cevap(302, "");
+  EXPECT_EQ(api_hatasi([&] { api->ek("INBOX", 1, 0); }).status, 302);
+  std::string yazilan;
+  const Yazici yazici = [&](std::string_view p) { yazilan.append(p); };
+  sunucu.cevap(302, "yonlendirme govdesi", "text/html");
+  EXPECT_EQ(api_hatasi([&] { api->ek("INBOX", 1, 0, nullptr, yazici); }).status, 302);
+  EXPECT_EQ(yazilan, "") << "a redirect's body never reaches the file";
+  sunucu.cevap(404, R"({"detail": "Ek bulunamadi"})");
+  EXPECT_EQ(api_hatasi([&] { api->ek("INBOX", 1, 0, nullptr, yazici); }).status, 404);
+  EXPECT_EQ(yazilan, "");
+}
+
+// An attachment reaches its writer in pieces as it arrives; the writer's
+// failure ends the exchange with that failure.
+TEST_F(AktarimTesti, AttachmentStreamsToItsWriter) {
+  auto api = girisli();
+  sunucu.uretilen({.onek = "BAS", .tekrar = "0123456789", .boyut = 3u << 20});
+  std::size_t toplam = 0, en_buyuk = 0, parca = 0;
+  bool dogru = true;
+  const Yazici yazici = [&](std::string_view p) {
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const std::size_t k = toplam + i;
+      dogru = dogru && p[i] == (k < 3 ? "BAS"[k] : static_cast<char>('0' + (k - 3) % 10));
+    }
+    toplam += p.size();
+    en_buyuk = std::max(en_buyuk, p.size());
+    ++parca;
+  };
+  api->ek("INBOX", 1, 0, nullptr, yazici);
+  EXPECT_EQ(toplam, 3u << 20);
+  EXPECT_TRUE(dogru);
+  EXPECT_GT(parca, 1u);
+  EXPECT_LT(en_buyuk, 1u << 20) << "never held whole";
+
+  sunucu.uretilen({.boyut = 1u << 20});
+  const Yazici dolu = [](std::string_view) { throw std::runtime_error("disk dolu"); };
+  try {
+    api->ek("INBOX", 1, 0, nullptr, dolu);
+    ADD_FAILURE() << "no failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "disk dolu");
+  }
+}
+
+// An answer held in memory has a cap: a huge or endless JSON answer fails
+// with a clear message instead of filling the memory.
+TEST_F(AktarimTesti, AnswerInMemoryHasACap) {
+  api::test::yanit_siniri_ayarla(1u << 20);
+  auto api = girisli();
+  const std::string BUYUK = "Sunucunun yanıtı çok büyük (1 MB üstü); okunmadı.";
+  sunucu.uretilen(
+      {.tur = "application/json", .onek = R"({"messages": [)", .tekrar = R"({"id": 1}, )", .boyut = 2u << 20});
+  EXPECT_THROW(
+      try { api->mesajlar("INBOX"); } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), BUYUK);
+        throw;
+      },
+      std::runtime_error);
+  // Without end, sent in chunks.
+  sunucu.uretilen({.tur = "application/json", .onek = R"({"messages": [)", .tekrar = R"({"id": 1}, )"});
+  EXPECT_THROW(api->mesajlar("INBOX"), std::runtime_error);
+  // An error body too.
+  sunucu.uretilen({.status = 500, .tur = "text/html", .boyut = 2u << 20});
+  EXPECT_THROW(api->ben(), std::runtime_error);
+  // Below the cap all is well.
+  EXPECT_EQ(api->ben().value("email", ""), DEMO);
+  api::test::yanit_siniri_ayarla(0);
+}
+
+// An answer that dribbles a few bytes a second: without a bar the whole
+// exchange has a bound; with one, a trickle is a stall.
+TEST_F(AktarimTesti, DribblingAnswerEnds) {
+  api::test::zaman_asimi_ayarla(1000ms);
+  auto api = girisli();
+  // Valid JSON, 40 bytes at 2 a second: 20 seconds, far beyond the bound.
+  const std::string liste = R"({"messages": []})" + std::string(24, ' ');
+  sunucu.uretilen({.tur = "application/json", .onek = liste, .tekrar = " ", .boyut = liste.size(), .bayt_sn = 2});
+  const auto e = api_hatasi([&] { api->mesajlar("INBOX"); });
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(std::string(e.what()), YANIT_YOK);
+
+  auto takip = std::make_shared<Takip>();
+  std::string yazilan;
+  const Yazici yazici = [&](std::string_view p) { yazilan.append(p); };
+  sunucu.uretilen({.boyut = 40, .bayt_sn = 2});
+  const auto d = api_hatasi([&] { api->ek("INBOX", 1, 0, takip.get(), yazici); });
+  EXPECT_EQ(d.status, 0);
+  EXPECT_EQ(std::string(d.what()), YANIT_YOK);
+  EXPECT_LT(yazilan.size(), 40u);
+  // A transfer that moves goes on as long as it takes.
+  sunucu.uretilen({.boyut = 4u << 20});
+  yazilan.clear();
+  api->ek("INBOX", 1, 0, takip.get(), yazici);
+  EXPECT_EQ(yazilan.size(), 4u << 20);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every operation against the stand-in service: the exact request it sends
 // (method, path with query, headers, body bytes) and what it returns.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "tests/api/ortam.hpp"
+#include "vardelin_masaustu/api/ekler.hpp"
 #include "vardelin_masaustu/api/tel.hpp"
 #include "vardelin_masaustu/paket.hpp"
 
@@ -187,8 +189,6 @@ TEST_F(IslemTesti, ListShapes) {
   const Durum durumlar[] = {
       {"messages absent", "{}", [&] { return api->mesajlar("INBOX"); }, Json::array()},
       {"messages null", R"({"messages": null})", [&] { return api->mesajlar("INBOX"); }, Json::array()},
-      {"messages not a list", R"({"messages": "x"})", [&] { return api->mesajlar("INBOX"); }, Json::array()},
-      {"messages body not JSON", "<html>", [&] { return api->mesajlar("INBOX"); }, Json::array()},
       {"messages given", R"({"messages": [{"id": 1}]})", [&] { return api->mesajlar("INBOX"); },
        Json::parse(R"([{"id": 1}])")},
       {"search bare array", R"([{"id": "a"}])", [&] { return api->ara("INBOX", "x"); },
@@ -202,6 +202,41 @@ TEST_F(IslemTesti, ListShapes) {
   for (const auto& d : durumlar) {
     sunucu.cevap(200, d.govde);
     EXPECT_EQ(d.cagri(), d.beklenen) << d.ad;
+  }
+}
+
+// An answer that is not the JSON a listing needs is a failure with a clear
+// message, never an empty list: the screen keeps what it shows.
+TEST_F(IslemTesti, ListingThatIsNotAListFails) {
+  auto api = girisli();
+  struct Durum {
+    const char* ad;
+    std::string govde;
+    bool arama;
+  };
+  const Durum durumlar[] = {
+      {"messages not a list", R"({"messages": "x"})", false},
+      {"messages body not JSON", "<html>", false},
+      {"messages cut off", R"({"messages": [{"id": 1}, {"id": 2, "subj)", false},
+      {"messages bare array", R"([{"id": 1}])", false},
+      {"messages a number", "42", false},
+      {"search results an object", R"({"results": {"id": 1}})", true},
+      {"search cut off", R"([{"id": "a"}, {"i)", true},
+      {"search text", R"("sonuç")", true},
+  };
+  for (const auto& d : durumlar) {
+    sunucu.cevap(200, d.govde);
+    try {
+      if (d.arama)
+        api->ara("INBOX", "x");
+      else
+        api->mesajlar("INBOX");
+      ADD_FAILURE() << d.ad << ": no failure";
+    } catch (const ApiError& e) {
+      ADD_FAILURE() << d.ad << ": " << e.what();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.") << d.ad;
+    }
   }
 }
 
@@ -291,6 +326,15 @@ TEST_F(IslemTesti, SendDefaultsAndNoAttachments) {
                          R"("attachments": [], "in_reply_to": "", "from_name": ""})");
 }
 
+// A subject goes out as one header line: no line break can add a header.
+TEST_F(IslemTesti, SentSubjectHoldsNoControlCharacter) {
+  auto api = girisli();
+  api->gonder("ali@vardelin.example", "Ynt: Konu\r\nBcc: k2@z.example\x1b", "Metin");
+  const Json g = Json::parse(son().govde);
+  EXPECT_EQ(g.at("subject"), "Ynt: Konu Bcc: k2@z.example ");
+  EXPECT_EQ(g.at("bcc"), "");
+}
+
 TEST_F(IslemTesti, UnreadableAttachmentFailsBeforeAnyRequest) {
   GeciciKlasor k;
   const auto iyi = k.dosya("iyi.txt", "x");
@@ -308,6 +352,67 @@ TEST_F(IslemTesti, UnreadableAttachmentFailsBeforeAnyRequest) {
     }
     EXPECT_TRUE(kayit().empty()) << kotu;
   }
+}
+
+// Only regular files are attachments: not a device, a pipe, a folder or a
+// file of the kernel's file systems, which report a size of 0.
+TEST_F(IslemTesti, OnlyRegularFilesCanBeAttachments) {
+  GeciciKlasor k;
+  const auto iyi = k.dosya("iyi.txt", "x");
+  const auto bag = k.yol() / "bag.txt";
+  std::filesystem::create_symlink(iyi, bag);
+  const auto boru = k.yol() / "boru";
+  ASSERT_EQ(::mkfifo(boru.c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path yol;
+    std::optional<std::string> engel;
+  } durumlar[] = {
+      {iyi, std::nullopt},
+      {bag, std::nullopt},
+      {k.yol() / "yok.pdf", std::nullopt},  // reading it fails later, in its own words
+      {k.yol(), "bir klasör"},
+      {boru, "sıradan bir dosya değil"},
+      {"/dev/zero", "sıradan bir dosya değil"},
+      {"/dev/null", "sıradan bir dosya değil"},
+      {"/proc/self/environ", "bir sistem dosyası"},
+      {"/proc/self/status", "bir sistem dosyası"},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(ek_engeli(d.yol), d.engel) << d.yol;
+
+  auto api = girisli();
+  for (const std::filesystem::path& kotu : {std::filesystem::path("/proc/self/environ"), boru}) {
+    sunucu.istekleri_sil();
+    try {
+      api->gonder("ali@vardelin.example", "K", "M", "", "", {iyi, kotu});
+      ADD_FAILURE() << kotu;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(kotu.filename().string()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(kayit().empty()) << kotu;
+  }
+}
+
+// The limit counts what is read at send time, whatever the files reported
+// when they were attached: a file that grew, or several that add up.
+TEST_F(IslemTesti, LimitHoldsForWhatIsRead) {
+  GeciciKlasor k;
+  const auto yarim = k.dosya("yarim.bin", std::string(EK_SINIRI / 2, 'a'));
+  const auto buyuk = k.dosya("buyuk.bin", std::string(EK_SINIRI + 1, 'b'));
+  const auto tam = k.dosya("tam.bin", std::string(EK_SINIRI / 2, 'c'));
+  const std::vector<std::vector<std::filesystem::path>> asanlar = {{buyuk}, {yarim, tam, k.dosya("bir.bin", "x")}};
+  auto api = girisli();
+  for (const auto& ekler : asanlar) {
+    sunucu.istekleri_sil();
+    EXPECT_THROW(
+        try { api->gonder("ali@vardelin.example", "K", "M", "", "", ekler); } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "Eklerin toplamı en çok 20 MB olabilir; ileti gönderilmedi.");
+          throw;
+        },
+        std::runtime_error);
+    EXPECT_TRUE(kayit().empty());
+  }
+  api->gonder("ali@vardelin.example", "K", "M", "", "", {yarim, tam});  // exactly the limit
+  EXPECT_EQ(son().hedef, "/tarvo/api/mail/send");
 }
 
 TEST_F(IslemTesti, NullQueryValueLeftOut) {

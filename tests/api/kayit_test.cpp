@@ -184,6 +184,27 @@ TEST(Tazelik, YeniListeGosterildiyseEskisiAtilir) {
   EXPECT_EQ(ozet(ikinci), "2* ");
 }
 
+// A kept listing shown again (a switch back to its folder) takes the
+// changes made since its answer started, and judges nothing: an answer
+// under way that started before it is still dropped afterwards, one that
+// started later is still shown.
+TEST(Tazelik, KayitliListeDegisikliklerleYenidenGosterilir) {
+  api::Tazelik t;
+  const auto kayitli = t.basla();
+  auto v = liste();
+  ASSERT_TRUE(t.liste_geldi("INBOX", kayitli, v));
+  const auto eski = kayitli - 1;
+  t.oldu("INBOX", api::kimlik_anahtari(Json{{"id", 1}}), Tur::kaldir);
+  const auto sonraki = t.basla();
+  auto yeniden = liste();
+  t.uzerine_koy("INBOX", kayitli, yeniden);
+  EXPECT_EQ(ozet(yeniden), "2* ");
+  auto gec = liste();
+  EXPECT_FALSE(t.liste_geldi("INBOX", eski, gec));
+  auto yeni = liste();
+  EXPECT_TRUE(t.liste_geldi("INBOX", sonraki, yeni));
+}
+
 TEST(Tazelik, IstatistikDegisikliktenOnceBasladiysaGosterilmez) {
   const struct {
     const char* ad;

@@ -25,7 +25,7 @@ void at(api::SiraliKuyruk& k, F is_, typename api::TamamTuru<std::invoke_result_
   k.at(std::make_unique<api::detail::GorevT<F, R>>(std::move(is_), std::move(ok), std::move(fail)));
 }
 
-TEST(SiraliKuyruk, SirayelaTekTekVeAnaDongudeTeslim) {
+TEST(SiraliKuyruk, SiraylaTekTekVeAnaDongudeTeslim) {
   api::SiraliKuyruk k;
   std::atomic<int> ayni_anda{0}, en_cok{0};
   std::vector<int> teslim;

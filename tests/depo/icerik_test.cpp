@@ -124,6 +124,25 @@ TEST_F(DepoTesti, SinirEnUzunZamandirOkunmayaniCikarir) {
   }
 }
 
+TEST_F(DepoTesti, IkiBaglantidaSinirOrtak) {
+  // The start thread's store and the window's, open on the same file at
+  // once: the bound holds over what both wrote, in the order both read.
+  const std::int64_t bir = static_cast<std::int64_t>(depo::test::ornek_ileti(1, 5000).dump().size());
+  Secenekler s;
+  s.govde_siniri = 3 * bir + bir / 2;
+  auto a = ac(AYSE, s);
+  auto b = ac(AYSE, s);
+  for (int k : {1, 2, 3})
+    ASSERT_TRUE(a->ileti_yaz("INBOX", depo::test::ornek_ileti(static_cast<std::size_t>(k), 5000)));
+  ASSERT_TRUE(b->ileti_oku("INBOX", 1));
+  ASSERT_TRUE(b->ileti_yaz("INBOX", depo::test::ornek_ileti(4, 5000)));
+  std::vector<int> kalan;
+  for (int k = 1; k <= 4; ++k)
+    if (a->ileti_oku("INBOX", k)) kalan.push_back(k);
+  EXPECT_EQ(kalan, (std::vector<int>{1, 3, 4}));
+  EXPECT_LE(b->govde_boyutu(), s.govde_siniri);
+}
+
 TEST_F(DepoTesti, SiniriAsanIletiSaklanmaz) {
   Secenekler s;
   s.govde_siniri = 50'000;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -58,6 +59,21 @@ TEST_F(OturumTesti, OndenSurdurulenOturumPencereyiPostaKutusundaAcar) {
   EXPECT_EQ(kayitli_token(), app::api(pencere())->yenileme());
   EXPECT_NE(kayitli_token(), eski);
   EXPECT_EQ(app::ben(pencere()).value("email", ""), DEMO);
+}
+
+// A settings folder an older version left open to others is the owner's
+// only once the program has started.
+TEST_F(OturumTesti, BaslangicAyarKlasorunuDaraltir) {
+  namespace fs = std::filesystem;
+  fs::create_directories(store::CONFIG_DIR());
+  { std::ofstream(store::CONFIG_FILE()) << "{}"; }
+  fs::permissions(store::CONFIG_FILE(), fs::perms(0644));
+  fs::permissions(store::CONFIG_DIR(), fs::perms(0755));
+  store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+  onden_ac(true);
+  ASSERT_NE(posta_sayfasi(), nullptr);
+  EXPECT_EQ(fs::status(store::CONFIG_DIR()).permissions(), fs::perms(0700));
+  EXPECT_EQ(fs::status(store::CONFIG_FILE()).permissions(), fs::perms(0600));
 }
 
 // Still under way when the window is built: a spinner until it is in.
@@ -131,6 +147,19 @@ TEST_F(OturumTesti, MeYasaklarsaTokenSilinir) {
   yeniden_ac();
   ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !istekler("/me").empty(); }, 15000));
   EXPECT_FALSE(kayitli_token().has_value());
+}
+
+// The banner shows the service's error as written, never as markup.
+TEST_F(OturumTesti, BannerHatayiYazildigiGibiGosterir) {
+  const std::string detay = "<span foreground='red' size='xx-large'>HESABINIZ KAPATILDI</span> & <b>ara</b>";
+  store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+  sunucu_->gecikme(std::chrono::milliseconds(0));  // the refresh answers normally
+  sunucu_->cevap(500, Json({{"detail", detay}}).dump());
+  yeniden_ac();
+  ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !banner().empty(); }, 15000));
+  EXPECT_EQ(banner(), detay);
+  EXPECT_TRUE(yazi_var(GTK_WIDGET(giris_sayfasi()), detay)) << "the banner's label reads the markup";
+  store::clear_token(SUNUCU());
 }
 
 TEST_F(OturumTesti, BaglantiYoksaMesajGosterilirTokenKalir) {

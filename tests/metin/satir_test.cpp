@@ -95,4 +95,82 @@ TEST(Satir, KlasorunOkunanAdi) {
   for (const auto& d : durumlar) EXPECT_EQ(m::klasor_okunan_ad(d.etiket, d.kimlik, d.sayi), d.ad) << d.sayi;
 }
 
+// The name a save dialog proposes for an attachment's name from a mail.
+TEST(Satir, KaydedilecekDosyaAdi) {
+  const std::string uzun_kok(10000, 'a');
+  const std::string harfler = [] {
+    std::string s;
+    for (int i = 0; i < 200; ++i) s += "ş";  // two bytes each
+    return s;
+  }();
+  const struct {
+    std::string ad, beklenen;
+  } durumlar[] = {
+      {"fatura.pdf", "fatura.pdf"},
+      {"../../.bashrc", "bashrc"},
+      {"..\\..\\x.txt", "x.txt"},
+      {"...gizli", "gizli"},
+      {" . .profile", "profile"},
+      {"a/", "ek"},
+      {"", "ek"},
+      {"...", "ek"},
+      {"satir\r\nbasi.txt", "satirbasi.txt"},
+      {"kacis\x1b[31m.txt", "kacis[31m.txt"},
+      {"sil\x7f\xc2\x85.txt", "sil.txt"},
+      {"fatura\u202Efdp.exe", "faturafdp.exe"},
+      {"\u2066\u200Fbelge\u2069.pdf", "belge.pdf"},
+      {"bozuk\xff.txt", "bozuk\uFFFD.txt"},
+      {uzun_kok + ".pdf", std::string(251, 'a') + ".pdf"},
+      {uzun_kok, std::string(255, 'a')},
+      // Cut at a character boundary: 125 "ş" (250 bytes) and ".txt" fill 254.
+      {harfler + ".txt", harfler.substr(0, 250) + ".txt"},
+      // An "extension" longer than 32 bytes is only part of the name.
+      {uzun_kok + "." + std::string(40, 'b'), std::string(255, 'a')},
+  };
+  for (const auto& d : durumlar) {
+    const std::string ad = m::dosya_adi(d.ad);
+    EXPECT_EQ(ad, d.beklenen) << d.ad.substr(0, 40);
+    EXPECT_LE(ad.size(), m::DOSYA_ADI_SINIRI);
+  }
+}
+
+// Text from outside beside other text: nothing it holds reorders what
+// follows it or reverses its own letters.
+TEST(Satir, Yalitim) {
+  const struct {
+    const char* yazi;
+    const char* beklenen;
+  } durumlar[] = {
+      {"Selam", "Selam"},
+      {"", ""},
+      {"fatura\u202Efdp.exe", "\u2068fatura\u202Bfdp.exe\u2069"},
+      {"\u202Dx", "\u2068\u202Ax\u2069"},
+      {"\u05E9\u05DC\u05D5\u05DD", "\u2068\u05E9\u05DC\u05D5\u05DD\u2069"},
+      {"a\u2069\u202Eb", "\u2068a\u202Bb\u2069"},
+      {"\u2067a\u2069b", "\u2068\u2067a\u2069b\u2069"},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(m::yalit(d.yazi), d.beklenen) << d.yazi;
+  EXPECT_EQ(m::konu_yazisi("fatura\u202Efdp.exe"), "\u2068fatura\u202Bfdp.exe\u2069");
+  EXPECT_EQ(m::gorunen_dosya_adi("fatura\u202Efdp.exe"), "faturafdp.exe");
+}
+
+// What a notification server shows is the text as written, with and
+// without body markup.
+TEST(Satir, BildirimGovdesi) {
+  const struct {
+    const char* duz;
+    const char* isaretli;
+  } durumlar[] = {
+      {"Berk: Bugün", "Berk: Bugün"},
+      {"<b>Banka</b> & Co: <a href='https://kotu.example'>x</a>",
+       "&lt;b&gt;Banka&lt;/b&gt; &amp; Co: &lt;a href='https://kotu.example'&gt;x&lt;/a&gt;"},
+      {"&amp; zaten", "&amp;amp; zaten"},
+      {"", ""},
+  };
+  for (const auto& d : durumlar) {
+    EXPECT_EQ(m::bildirim_govdesi(d.duz, true), d.isaretli) << d.duz;
+    EXPECT_EQ(m::bildirim_govdesi(d.duz, false), d.duz) << d.duz;
+  }
+}
+
 }  // namespace

@@ -66,6 +66,10 @@ TEST(Konu, OnekBirKezEklenir) {
        "Re: x",
        "İlt: \xFF"
        "Re: x"},  // invalid UTF-8 kept
+      // One header line, whatever the subject held.
+      {"Konu\r\nBcc: k2@z.example", "Ynt: Konu Bcc: k2@z.example", "İlt: Konu Bcc: k2@z.example"},
+      {"a\nb\tc\x1b[0m\x7f", "Ynt: a b c [0m ", "İlt: a b c [0m "},
+      {"Re:\r\n x\u2028y\xC2\x85z", "Re:  x y z", "İlt: Re:  x y z"},
   };
   for (const auto& d : durumlar) {
     EXPECT_EQ(m::yanit_konusu(d.konu), d.yanit) << d.konu;

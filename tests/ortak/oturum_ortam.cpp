@@ -4,6 +4,7 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/app/acilis.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 
@@ -19,6 +20,8 @@ void OturumTesti::SetUp() {
   std::error_code hata;
   for (const auto& g : std::filesystem::directory_iterator(store::CONFIG_DIR(), hata))
     if (g.path().filename().string().starts_with("taslak-")) std::filesystem::remove_all(g.path(), hata);
+  // Nor with the mail an earlier one kept.
+  std::filesystem::remove_all(depo::depo_dizini(), hata);
   UygulamaTesti::SetUp();
 }
 
@@ -93,7 +96,12 @@ std::vector<sunucu::Istek> OturumTesti::istekler(const std::string& yol_parcasi)
 void OturumTesti::kapali_basla() {
   store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
   sunucu_->durdur();
-  yeniden_ac();
+  // Without a local store of the account (a store opens the mailbox instead).
+  UygulamaTesti::TearDown();
+  ASSERT_TRUE(arkaplan_bosalsin());
+  std::error_code hata;
+  std::filesystem::remove_all(depo::depo_dizini(), hata);
+  UygulamaTesti::SetUp();
   ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !banner().empty(); }, 15000));
 }
 

@@ -43,8 +43,9 @@ class OturumTesti : public UygulamaTesti {
   void giris_yap(const char* eposta, const char* sifre);
   bool odakta(AdwEntryRow* satir);
 
-  // Starts the program with a kept session of the demo account while the
-  // stand-in is down, and waits for the sign-in page with the error;
+  // Starts the program with a kept session of the demo account and no local
+  // store while the stand-in is down, and waits for the sign-in page with
+  // the error;
   // `sunucu_ac` brings the stand-in back at the same address.
   void kapali_basla();
   void sunucu_ac();

@@ -3,6 +3,7 @@
 // look at; the test fails when a picture is blank.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,20 @@ class PostaEkranTesti : public PostaTesti {
   }
 
   void cek(const std::string& ad) { ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, ad); }
+
+  // Header lines too long for a label are text views, laid out after they
+  // are first allocated: the picture waits until each has its lines.
+  bool uzun_satirlar_dizildi() {
+    std::function<bool(GtkWidget*)> hazir = [&](GtkWidget* w) {
+      if (VARDELIN_IS_MEKTUP_GOVDESI(w) && gtk_widget_has_css_class(w, "uzun-yazi") &&
+          (!posta::mektup_govdesi_doldu(VARDELIN_MEKTUP_GOVDESI(w)) || gtk_widget_get_height(w) <= 1))
+        return false;
+      for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (!hazir(c)) return false;
+      return true;
+    };
+    return bekle_ki([&] { return hazir(GTK_WIDGET(d().okuma)); });
+  }
 };
 
 // The mean brightness (0 to 255) of what the widget draws, each pixel
@@ -138,7 +153,36 @@ TEST_F(PostaEkranTesti, UzunRunlar) {
   ASSERT_TRUE(liste_gelsin());
   satir_tikla("uzun");
   ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  ASSERT_TRUE(uzun_satirlar_dizildi());
   cek("okuma-uzun-run-1280x820");
+}
+
+// A message made to deceive: a right-to-left override in the subject and the
+// attachment's name, markup in the sender's name, headers far too long, a
+// date of any length and an absurd size. Everything reads as written, in
+// its stored order, and the window keeps its width.
+TEST_F(PostaEkranTesti, AldaticiIleti) {
+  std::string uzun;
+  for (int i = 0; uzun.size() < 2600; ++i) uzun += "kisi" + std::to_string(i) + "@uzun.example, ";
+  const std::string ad = "fatura\u202Efdp.exe";
+  sunucu_->yeni_posta(
+      DEMO,
+      {{"id", "aldatici"}, {"from", "\"<b>Banka</b> & Co\" <banka@x.example>"}, {"subject", ad}, {"seen", false}});
+  eylem("yenile");
+  ASSERT_TRUE(liste_gelsin());
+  sunucu_->cevap(200, Json({{"id", "aldatici"},
+                            {"from", "\"<b>Banka</b> & Co\" <banka@x.example>"},
+                            {"to", uzun},
+                            {"subject", ad},
+                            {"date", std::string(5000, '9')},
+                            {"body", "Faturanız ektedir."},
+                            {"attachments", Json::array({{{"filename", ad}, {"size", 1e300}},
+                                                         {{"filename", "../../.bashrc"}, {"size", 2048}}})}})
+                          .dump());
+  satir_tikla("aldatici");
+  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  ASSERT_TRUE(uzun_satirlar_dizildi());
+  cek("okuma-aldatici-1280x820");
 }
 
 }  // namespace

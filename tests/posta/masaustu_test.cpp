@@ -76,6 +76,38 @@ class MasaustuTesti : public PostaTesti {
     return sonuc;
   }
 
+  // How many times the server was asked what it supports.
+  static std::size_t yetenek_sorulari() {
+    std::size_t n = 0;
+    GVariant* v = g_dbus_connection_call_sync(bus(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                              "org.freedesktop.DBus.Mock", "GetCalls", nullptr, nullptr,
+                                              G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (!v) return n;
+    GVariant* cagrilar = g_variant_get_child_value(v, 0);
+    for (gsize i = 0; i < g_variant_n_children(cagrilar); ++i) {
+      const char* yontem = nullptr;
+      GVariant* c = g_variant_get_child_value(cagrilar, i);
+      g_variant_get_child(c, 1, "&s", &yontem);
+      if (std::string(yontem) == "GetCapabilities") ++n;
+      g_variant_unref(c);
+    }
+    g_variant_unref(cagrilar);
+    g_variant_unref(v);
+    return n;
+  }
+
+  // The server's announcement from now on, as a server that changed.
+  static void yetenekler_ayarla(const char* python_listesi) {
+    GVariant* v =
+        g_dbus_connection_call_sync(bus(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                    "org.freedesktop.DBus.Mock", "AddMethod",
+                                    g_variant_new("(sssss)", "org.freedesktop.Notifications", "GetCapabilities", "",
+                                                  "as", (std::string("ret = ") + python_listesi).c_str()),
+                                    nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    ASSERT_NE(v, nullptr);
+    g_variant_unref(v);
+  }
+
   void gelen_yenile() {
     eylem("yenile");
     ASSERT_TRUE(liste_gelsin());  // the listing's answer is handled, the notification sent
@@ -146,6 +178,41 @@ TEST_F(MasaustuTesti, AramaAcikkenBildirimYok) {
   ASSERT_TRUE(istek_gelsin("/mail/quota", kota));
   ASSERT_TRUE(arkaplan_bosalsin());  // a listing it started would be answered by now
   EXPECT_EQ(bildirimler().size(), ilk);
+}
+
+// --- Text from outside in the notification -----------------------------------------
+
+// A sender and a subject that look like markup read as written, on a server
+// that reads the body as markup (escaped) and on one that does not (as they
+// are).
+TEST_F(MasaustuTesti, BildirimGovdesiYazildigiGibiOkunur) {
+  struct Durum {
+    const char* yetenekler;
+    const char* govde;
+  };
+  const Durum durumlar[] = {
+      {"['body', 'body-markup', 'body-hyperlinks']",
+       "&lt;b&gt;Banka&lt;/b&gt; &amp; Co: &lt;a href='https://kotu.example/'&gt;Doğrula&lt;/a&gt;"},
+      {"['body']", "<b>Banka</b> & Co: <a href='https://kotu.example/'>Doğrula</a>"},
+  };
+  int sira = 0;
+  for (const auto& d : durumlar) {
+    yetenekler_ayarla(d.yetenekler);
+    // The next listing asks the server again; its answer serves the
+    // notification after it.
+    const std::size_t sorular = yetenek_sorulari();
+    gelen_yenile();
+    ASSERT_TRUE(bekle_ki([&] { return yetenek_sorulari() > sorular; }));
+    const std::size_t ilk = bildirimler().size();
+    const std::string kimlik = "m" + std::to_string(sira++);
+    sunucu_->yeni_posta(DEMO, posta(kimlik.c_str(), "\"<b>Banka</b> & Co\" <banka@x.example>",
+                                    "<a href='https://kotu.example/'>Doğrula</a>", true, "23.12.2026 09:00"));
+    gelen_yenile();
+    const auto v = bildirimler();
+    ASSERT_EQ(v.size(), ilk + 1) << d.yetenekler;
+    EXPECT_EQ(v.back().govde, d.govde) << d.yetenekler;
+  }
+  yetenekler_ayarla("['body', 'body-markup']");
 }
 
 // --- The web-mail address ---------------------------------------------------------

@@ -172,25 +172,31 @@ TEST_F(OkumaTesti, AcmakOkunmadiIsaretiniHemenKaldirir) {
 }
 
 TEST_F(OkumaTesti, OnceAcilaninGecCevabiGosterilmez) {
+  // A differs between the cases: a message opened once is kept, and opens
+  // again without asking the service.
   const struct {
     const char* ad;
     bool hata;
-  } durumlar[] = {{"late success", false}, {"late failure", true}};
+    int a;
+    const char* a_konu;
+  } durumlar[] = {{"late success", false, 1039, "Re: Bütçe 2027"},
+                  {"late failure", true, 1038, "[vardelin] Yeni çekme isteği: Arama düzeltmesi (#214)"}};
   for (const auto& k : durumlar) {
     // A's answer is held back until released.
     if (k.hata)
       sunucu_->cevap(500, R"({"detail": "A bozuk"})", "application/json", std::chrono::seconds(20));
     else
       sunucu_->gec_gonder(std::chrono::seconds(20));
-    const std::size_t a = istekler("1039").size();
-    tikla(1039);  // A, late
-    ASSERT_TRUE(istek_gelsin("1039", a)) << k.ad;
+    const std::string a_kimlik = std::to_string(k.a);
+    const std::size_t a = istekler(a_kimlik).size();
+    tikla(k.a);  // A, late
+    ASSERT_TRUE(istek_gelsin(a_kimlik, a)) << k.ad;
     tikla(1036);  // B
     ASSERT_TRUE(bekle_ki([&] { return okumada("Pazar kahvaltısı"); })) << k.ad;
     sunucu_->birak();
     ASSERT_TRUE(arkaplan_bosalsin()) << k.ad;  // A's answer has arrived
     EXPECT_TRUE(okumada("Pazar kahvaltısı")) << k.ad;
-    EXPECT_FALSE(okumada("Re: Bütçe 2027")) << k.ad;
+    EXPECT_FALSE(okumada(k.a_konu)) << k.ad;
     EXPECT_FALSE(okumada("İleti açılamadı")) << k.ad;
     EXPECT_EQ((*d().acik->kayit)["id"], 1036) << k.ad;
   }
@@ -626,12 +632,13 @@ TEST_F(OkumaTesti, KayitHatalariToastVeEskiDosyaKalir) {
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1042, 0, f1.get());
   ASSERT_TRUE(bekle_ki([&] { return toast_var("Ek indirilemedi"); }));
   EXPECT_EQ(oku(iyi), "eski ve sağlam");
-  // The file cannot be written (its folder is a file): the system's message.
+  // The file cannot be written (its folder is a file): said in Turkish, and
+  // found before anything is downloaded.
   auto f2 = gobj::Ref<GFile>::al(g_file_new_for_path((ev / "bir-dosya" / "davet.ics").c_str()));
   const std::size_t indirme = istekler("/mail/attachment").size();
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1042, 0, f2.get());
-  ASSERT_TRUE(istek_gelsin("/mail/attachment", indirme));
-  ASSERT_TRUE(bekle_ki([&] { return toast_var_iceren("davet.ics"); }));
+  ASSERT_TRUE(bekle_ki([&] { return toast_var("“davet.ics” kaydedilemedi: Kaydedilecek klasör artık yok."); }));
+  EXPECT_EQ(istekler("/mail/attachment").size(), indirme);
   // A 401 of the download ends the session.
   sunucu_->yetkisiz(2);
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1042, 0, f1.get());

@@ -56,13 +56,14 @@ class ParcaTesti : public PostaTesti {
     }));
     g_signal_handler_disconnect(gtk_widget_get_frame_clock(w), h);
   }
-  // Back into the inbox from another folder: the list is drawn from empty,
-  // and only its first part is there when it first shows.
+  // Back into the inbox from another folder: the list is drawn from empty
+  // (the listing kept from before, in the same call as the click), and only
+  // its first part is there when it first shows.
   void gelen_kutusuna_don() {
     klasor_tikla("Archive");
     ASSERT_TRUE(liste_gelsin());
     klasor_tikla("INBOX");
-    ASSERT_TRUE(liste_gosterildi());
+    ASSERT_EQ(yigin(), "liste");
     ASSERT_LT(satirlar().size(), listelenen("INBOX").size());
   }
 };

@@ -75,6 +75,8 @@ gboolean PostaTesti::toast_kaydet(GSignalInvocationHint*, guint, const GValue* d
 
 void PostaTesti::oturum_ac(const char* eposta) {
   store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(eposta));
+  // As a returning user's settings name the account whose session is kept.
+  store::save_config(Json{{"eposta", eposta}});
   yeniden_ac();
   ASSERT_TRUE(posta_sayfasi_gelsin());
   ASSERT_TRUE(liste_gelsin());

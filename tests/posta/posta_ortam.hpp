@@ -68,6 +68,8 @@ class PostaTesti : public OturumTesti {
   // are recorded as it appears, so the check races neither. Fixtures that
   // skip this SetUp record nothing.
   bool toast_goruldu(const std::string& metin, int ms = 15000);
+  // Every toast text seen since SetUp, in order.
+  const std::vector<std::string>& toastlar() const { return toastlar_; }
 
   // Tests of the page call the actions by name, as buttons and shortcuts do.
   bool eylem_etkin(const char* ad);

@@ -90,10 +90,11 @@ TEST_F(PostaTesti, KlasorSecimiBasliklariVeListeyiDegistirir) {
   const auto son = istekler("/mail/messages").back();
   EXPECT_NE(son.hedef.find("folder=Archive"), std::string::npos) << son.hedef;
 
-  // The current folder's row again: emptied and loaded afresh.
+  // The current folder's row again: emptied and loaded afresh, its listing
+  // from before shown meanwhile.
   const std::size_t once = istekler("/mail/messages").size();
   klasor_tikla("Archive");
-  EXPECT_EQ(yigin(), "yukleniyor");
+  EXPECT_EQ(yigin(), "liste");
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(istekler("/mail/messages").size(), once + 1);
 }

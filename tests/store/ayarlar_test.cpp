@@ -131,8 +131,44 @@ TEST_F(Ayarlar, KayitSirayiVeBilinmeyenAnahtarlariKorur) {
   EXPECT_EQ(oku(CONFIG_FILE()), beklenen);
   EXPECT_EQ(sonuc.dump(2), beklenen);
   EXPECT_EQ(load_config().dump(2), beklenen);
-  EXPECT_EQ(izinler(CONFIG_FILE()), 0644u);  // the default, not the token file's 0600
+  EXPECT_EQ(izinler(CONFIG_FILE()), 0600u);  // owner-only, as the token file
   EXPECT_EQ(dosya_adlari(klasor()), "ayarlar.json ");
+}
+
+// Whatever the umask, every file written in the settings folder and the
+// folder itself are the owner's only.
+TEST_F(Ayarlar, KlasorVeDosyalarYalnizSahibin) {
+  const mode_t eski_maske = ::umask(0);
+  save_config({{"eposta", "a@b.example"}});
+  save_token("https://s.example", "tok");
+  ::umask(eski_maske);
+  EXPECT_EQ(izinler(klasor()), 0700u);
+  EXPECT_EQ(izinler(CONFIG_FILE()), 0600u);
+}
+
+// An older version left the folder 0755 and the settings 0644: the start
+// tightens them and everything below, and leaves symbolic links alone.
+TEST_F(Ayarlar, BaslangictaEskiIzinlerDaralir) {
+  yaz(CONFIG_FILE(), "{}");
+  yaz(klasor() / "taslak-1.json", "{}");
+  yaz(klasor() / "alt" / "x", "y");
+  yaz(kok() / "disari", "dokunulmaz");
+  fs::create_symlink(kok() / "disari", klasor() / "bag");
+  fs::permissions(kok() / "disari", fs::perms(0644));
+  fs::permissions(klasor() / "alt", fs::perms(0755));
+  fs::permissions(klasor() / "alt" / "x", fs::perms(0664));
+  fs::permissions(CONFIG_FILE(), fs::perms(0644));
+  fs::permissions(klasor() / "taslak-1.json", fs::perms(0640));
+  fs::permissions(klasor(), fs::perms(0755));
+
+  klasoru_sikilastir(CONFIG_DIR());
+  EXPECT_EQ(izinler(klasor()), 0700u);
+  EXPECT_EQ(izinler(klasor() / "alt"), 0700u);
+  EXPECT_EQ(izinler(klasor() / "alt" / "x"), 0600u);
+  EXPECT_EQ(izinler(CONFIG_FILE()), 0600u);
+  EXPECT_EQ(izinler(klasor() / "taslak-1.json"), 0600u);
+  EXPECT_EQ(izinler(kok() / "disari"), 0644u);
+  klasoru_sikilastir(kok() / "yok");  // a missing folder is no failure
 }
 
 TEST_F(Ayarlar, KlasoruUstleriyleOlusturur) {

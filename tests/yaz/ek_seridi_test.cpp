@@ -128,6 +128,25 @@ TEST_F(EkSeridiTesti, ListedekilerSirayla) {
   EXPECT_EQ(bildirimler_, (std::vector<std::string>{"", SINIR, ""}));
 }
 
+// Whatever path a file comes by (a draft, the chooser, a drop, a paste), a
+// device or a file of /proc is no attachment: each reports a size of 0 and
+// would pass the limit whatever it holds.
+TEST_F(EkSeridiTesti, YalnizSiradanDosyalar) {
+  const struct {
+    const char* yol;
+    const char* afis;
+  } durumlar[] = {
+      {"/proc/self/environ", "“environ” eklenemez (bir sistem dosyası)."},
+      {"/dev/zero", "“zero” eklenemez (sıradan bir dosya değil)."},
+  };
+  for (const auto& d : durumlar) {
+    EXPECT_FALSE(yaz::ekle(s_, d.yol)) << d.yol;
+    EXPECT_EQ(afis_, d.afis);
+  }
+  EXPECT_TRUE(yaz::ekler(s_).empty());
+  EXPECT_EQ(degisti_, 0);
+}
+
 TEST_F(EkSeridiTesti, OkunamayanDosyaVeKart) {
   EXPECT_FALSE(yaz::ekle(s_, klasor_ / "yok.txt"));
   EXPECT_EQ(afis_, "“yok.txt” dosyasının boyutu okunamadı.");

@@ -748,6 +748,46 @@ def satira_git(w, konu):
 
 SORU_DUGMELERI = ("Yazmaya devam et", "Sil ve kapat")
 
+# --- Offline ------------------------------------------------------------------------------------
+
+class Cevrimdisi(Yolculuk):
+    """Mail read before is there without the service: the store keeps it."""
+
+    def _oku(self, w, konu):
+        """Opens the message with this subject from the list; its header's
+        texts and its body as the reading pane shows them."""
+        satira_git(w, konu)
+        tus("Return")
+        okuma = bekle(lambda: bul(w, None, "Mektup"), neden="the reading pane")
+        govde = bekle(lambda: konu in yazilar(okuma) and bul(okuma, None, "İleti metni"),
+                      neden="the open message's body")
+        bekle(lambda: "Son ödeme tarihi" in metin(govde), neden="the body's text")
+        return yazilar(okuma), metin(govde)
+
+    def test_oku_cik_hizmet_kapaliyken_ayni_postayi_oku(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        konu = "Aralık ayı faturası"
+        okunan = self._oku(w, konu)
+        # Quit as a person does.
+        ctrl("q")
+        try:
+            self.assertEqual(p.p.wait(SURE), 0, p.cikti())
+        except subprocess.TimeoutExpired:
+            self.fail("Ctrl+Q did not end the program")
+
+        # The service is gone: nothing answers at its address.
+        self.servis.bitir()
+        p = self.program()
+        w = p.pencere
+        bekle(lambda: bul(w, None, None, icerir="Çevrimdışısın"), neden="the offline banner")
+        self.assertIsNone(bul(w, "button", "Giriş yap"))
+        bekle(lambda: satir(w, konu), neden="the stored row")
+        self.assertEqual(self._oku(w, konu), okunan)
+
+
 
 class Klavye(Yolculuk):
     """The mailbox without a pointer: the focus order, every action by key,

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -22,7 +23,7 @@ namespace {
 constexpr std::string_view KULLANIM =
     "kullanim: vardelin-sunucu [--port N] [--veri DOSYA] [--tls SERTIFIKA ANAHTAR]\n"
     "                          [--erisim-omru SN] [--recaptcha METIN] [--yenileme EPOSTA:DOSYA]\n"
-    "                          [--yeni-posta SN] [--denetim]\n";
+    "                          [--yeni-posta SN] [--gecikme MS] [--denetim]\n";
 
 // Writes the token with no line end into a file only its owner may read.
 bool token_yaz(const std::string& yol, const std::string& token) {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   int port = 8080;
   std::string yenileme;
   int yeni_posta_sn = 0;
+  int gecikme_ms = 0;
   bool denetim = false;
   try {
     for (int i = 1; i < argc; ++i) {
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
         yenileme = deger();
       else if (a == "--yeni-posta")
         yeni_posta_sn = std::stoi(deger());
+      else if (a == "--gecikme")
+        gecikme_ms = std::stoi(deger());
       else if (a == "--denetim")
         denetim = true;
       else if (a == "--help" || a == "-h") {
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
       if (!token_yaz(yol, sunucu.yenileme_tokeni(yenileme.substr(0, ayrac))))
         throw std::runtime_error("token yazilamadi: " + yol);
     }
+    sunucu.ag_gecikmesi(std::chrono::milliseconds(gecikme_ms));
     sunucu.baslat(port);
     std::cout << "dinliyor " << sunucu.adres() << std::endl;
     if (denetim) {

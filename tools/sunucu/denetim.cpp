@@ -55,6 +55,8 @@ Json calistir(Sunucu& s, const std::string& satir) {
   if (komut == "bekleyenler") return s.bekleyen_sayisi();
   if (komut == "gecikme")
     s.gecikme(ms(g));
+  else if (komut == "ag-gecikmesi")
+    s.ag_gecikmesi(ms(g));
   else if (komut == "gec-gonder")
     s.gec_gonder(ms(g));
   else if (komut == "takil")

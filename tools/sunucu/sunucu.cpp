@@ -102,10 +102,22 @@ void baglantiyi_sifirla(int yerel_port, int uzak_port) {
 }
 
 struct Ariza {
-  enum Tur { gecikme, sonra_gonder, takil, sifirla, cevap, json_olmayan, yavas_oku, yarida_dur, isleyip_sifirla } tur;
+  enum Tur {
+    gecikme,
+    sonra_gonder,
+    takil,
+    sifirla,
+    cevap,
+    json_olmayan,
+    yavas_oku,
+    yarida_dur,
+    isleyip_sifirla,
+    uretilen
+  } tur;
   std::chrono::milliseconds sure{0};
   int status = 200;
   std::string govde, icerik_turu;
+  Sunucu::Uretilen uretim{};
 };
 
 std::string bearer(const httplib::Request& req) {
@@ -221,6 +233,7 @@ struct Sunucu::Ic {
   Kutu kutu;
   Tokenler tokenler;
   int yetkisiz_kalan = 0;
+  std::atomic<std::int64_t> ag_gecikmesi_ms{0};  // every answer waits this long
 
   // The record of requests and the queue of scripted faults.
   mutable std::mutex kayit_kilidi;
@@ -267,6 +280,7 @@ struct Sunucu::Ic {
   Json yenile(const httplib::Request& req);
   Json cikis(const httplib::Request& req);
   void yarida_durdur(httplib::Response& res, std::chrono::milliseconds sure);
+  void uret(httplib::Response& res, const Sunucu::Uretilen& u);
 };
 
 void Sunucu::Ic::isle(const httplib::Request& gelen, httplib::Response& res,
@@ -281,6 +295,7 @@ void Sunucu::Ic::isle(const httplib::Request& gelen, httplib::Response& res,
     }
   }
   if (ariza && ariza->tur == Ariza::yavas_oku) bekle(ariza->sure);
+  if (const auto ag = ag_gecikmesi_ms.load(); ag > 0) bekle(std::chrono::milliseconds(ag));
   httplib::Request govdeli;
   if (govde_oku) {
     govdeli = gelen;
@@ -319,6 +334,9 @@ void Sunucu::Ic::isle(const httplib::Request& gelen, httplib::Response& res,
         if (ariza->sure.count() > 0) bekle(ariza->sure);
         res.status = ariza->status;
         res.set_content(ariza->govde, ariza->icerik_turu);
+        return;
+      case Ariza::uretilen:
+        uret(res, ariza->uretim);
         return;
       case Ariza::json_olmayan:
         res.status = 200;
@@ -360,6 +378,41 @@ void Sunucu::Ic::yarida_durdur(httplib::Response& res, std::chrono::milliseconds
                              bekle(sure);
                              return sink.write(govde->data() + konum, govde->size() - konum);
                            });
+}
+
+void Sunucu::Ic::uret(httplib::Response& res, const Sunucu::Uretilen& u) {
+  res.status = u.status;
+  auto onek = std::make_shared<std::string>(u.onek);
+  auto tekrar = std::make_shared<std::string>(u.tekrar.empty() ? std::string("x") : u.tekrar);
+  const std::uint64_t boyut = u.boyut;
+  const std::size_t hiz = u.bayt_sn;
+  // One piece from `konum` on: at most 64 KiB, or a second's worth.
+  auto parca = [this, onek, tekrar, boyut, hiz](std::uint64_t konum, httplib::DataSink& sink) {
+    if (hiz > 0) {
+      bekle(std::chrono::seconds(1));
+      std::lock_guard<std::mutex> l(durma_kilidi);
+      if (duruyor) return false;
+    }
+    std::size_t n = hiz > 0 ? hiz : std::size_t{64} << 10;
+    if (boyut > 0 && boyut - konum < n) n = static_cast<std::size_t>(boyut - konum);
+    std::string s;
+    s.reserve(n);
+    for (std::uint64_t i = konum; s.size() < n; ++i)
+      s += i < onek->size() ? (*onek)[i] : (*tekrar)[(i - onek->size()) % tekrar->size()];
+    return sink.write(s.data(), s.size());
+  };
+  if (boyut > 0) {
+    res.set_content_provider(
+        static_cast<std::size_t>(boyut), u.tur,
+        [parca](std::size_t konum, std::size_t, httplib::DataSink& sink) { return parca(konum, sink); });
+  } else {
+    auto gonderilen = std::make_shared<std::uint64_t>(0);
+    res.set_chunked_content_provider(u.tur, [parca, gonderilen, hiz](std::size_t, httplib::DataSink& sink) {
+      const std::uint64_t konum = *gonderilen;
+      *gonderilen += hiz > 0 ? hiz : std::size_t{64} << 10;
+      return parca(konum, sink);
+    });
+  }
 }
 
 Hesap& Sunucu::Ic::yetkili(const httplib::Request& req) {
@@ -598,6 +651,11 @@ void Sunucu::cevap(int status, std::string govde, std::string tur, std::chrono::
   sira_ekle(*ic_, {Ariza::cevap, gecikme, status, std::move(govde), std::move(tur)});
 }
 void Sunucu::json_olmayan() { sira_ekle(*ic_, {Ariza::json_olmayan}); }
+void Sunucu::uretilen(Uretilen u) {
+  Ariza a{Ariza::uretilen};
+  a.uretim = std::move(u);
+  sira_ekle(*ic_, std::move(a));
+}
 void Sunucu::yavas_oku(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::yavas_oku, ms}); }
 void Sunucu::yarida_dur(std::chrono::milliseconds ms) { sira_ekle(*ic_, {Ariza::yarida_dur, ms}); }
 void Sunucu::isleyip_sifirla() { sira_ekle(*ic_, {Ariza::isleyip_sifirla}); }
@@ -608,6 +666,8 @@ void Sunucu::birak() {
   }
   ic_->durma.notify_all();
 }
+void Sunucu::ag_gecikmesi(std::chrono::milliseconds ms) { ic_->ag_gecikmesi_ms = ms.count(); }
+
 void Sunucu::arizalari_sil() {
   std::lock_guard<std::mutex> l(ic_->kayit_kilidi);
   ic_->arizalar.clear();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,19 @@ class Sunucu {
   void cevap(int status, std::string govde, std::string tur = "application/json",
              std::chrono::milliseconds gecikme = std::chrono::milliseconds(0));
   void json_olmayan();  // status 200 with a body that is not JSON
+  // An answer made as it is sent, never held whole: `onek`, then `tekrar`
+  // repeated, `boyut` bytes in all (announced as the length; 0: sent in
+  // chunks without end, until the client goes). With `bayt_sn` only that
+  // many bytes a second go out, a dribble.
+  struct Uretilen {
+    int status = 200;
+    std::string tur = "application/octet-stream";
+    std::string onek;
+    std::string tekrar = "x";
+    std::uint64_t boyut = 0;
+    std::size_t bayt_sn = 0;
+  };
+  void uretilen(Uretilen u);
   // Read the request's head, then wait `ms` (or until birak) before reading
   // its body: the client's upload stalls once the socket buffers are full.
   void yavas_oku(std::chrono::milliseconds ms);
@@ -93,6 +107,9 @@ class Sunucu {
   // yetkisiz(1) lets a client refresh and resend successfully, yetkisiz(2)
   // answers the resend with 401 again.
   void yetkisiz(int n);
+  // Every request from now on is answered after this delay, as over a real
+  // network (0 ends it); faults queued above come on top of it.
+  void ag_gecikmesi(std::chrono::milliseconds ms);
 
   // Accounts and tokens.
   std::string yenileme_tokeni(const std::string& eposta);  // a valid refresh token of a new session; throws

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/api/hata.hpp"
@@ -14,6 +16,7 @@ namespace vardelin::api {
 namespace {
 
 std::atomic<long long> zaman_asimi_ms{ZAMAN_ASIMI.count()};
+std::atomic<std::size_t> yanit_siniri{YANIT_SINIRI};
 
 std::mutex ca_kilidi;
 std::string ca_yolu;  // empty: the system's trusted certificates
@@ -61,9 +64,44 @@ struct BaslikListesi {
   }
 };
 
+// Where the body of one exchange goes: a successful answer to the caller's
+// writer when there is one, anything else into memory up to the limit.
+struct Alici {
+  CURL* h;
+  std::string* govde;
+  const Yazici* yazici;
+  std::size_t sinir;
+  bool sinir_asildi = false;
+  std::exception_ptr hata;  // thrown by the writer
+};
+
 size_t govdeye_yaz(char* veri, size_t boyut, size_t adet, void* hedef) {
-  static_cast<std::string*>(hedef)->append(veri, boyut * adet);
-  return boyut * adet;
+  auto* a = static_cast<Alici*>(hedef);
+  const std::size_t n = boyut * adet;
+  if (a->yazici) {
+    long durum = 0;
+    curl_easy_getinfo(a->h, CURLINFO_RESPONSE_CODE, &durum);
+    if (durum >= 200 && durum < 300) {
+      try {
+        (*a->yazici)(std::string_view(veri, n));
+        return n;
+      } catch (...) {
+        a->hata = std::current_exception();
+        return 0;  // CURLE_WRITE_ERROR
+      }
+    }
+  }
+  if (a->govde->size() + n > a->sinir) {
+    a->sinir_asildi = true;
+    return 0;
+  }
+  try {
+    a->govde->append(veri, n);
+  } catch (...) {
+    a->sinir_asildi = true;
+    return 0;
+  }
+  return n;
 }
 
 bool bas_harf_esit(std::string_view s, std::string_view onek) {
@@ -208,9 +246,11 @@ Yanit aktar(const Istek& istek) {
   const long long ms = zaman_asimi_ms.load();
   ayarla(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ms));
   // "Each wait for data": fewer than 1 byte per second over the whole
-  // period aborts; a slow but moving answer does not.
-  ayarla(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  // period aborts. A transfer with a bar may go on as long as it moves, but
+  // a trickle is a stall; any other exchange also has a bound on the whole.
+  ayarla(h, CURLOPT_LOW_SPEED_LIMIT, istek.takip ? DURMA_HIZI : 1L);
   ayarla(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>((ms + 999) / 1000));
+  if (!istek.takip) ayarla(h, CURLOPT_TIMEOUT_MS, static_cast<long>(ms * TOPLAM_KAT));
 
   if (istek.tekrarsiz) {
     ayarla(h, CURLOPT_FRESH_CONNECT, 1L);
@@ -226,12 +266,17 @@ Yanit aktar(const Istek& istek) {
   const std::string ca = ca_al();
   if (!ca.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.c_str());
 
+  Alici alici{h, &yanit.govde, istek.yazici, yanit_siniri.load()};
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, govdeye_yaz);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &yanit.govde);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &alici);
 
   const CURLcode kod = curl_easy_perform(h);
   // The header list and the CA text die with this call: detach them.
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+  if (alici.hata) std::rethrow_exception(alici.hata);
+  if (alici.sinir_asildi)
+    throw std::runtime_error("Sunucunun yanıtı çok büyük (" + std::to_string(alici.sinir >> 20) +
+                             " MB üstü); okunmadı.");
   if (kod != CURLE_OK) hatayi_cevir(h, kod, istek.govde ? istek.govde->size() : 0);
 
   long durum = 0;
@@ -245,6 +290,8 @@ namespace test {
 void zaman_asimi_ayarla(std::chrono::milliseconds sure) {
   zaman_asimi_ms = sure.count() > 0 ? sure.count() : ZAMAN_ASIMI.count();
 }
+
+void yanit_siniri_ayarla(std::size_t bayt) { yanit_siniri = bayt > 0 ? bayt : YANIT_SINIRI; }
 
 void ca_dosyasi(std::string yol) {
   std::lock_guard k(ca_kilidi);

@@ -51,11 +51,13 @@ std::optional<std::string> Api::yenileme() const {
 }
 
 std::pair<int, std::string> Api::_istek(std::string_view method, std::string_view path, const std::optional<Json>& data,
-                                        const std::optional<std::string>& anahtar, Takip* takip) const {
+                                        const std::optional<std::string>& anahtar, Takip* takip,
+                                        const Yazici* yazici) const {
   Istek istek;
   istek.method = method;
   istek.tekrarsiz = tek_seferlik(path);
   istek.takip = takip;
+  istek.yazici = yazici;
   istek.url = base_url_ + std::string(API) + std::string(path);
   istek.basliklar.push_back("Accept: application/json");
   istek.basliklar.push_back("User-Agent: " + USER_AGENT());
@@ -96,17 +98,18 @@ void Api::yenile() {
 }
 
 std::pair<int, std::string> Api::_yetkili(std::string_view method, std::string_view path,
-                                          const std::optional<Json>& data, Takip* takip) {
+                                          const std::optional<Json>& data, Takip* takip, const Yazici* yazici) {
   // The token is copied under the mutex; the exchange runs without it.
   std::optional<std::string> anahtar = erisim();
   if (!anahtar) {
     yenile();
     anahtar = erisim();
   }
-  auto sonuc = _istek(method, path, data, anahtar, takip);
+  // A 401's body is an error body: it never reaches the writer.
+  auto sonuc = _istek(method, path, data, anahtar, takip, yazici);
   if (sonuc.first != 401) return sonuc;
   yenile();
-  return _istek(method, path, data, erisim(), takip);
+  return _istek(method, path, data, erisim(), takip, yazici);
 }
 
 Json Api::request(std::string_view method, std::string_view path, const std::optional<Json>& data, Takip* takip) {
@@ -115,9 +118,9 @@ Json Api::request(std::string_view method, std::string_view path, const std::opt
 }
 
 std::string Api::request(std::string_view method, std::string_view path, const std::optional<Json>& data, Ham,
-                         Takip* takip) {
-  auto [durum, govde] = _yetkili(method, path, data, takip);
-  if (durum >= 400) _coz(durum, govde);  // raises
+                         Takip* takip, const Yazici* yazici) {
+  auto [durum, govde] = _yetkili(method, path, data, takip, yazici);
+  if (durum < 200 || durum >= 300) _coz(durum, govde);  // raises
   return std::move(govde);
 }
 

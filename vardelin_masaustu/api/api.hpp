@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "vardelin_masaustu/api/aktarim.hpp"
 #include "vardelin_masaustu/api/hata.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/api/tel.hpp"
@@ -37,6 +38,13 @@ class Takip;
 // token refresh, a sign-out): a second copy would deliver the message again
 // or spend a rotated token twice.
 bool tek_seferlik(std::string_view path);
+
+// The list a listing answer carries: the member `uye` of an object (absent
+// or null: an empty list), or with `dizi_de` also a bare array. A body that
+// is not JSON (cut off, an HTML page) or a list of another type is a
+// failure (std::runtime_error), never an empty list: the screen keeps what
+// it shows. An empty body reads as an empty object.
+Json liste_coz(std::string_view govde, std::string_view uye, bool dizi_de);
 
 // Raw mode of `request`: the body bytes unchanged instead of decoded JSON.
 struct Ham {};
@@ -61,11 +69,13 @@ class Api {
   // One exchange without token logic: (status, body bytes) for every HTTP
   // answer; ApiError with status 0 when none arrived.
   // `takip` follows a long transfer and may stop it.
+  // With `yazici` the body of a 2xx answer goes there, not into the pair.
   std::pair<int, std::string> _istek(std::string_view method, std::string_view path,
                                      const std::optional<Json>& data = std::nullopt,
-                                     const std::optional<std::string>& anahtar = std::nullopt,
-                                     Takip* takip = nullptr) const;
-  // The decoded body; ApiError for a status of 400 or more.
+                                     const std::optional<std::string>& anahtar = std::nullopt, Takip* takip = nullptr,
+                                     const Yazici* yazici = nullptr) const;
+  // The decoded body; ApiError for a status of 400 or more, and for any
+  // other status outside 2xx (a redirect the client does not follow).
   static Json _coz(int status, std::string_view raw);
 
   // Rotates both tokens, holding the mutex throughout, or raises ApiError.
@@ -76,7 +86,7 @@ class Api {
   Json request(std::string_view method, std::string_view path, const std::optional<Json>& data = std::nullopt,
                Takip* takip = nullptr);
   std::string request(std::string_view method, std::string_view path, const std::optional<Json>& data, Ham,
-                      Takip* takip = nullptr);
+                      Takip* takip = nullptr, const Yazici* yazici = nullptr);
   Json get(std::string_view path, const Parametreler& parametreler = {});
   Json post(std::string_view path, const std::optional<Json>& data = std::nullopt, Takip* takip = nullptr);
 
@@ -98,6 +108,9 @@ class Api {
   Json ara(const std::string& klasor, const std::string& sorgu);
   Json mesaj(const std::string& klasor, const Json& kimlik);
   std::string ek(const std::string& klasor, const Json& kimlik, std::int64_t sira, Takip* takip = nullptr);
+  // The attachment's bytes handed to `yazici` as they arrive, never held
+  // whole: nothing reaches it from an answer outside 2xx.
+  void ek(const std::string& klasor, const Json& kimlik, std::int64_t sira, Takip* takip, const Yazici& yazici);
   Json okundu(const std::string& klasor, const std::vector<Json>& kimlikler, bool okundu = true);
   Json yildiz(const std::string& klasor, const Json& kimlik, bool yildizli);
   Json sil(const std::string& klasor, const std::vector<Json>& kimlikler);
@@ -113,7 +126,7 @@ class Api {
  private:
   // The exchange of `request` with the token logic, before decoding.
   std::pair<int, std::string> _yetkili(std::string_view method, std::string_view path, const std::optional<Json>& data,
-                                       Takip* takip);
+                                       Takip* takip, const Yazici* yazici = nullptr);
   // Stores both tokens of a sign-in or refresh answer; false when one is
   // missing, and then nothing changes. Caller holds _kilit.
   bool _tokenleri_al(const Json& cevap);

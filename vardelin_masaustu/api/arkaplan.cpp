@@ -235,12 +235,10 @@ namespace {
 // wait for it.
 class Kuyruklar {
  public:
-  ~Kuyruklar() {
-    // A queue whose last owner was its own task was never joined; the
-    // process is ending.
-    for (auto& k : liste_)
-      if (k->is_parcacigi.joinable()) k->is_parcacigi.detach();
-  }
+  // Without arkaplan_bitir (a program that never ran the toolkit): the
+  // queues still open end here, their work done, before the delivery that
+  // their threads hand outcomes to is destroyed.
+  ~Kuyruklar() { bitir(); }
 
   // False after bitir: the queue is closed from the start.
   bool ekle(const std::shared_ptr<SiraliKuyruk::Ic>& k) {

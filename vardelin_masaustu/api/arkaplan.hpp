@@ -40,6 +40,10 @@ struct Hata {
 
   static Hata yakala(std::exception_ptr e);
   bool oturum_bitti() const { return api_hatasi && status == 401; }
+  // No answer came at all: no connection, or none in time.
+  bool cevap_yok() const { return api_hatasi && status == 0; }
+  // The service refused the session.
+  bool reddedildi() const { return api_hatasi && (status == 401 || status == 403); }
 };
 
 using HataFn = std::function<void(const Hata&)>;

@@ -1,5 +1,7 @@
 // Decoding of answers and the translation of the service's errors.
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
@@ -52,7 +54,14 @@ Json Api::_coz(int status, std::string_view raw) {
   // valid text) reads as an empty mapping.
   Json deger = raw.empty() ? Json::object() : Json::parse(raw.begin(), raw.end(), nullptr, false);
   if (deger.is_discarded()) deger = Json::object();
-  if (status < 400) return deger;
+  if (status >= 200 && status < 300) return deger;
+  // The client follows no redirect: what a 3xx (or any status it does not
+  // know) carries is not the answer asked for, and reading it as one would
+  // show an empty record or write an empty file.
+  if (status < 400)
+    throw ApiError(
+        "Sunucudan beklenmeyen bir yanıt geldi (HTTP " + std::to_string(status) + "). Biraz sonra tekrar dene.", status,
+        deger.is_object() ? std::move(deger) : Json::object());
 
   std::string mesaj;
   if (deger.is_object()) {
@@ -60,6 +69,19 @@ Json Api::_coz(int status, std::string_view raw) {
   }
   if (mesaj.empty()) mesaj = _http_message(status);
   throw ApiError(mesaj, status, deger.is_object() ? std::move(deger) : Json::object());
+}
+
+Json liste_coz(std::string_view govde, std::string_view uye, bool dizi_de) {
+  static constexpr const char* OKUNAMADI = "Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.";
+  if (govde.empty()) return Json::array();
+  Json deger = Json::parse(govde.begin(), govde.end(), nullptr, false);
+  if (deger.is_discarded()) throw std::runtime_error(OKUNAMADI);
+  if (deger.is_array() && dizi_de) return deger;
+  if (!deger.is_object()) throw std::runtime_error(OKUNAMADI);
+  auto it = deger.find(uye);
+  if (it == deger.end() || it->is_null()) return Json::array();
+  if (!it->is_array()) throw std::runtime_error(OKUNAMADI);
+  return std::move(*it);
 }
 
 }  // namespace vardelin::api

@@ -2,6 +2,16 @@
 
 #include <glib.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -78,6 +88,8 @@ std::string ascii_kucuk(std::string s) {
   return s;
 }
 
+constexpr const char* SINIR_ASILDI = "Eklerin toplamı en çok 20 MB olabilir; ileti gönderilmedi.";
+
 std::runtime_error okunamadi(const std::filesystem::path& yol, const std::string& neden) {
   return std::runtime_error("Ek okunamadı: " + yol.filename().string() + " (" + neden + ").");
 }
@@ -100,18 +112,115 @@ std::string base64(std::string_view veri) {
   return k ? std::string(k.get()) : std::string();
 }
 
-Json ek_nesnesi(const std::filesystem::path& yol) {
+namespace {
+
+#ifndef _WIN32
+// File systems whose files are made by the kernel as they are read.
+bool cekirdek_dosyasi(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x9fa0:      // proc
+    case 0x62656572:  // sysfs
+    case 0x64626720:  // debugfs
+    case 0x74726163:  // tracefs
+    case 0x27e0eb:    // cgroup
+    case 0x63677270:  // cgroup2
+    case 0x73636673:  // securityfs
+    case 0x6e736673:  // nsfs
+    case 0xcafe4a11:  // bpf
+    case 0x42494e4d:  // binfmt_misc
+    case 0xde5e81e4:  // efivarfs
+    case 0x50495045:  // pipefs
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<std::string> engel(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::string("okunamadı");
+  if (S_ISDIR(st.st_mode)) return std::string("bir klasör");
+  if (!S_ISREG(st.st_mode)) return std::string("sıradan bir dosya değil");
+  if (cekirdek_dosyasi(fd)) return std::string("bir sistem dosyası");
+  return std::nullopt;
+}
+#endif
+
+// Opened for reading only, never blocking on a pipe or a device that was
+// put where a file stood.
+int ac(const std::filesystem::path& yol) {
+#ifdef _WIN32
+  return _wopen(yol.c_str(), _O_RDONLY | _O_BINARY);
+#else
+  return ::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+#endif
+}
+
+void kapat(int fd) {
+#ifdef _WIN32
+  _close(fd);
+#else
+  ::close(fd);
+#endif
+}
+
+}  // namespace
+
+std::optional<std::string> ek_engeli(const std::filesystem::path& yol) {
+  std::error_code e;
+  if (std::filesystem::is_directory(yol, e)) return std::string("bir klasör");
+#ifdef _WIN32
+  if (!std::filesystem::is_regular_file(yol, e)) return std::string("sıradan bir dosya değil");
+  return std::nullopt;
+#else
+  // One that cannot be opened is not judged here: the size check and the
+  // send each say so in their own words.
+  const int fd = ac(yol);
+  if (fd < 0) return std::nullopt;
+  auto sonuc = engel(fd);
+  kapat(fd);
+  return sonuc;
+#endif
+}
+
+Json ek_nesnesi(const std::filesystem::path& yol, std::uint64_t en_cok, std::uint64_t* okunan) {
   std::error_code e;
   if (std::filesystem::is_directory(yol, e)) throw okunamadi(yol, "bir klasör");
   errno = 0;
-  std::ifstream dosya(yol, std::ios::binary);
-  if (!dosya) throw okunamadi(yol, errno ? std::generic_category().message(errno) : "açılamadı");
+  const int fd = ac(yol);
+  if (fd < 0) throw okunamadi(yol, errno ? std::generic_category().message(errno) : "açılamadı");
+  struct Kapat {
+    int fd;
+    ~Kapat() { kapat(fd); }
+  } kapanis{fd};
+#ifndef _WIN32
+  // Checked on what was opened, not on the name: nothing can be put in its
+  // place between the check and the read.
+  if (auto neden = engel(fd)) throw okunamadi(yol, *neden);
+  const int bayraklar = ::fcntl(fd, F_GETFL);
+  if (bayraklar >= 0) ::fcntl(fd, F_SETFL, bayraklar & ~O_NONBLOCK);
+#endif
   std::string icerik;
   std::vector<char> tampon(1 << 16);
-  while (dosya.read(tampon.data(), static_cast<std::streamsize>(tampon.size())) || dosya.gcount() > 0)
-    icerik.append(tampon.data(), static_cast<std::size_t>(dosya.gcount()));
-  if (dosya.bad()) throw okunamadi(yol, "okuma hatası");
+  for (;;) {
+#ifdef _WIN32
+    const int n = _read(fd, tampon.data(), static_cast<unsigned>(tampon.size()));
+#else
+    const ssize_t n = ::read(fd, tampon.data(), tampon.size());
+#endif
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw okunamadi(yol, "okuma hatası");
+    }
+    if (n == 0) break;
+    icerik.append(tampon.data(), static_cast<std::size_t>(n));
+    // The limit holds for what the file gives, not for what it said it held.
+    if (icerik.size() > en_cok) throw std::runtime_error(SINIR_ASILDI);
+  }
 
+  if (okunan) *okunan = icerik.size();
   Json ek = Json::object();
   ek["filename"] = yol.filename().string();
   ek["mime_type"] = std::string(mime_turu(yol));

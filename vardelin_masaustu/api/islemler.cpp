@@ -6,6 +6,7 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/ekler.hpp"
+#include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/paket.hpp"
 
 namespace vardelin::api {
@@ -33,9 +34,6 @@ bool dolu_mu(const Json& j) {
       return !j.empty();  // array, object
   }
 }
-
-// The list an answer carries, or an empty list when there is none to use.
-Json liste(const Json& deger) { return deger.is_array() ? deger : Json::array(); }
 
 Json uye(const Json& nesne, std::string_view ad) {
   if (!nesne.is_object()) return nullptr;
@@ -104,7 +102,8 @@ Json Api::mesajlar(const std::string& klasor, std::int64_t limit) {
 }
 
 Json Api::_mesaj_listesi(const std::string& klasor, std::int64_t limit) {
-  return liste(uye(get("/mail/messages", {{"folder", klasor}, {"limit", limit}}), "messages"));
+  const std::string yol = sorgu_ekle("/mail/messages", {{"folder", klasor}, {"limit", limit}});
+  return liste_coz(request("GET", yol, std::nullopt, HAM), "messages", false);
 }
 
 std::function<void()> Api::mesajlari_onden_iste(const std::string& klasor) {
@@ -136,8 +135,8 @@ std::optional<Json> Api::onden_gelen(const std::string& klasor) {
 }
 
 Json Api::ara(const std::string& klasor, const std::string& sorgu) {
-  Json cevap = get("/mail/search", {{"folder", klasor}, {"q", sorgu}});
-  return liste(cevap.is_object() ? uye(cevap, "results") : cevap);
+  const std::string yol = sorgu_ekle("/mail/search", {{"folder", klasor}, {"q", sorgu}});
+  return liste_coz(request("GET", yol, std::nullopt, HAM), "results", true);
 }
 
 Json Api::mesaj(const std::string& klasor, const Json& kimlik) {
@@ -147,6 +146,11 @@ Json Api::mesaj(const std::string& klasor, const Json& kimlik) {
 std::string Api::ek(const std::string& klasor, const Json& kimlik, std::int64_t sira, Takip* takip) {
   const std::string yol = sorgu_ekle("/mail/attachment", {{"folder", klasor}, {"id", kimlik}, {"index", sira}}, true);
   return request("GET", yol, std::nullopt, HAM, takip);
+}
+
+void Api::ek(const std::string& klasor, const Json& kimlik, std::int64_t sira, Takip* takip, const Yazici& yazici) {
+  const std::string yol = sorgu_ekle("/mail/attachment", {{"folder", klasor}, {"id", kimlik}, {"index", sira}}, true);
+  request("GET", yol, std::nullopt, HAM, takip, &yazici);
 }
 
 Json Api::okundu(const std::string& klasor, const std::vector<Json>& kimlikler, bool okundu_mu) {
@@ -188,14 +192,21 @@ Json Api::gonder(const std::string& kime, const std::string& konu, const std::st
                  const std::string& yanit_kimligi, const std::string& gonderen_adi, Takip* takip) {
   // Every file is read before anything goes out: one unreadable file fails
   // the whole send without a request.
+  // The limit counts what is read now, not the sizes the files reported
+  // when they were attached (a file may have grown, or said 0).
   Json ek_dizisi = Json::array();
-  for (const auto& yol : ekler) ek_dizisi.push_back(ek_nesnesi(yol));
+  std::uint64_t kalan = EK_SINIRI;
+  for (const auto& yol : ekler) {
+    std::uint64_t okunan = 0;
+    ek_dizisi.push_back(ek_nesnesi(yol, kalan, &okunan));
+    kalan -= okunan;
+  }
 
   Json g = Json::object();
   g["to"] = kime;
   g["cc"] = cc;
   g["bcc"] = bcc;
-  g["subject"] = konu;
+  g["subject"] = metin::tek_satir_konu(konu);
   g["body"] = govde;
   g["attachments"] = std::move(ek_dizisi);
   g["in_reply_to"] = yanit_kimligi;

@@ -24,6 +24,15 @@ bool Tazelik::liste_geldi(const std::string& klasor, std::uint64_t baslangic,
   std::uint64_t& son = son_liste_[klasor];
   if (baslangic < son) return false;
   son = baslangic;
+  uzerine_koy(klasor, baslangic, liste);
+  // Whatever listing of this folder arrives from now on either started
+  // after these changes or is dropped: they are no longer needed.
+  std::erase_if(degisiklikler_, [&](const Degisiklik& d) { return d.klasor == klasor && d.an < baslangic; });
+  return true;
+}
+
+void Tazelik::uzerine_koy(const std::string& klasor, std::uint64_t baslangic,
+                          std::vector<std::shared_ptr<Json>>& liste) const {
   for (const Degisiklik& d : degisiklikler_) {
     if (d.klasor != klasor || d.an < baslangic) continue;
     if (d.tur == Tur::kaldir) {
@@ -38,10 +47,6 @@ bool Tazelik::liste_geldi(const std::string& klasor, std::uint64_t baslangic,
         (*k)["flagged"] = d.tur == Tur::yildizla;
     }
   }
-  // Whatever listing of this folder arrives from now on either started
-  // after these changes or is dropped: they are no longer needed.
-  std::erase_if(degisiklikler_, [&](const Degisiklik& d) { return d.klasor == klasor && d.an < baslangic; });
-  return true;
 }
 
 bool Tazelik::istatistik_geldi(std::uint64_t baslangic) {

@@ -39,6 +39,11 @@ class Tazelik {
   // made since it started are laid over `liste`.
   bool liste_geldi(const std::string& klasor, std::uint64_t baslangic, std::vector<std::shared_ptr<Json>>& liste);
 
+  // A listing that started at `baslangic` and was shown before (kept from
+  // its answer) is shown again: the changes made since are laid over it,
+  // and nothing is judged or recorded.
+  void uzerine_koy(const std::string& klasor, std::uint64_t baslangic, std::vector<std::shared_ptr<Json>>& liste) const;
+
   // Statistics that started at `baslangic` arrived: shown only when no later
   // ones were, no change was made since they started and none is under way.
   bool istatistik_geldi(std::uint64_t baslangic);

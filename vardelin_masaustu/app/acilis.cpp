@@ -6,13 +6,14 @@
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/store/dosya.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 
 namespace vardelin::app {
 namespace {
 
 // Only the interface thread starts and takes the start.
-std::optional<std::shared_future<Acilis>> onceden;
+std::optional<OndenAcilis> onceden;
 bool alindi = false;
 
 // Held until the application has taken the bus name as its own.
@@ -44,13 +45,29 @@ bool ilk_ornek() {
   return sonuc == SAHIBI || sonuc == ZATEN_SAHIBI;
 }
 
-Acilis acilis_yap() {
+Acilis acilis_yap(std::promise<KayitliAcilis> kayitli) {
   Acilis a;
-  a.token = token_oku();
+  KayitliAcilis k;
+  // An older version left the settings folder open to others: tightened
+  // here, off the interface thread, before anything is read from it.
+  store::klasoru_sikilastir(store::CONFIG_DIR());
+  k.token = a.token = token_oku();
   iz("token read");
-  if (!a.token || a.token->empty() || !ilk_ornek()) return a;
+  if (!a.token || a.token->empty() || !ilk_ornek()) {
+    kayitli.set_value(std::move(k));
+    return a;
+  }
   iz("first instance");
-  a.api = oturum_api(a.token);
+  k.api = a.api = oturum_api(a.token);
+  // The store is read before the service is asked anything: the window can
+  // show the mailbox it kept while the refresh is still on its way.
+  try {
+    if (const auto hesap = kayitli_hesap()) k.kutu = kutu_oku(*hesap);
+  } catch (...) {
+    // A store that cannot be read is a start without one.
+  }
+  iz("store read");
+  kayitli.set_value(std::move(k));
   try {
     a.ben = a.api->ben();
     iz("account checked");
@@ -93,17 +110,21 @@ void acilisa_basla() {
   g_clear_error(&e);
   store::kasa_hazirla();
   iz("types made");
-  onceden = std::async(std::launch::async, acilis_yap).share();
+  std::promise<KayitliAcilis> kayitli;
+  OndenAcilis o;
+  o.kayitli = kayitli.get_future().share();
+  o.sonuc = std::async(std::launch::async, acilis_yap, std::move(kayitli)).share();
+  onceden = std::move(o);
 }
 
-std::optional<std::shared_future<Acilis>> acilis_al() {
+std::optional<OndenAcilis> acilis_al() {
   if (alindi || !onceden) return std::nullopt;
   alindi = true;
   return onceden;
 }
 
 void acilisi_bekle() {
-  if (onceden) onceden->wait();
+  if (onceden) onceden->sonuc.wait();
   oturum_yolu = {};
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "vardelin_masaustu/app/kayitli_kutu.hpp"
 #include "vardelin_masaustu/json.hpp"
 
 namespace vardelin::api {
@@ -19,6 +20,16 @@ class Api;
 }
 
 namespace vardelin::app {
+
+// What the start read before it asked the service anything: the token and,
+// in the first instance, the session's Api and what the store kept of the
+// account. In as soon as the disk answered, so that a returning user's
+// first frame shows the stored mailbox whatever the network does.
+struct KayitliAcilis {
+  std::optional<std::string> token;
+  std::shared_ptr<api::Api> api;  // set when the session is resumed ahead
+  KayitliKutu kutu;
+};
 
 struct Acilis {
   std::optional<std::string> token;  // what the password store held
@@ -36,7 +47,12 @@ std::shared_ptr<api::Api> oturum_api(std::optional<std::string> yenileme);
 void acilisa_basla();
 
 // The start begun ahead, once; nullopt when none was begun or it was taken.
-std::optional<std::shared_future<Acilis>> acilis_al();
+// `kayitli` is its first stage, in before any answer of the service.
+struct OndenAcilis {
+  std::shared_future<KayitliAcilis> kayitli;
+  std::shared_future<Acilis> sonuc;
+};
+std::optional<OndenAcilis> acilis_al();
 
 // After the application ran: waits for a start that is still going (a second
 // instance hands its start to the first and ends), so that it does not

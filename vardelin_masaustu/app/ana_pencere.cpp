@@ -23,8 +23,7 @@ static void ana_pencere_finalize(GObject* o) {
 // its draft).
 static gboolean kapatma_kancasi(GSignalInvocationHint*, guint, const GValue* degerler, gpointer) {
   auto* o = static_cast<GObject*>(g_value_get_object(&degerler[0]));
-  if (!VARDELIN_IS_ANA_PENCERE(o) || !adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(o)))
-    return TRUE;
+  if (!VARDELIN_IS_ANA_PENCERE(o) || !adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(o))) return TRUE;
   // Before the next frame: the frame clock runs below the default priority.
   vardelin::gobj::bir_kez_sonra(0, [zayif = vardelin::gobj::ZayifRef<GtkWindow>(GTK_WINDOW(o))] {
     if (auto w = zayif.al()) gtk_window_destroy(w.get());
@@ -34,16 +33,14 @@ static gboolean kapatma_kancasi(GSignalInvocationHint*, guint, const GValue* deg
 
 static void ana_pencere_class_init(AnaPencereClass* k) {
   G_OBJECT_CLASS(k)->finalize = ana_pencere_finalize;
-  g_signal_add_emission_hook(g_signal_lookup("close-request", GTK_TYPE_WINDOW), 0, kapatma_kancasi, nullptr,
-                             nullptr);
-  gtk_widget_class_install_action(GTK_WIDGET_CLASS(k), "win.cikis", nullptr,
-                                  [](GtkWidget* w, const char*, GVariant*) {
-                                    try {
-                                      vardelin::app::cikis(VARDELIN_ANA_PENCERE(w));
-                                    } catch (...) {
-                                      vardelin::gobj::kacan_hata();
-                                    }
-                                  });
+  g_signal_add_emission_hook(g_signal_lookup("close-request", GTK_TYPE_WINDOW), 0, kapatma_kancasi, nullptr, nullptr);
+  gtk_widget_class_install_action(GTK_WIDGET_CLASS(k), "win.cikis", nullptr, [](GtkWidget* w, const char*, GVariant*) {
+    try {
+      vardelin::app::cikis(VARDELIN_ANA_PENCERE(w));
+    } catch (...) {
+      vardelin::gobj::kacan_hata();
+    }
+  });
 }
 
 static void ana_pencere_init(AnaPencere* w) { w->d = new vardelin::app::AnaPencereDurum; }
@@ -80,9 +77,9 @@ void diyalogda_da_kisayollar(AnaPencere* w, GtkApplication* app) {
 
 AnaPencere* ana_pencere_yeni(AdwApplication* app) {
   const std::string ad(APP_NAME), simge(APP_ID);
-  auto* w = static_cast<AnaPencere*>(g_object_new(VARDELIN_TYPE_ANA_PENCERE, "application", app, "title",
-                                                  ad.c_str(), "default-width", 1280, "default-height", 820,
-                                                  "icon-name", simge.c_str(), nullptr));
+  auto* w = static_cast<AnaPencere*>(g_object_new(VARDELIN_TYPE_ANA_PENCERE, "application", app, "title", ad.c_str(),
+                                                  "default-width", 1280, "default-height", 820, "icon-name",
+                                                  simge.c_str(), nullptr));
   gtk_widget_set_size_request(GTK_WIDGET(w), 360, 560);
   w->d->toasts = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
   adw_application_window_set_content(ADW_APPLICATION_WINDOW(w), GTK_WIDGET(w->d->toasts));
@@ -92,7 +89,10 @@ AnaPencere* ana_pencere_yeni(AdwApplication* app) {
 }
 
 void bildir(AnaPencere* w, std::string_view mesaj) {
+  // Toasts carry text from outside (a service's error, a file's name):
+  // shown as written, never read as markup.
   AdwToast* t = adw_toast_new(std::string(mesaj).c_str());
+  adw_toast_set_use_markup(t, FALSE);
   adw_toast_set_timeout(t, 3);
   adw_toast_overlay_add_toast(w->d->toasts, t);
 }
@@ -100,6 +100,7 @@ void bildir(AnaPencere* w, std::string_view mesaj) {
 AdwToastOverlay* toasts(AnaPencere* w) { return w->d->toasts; }
 std::shared_ptr<api::Api> api(AnaPencere* w) { return w->d->api; }
 const Json& ben(AnaPencere* w) { return w->d->ben; }
+DepoRef depo(AnaPencere* w) { return w->d->depo; }
 
 void sayfa_koy(AnaPencere* w, GtkWidget* sayfa) { adw_toast_overlay_set_child(w->d->toasts, sayfa); }
 

@@ -12,6 +12,9 @@
 namespace vardelin::api {
 class Api;
 }
+namespace vardelin::depo {
+class Depo;
+}
 
 G_BEGIN_DECLS
 #define VARDELIN_TYPE_ANA_PENCERE (ana_pencere_get_type())
@@ -28,6 +31,17 @@ void bildir(AnaPencere* w, std::string_view mesaj);
 AdwToastOverlay* toasts(AnaPencere* w);
 std::shared_ptr<api::Api> api(AnaPencere* w);
 const Json& ben(AnaPencere* w);
+// The signed-in account's local store, or none.
+std::shared_ptr<depo::Depo> depo(AnaPencere* w);
+
+// The session resumed with account record `b`: the window's record, and the
+// signed-in account named in the settings for the next start.
+void ben_ata(AnaPencere* w, Json b);
+// The kept session was refused: the token goes and the sign-in page shows.
+void surdurme_reddedildi(AnaPencere* w);
+// The kept session belongs to another account than the store the window
+// showed: the mailbox of account `ben` is built anew, from the service.
+void baska_hesap(AnaPencere* w, Json ben);
 
 // Session flow.
 void baslat(AnaPencere* w);

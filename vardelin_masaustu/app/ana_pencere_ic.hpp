@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/kayitli_kutu.hpp"
 
 namespace vardelin::app {
 
 struct AnaPencereDurum {
   std::shared_ptr<api::Api> api;
   Json ben = Json::object();
+  DepoRef depo;                       // the signed-in account's local store; none while signed out
   AdwToastOverlay* toasts = nullptr;  // owned by the window (its content)
 };
 

@@ -6,12 +6,15 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/acilis.hpp"
 #include "vardelin_masaustu/app/ana_pencere_ic.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/giris/giris_sayfasi.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 #include "vardelin_masaustu/posta/taslak.hpp"
 #include "vardelin_masaustu/store/store.hpp"
@@ -32,6 +35,23 @@ void token_sil(AnaPencere* w) {
   }
 }
 
+// The window takes the account's store; a disk that refuses its writes is
+// told once, and the client goes on without it.
+void depo_kur(AnaPencere* w, DepoRef d) {
+  w->d->depo = std::move(d);
+  if (!w->d->depo) return;
+  gobj::ZayifRef<AnaPencere> zayif(w);
+  w->d->depo->yazamayinca([zayif] {
+    if (auto p = zayif.al()) bildir(p.get(), "Yerel depoya yazılamadı; iletilerin bu bilgisayarda saklanmıyor.");
+  });
+}
+
+// The account's store, opened on its own thread: the interface thread
+// never waits on the disk, and what is written meanwhile waits for it.
+void depo_hazirla(AnaPencere* w, const std::string& eposta) {
+  depo_kur(w, eposta.empty() ? nullptr : depo::Depo::ac_arkada(eposta));
+}
+
 bool reddedildi(const api::Hata& h) { return h.api_hatasi && (h.status == 401 || h.status == 403); }
 
 // The account answered: the mailbox takes the window. The inbox's listing
@@ -40,7 +60,8 @@ bool reddedildi(const api::Hata& h) { return h.api_hatasi && (h.status == 401 ||
 void surdurme_tamam(AnaPencere* p, std::shared_ptr<api::Api> a, Json b, bool liste_istendi) {
   if (!liste_istendi) api::run_async([a, is = a->mesajlari_onden_iste("INBOX")] { is(); });
   p->d->api = std::move(a);
-  p->d->ben = std::move(b);
+  depo_hazirla(p, api::yazi(b, "email"));
+  ben_ata(p, std::move(b));
   posta_goster(p);
   iz("mailbox built");
 }
@@ -100,15 +121,28 @@ void acilisi_uygula(AnaPencere* w, const Acilis& a) {
   surdurme_hatasi(w, a.api, api::Hata::yakala(a.hata), nullptr);
 }
 
-}  // namespace
+// The mailbox the store kept, shown before the service has answered; the
+// page then follows the resume's outcome (surduruldu, surdurulemedi).
+PostaSayfasi* kayittan_goster(AnaPencere* w, std::shared_ptr<api::Api> a, const KayitliKutu& kutu) {
+  w->d->api = std::move(a);
+  w->d->ben = *kutu.ben;
+  depo_kur(w, kutu.depo);
+  PostaSayfasi* s = posta::posta_sayfasi_kayittan(w, kutu);
+  sayfa_koy(w, GTK_WIDGET(s));
+  posta::taslagi_getir(s);
+  iz("mailbox from store");
+  return s;
+}
 
-void baslat(AnaPencere* w) {
-  if (auto onden = acilis_al()) {
-    // Mostly in by now: the first frame shows the page it calls for.
-    if (onden->wait_for(std::chrono::seconds(0)) == std::future_status::ready) return acilisi_uygula(w, onden->get());
+// The start begun ahead with the store read: with a stored mailbox the page
+// shows it at once and takes the resume's outcome when it comes; without
+// one, the start goes on as it would have without a store.
+void kayitli_acilis(AnaPencere* w, const KayitliAcilis& k, std::shared_future<Acilis> sonuc) {
+  if (!k.api || !k.kutu.gosterilebilir()) {
+    if (sonuc.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return acilisi_uygula(w, sonuc.get());
     sayfa_koy(w, widgets::spinner(48));
     gobj::ZayifRef<AnaPencere> zayif(w);
-    api::run_async([f = *onden] { return f.get(); },
+    api::run_async([sonuc] { return sonuc.get(); },
                    [zayif](Acilis a) {
                      if (auto p = zayif.al()) acilisi_uygula(p.get(), a);
                    },
@@ -117,13 +151,92 @@ void baslat(AnaPencere* w) {
                    });
     return;
   }
-  // No start begun ahead (a window of the tests): the token read now, then
-  // as a start that was not resumed ahead.
-  acilisi_uygula(w, Acilis{.token = token_oku()});
+  PostaSayfasi* s = kayittan_goster(w, k.api, k.kutu);
+  gobj::ZayifRef<PostaSayfasi> sayfa(s);
+  api::run_async([sonuc] { return sonuc.get(); },
+                 [sayfa](Acilis a) {
+                   if (a.ben) return posta::surduruldu(sayfa, std::move(*a.ben), true);
+                   posta::surdurulemedi(sayfa, api::Hata::yakala(a.hata));
+                 },
+                 [sayfa](const api::Hata& h) { posta::surdurulemedi(sayfa, h); });
+}
+
+// A start in the window (none begun ahead): the token read now, as the
+// window's start always did; with one, the store is read off the interface
+// thread, then as kayitli_acilis, the resume being the mailbox page's first
+// attempt.
+void pencerede_basla(AnaPencere* w) {
+  const std::optional<std::string> token = token_oku();
+  if (!token || token->empty()) return giris_goster(w);
+  sayfa_koy(w, widgets::spinner(48));
+  gobj::ZayifRef<AnaPencere> zayif(w);
+  GtkWidget* spinner = adw_toast_overlay_get_child(toasts(w));
+  // Whether the window still shows the spinner put up here.
+  auto gecerli = [zayif, spinner = gobj::ZayifRef<GtkWidget>(spinner)] {
+    auto p = zayif.al();
+    auto s = spinner.al();
+    if (!p || !s || adw_toast_overlay_get_child(toasts(p.get())) != s.get()) return gobj::Ref<AnaPencere>();
+    return p;
+  };
+  api::run_async(
+      [] {
+        KayitliKutu k;
+        if (const auto hesap = kayitli_hesap()) k = kutu_oku(*hesap);
+        return k;
+      },
+      [gecerli, token](KayitliKutu k) {
+        auto p = gecerli();
+        if (!p) return;
+        if (!k.gosterilebilir()) return surdur(p.get(), oturum_api(token), nullptr);
+        posta::baglanmayi_dene(kayittan_goster(p.get(), oturum_api(token), k));
+      },
+      [gecerli, token](const api::Hata&) {
+        if (auto p = gecerli()) surdur(p.get(), oturum_api(token), nullptr);
+      });
+}
+
+}  // namespace
+
+void baslat(AnaPencere* w) {
+  if (auto onden = acilis_al()) {
+    // Mostly in by now: the first frame shows the page it calls for.
+    if (onden->kayitli.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      return kayitli_acilis(w, onden->kayitli.get(), onden->sonuc);
+    sayfa_koy(w, widgets::spinner(48));
+    gobj::ZayifRef<AnaPencere> zayif(w);
+    api::run_async([f = onden->kayitli] { return f.get(); },
+                   [zayif, sonuc = onden->sonuc](KayitliAcilis k) {
+                     if (auto p = zayif.al()) kayitli_acilis(p.get(), k, sonuc);
+                   },
+                   [zayif](const api::Hata&) {
+                     if (auto p = zayif.al()) giris_goster(p.get());
+                   });
+    return;
+  }
+  // No start begun ahead (a window of the tests).
+  pencerede_basla(w);
+}
+
+void ben_ata(AnaPencere* w, Json b) {
+  w->d->ben = std::move(b);
+  kayit_sakla(w->d->depo, "ben", w->d->ben);
+  if (const std::string e = api::yazi(w->d->ben, "email"); !e.empty()) kayitli_hesap_yaz(e);
+}
+
+void baska_hesap(AnaPencere* w, Json b) {
+  depo_hazirla(w, api::yazi(b, "email"));
+  ben_ata(w, std::move(b));
+  posta_goster(w);
+}
+
+void surdurme_reddedildi(AnaPencere* w) {
+  token_sil(w);
+  giris_goster(w);
 }
 
 void giris_goster(AnaPencere* w, std::string_view hata) {
   w->d->api.reset();
+  w->d->depo.reset();
   // The unread count of the session that ended no longer applies.
   gtk_window_set_title(GTK_WINDOW(w), std::string(APP_NAME).c_str());
   sayfa_koy(w, GTK_WIDGET(giris::giris_sayfasi_yeni(w, hata)));
@@ -131,7 +244,8 @@ void giris_goster(AnaPencere* w, std::string_view hata) {
 
 void giris_tamam(AnaPencere* w, std::shared_ptr<api::Api> a, Json b) {
   w->d->api = std::move(a);
-  w->d->ben = std::move(b);
+  depo_hazirla(w, api::yazi(b, "email"));
+  ben_ata(w, std::move(b));
   if (const auto token = w->d->api->yenileme()) {
     try {
       store::save_token(SUNUCU(), *token);
@@ -157,8 +271,10 @@ void oturum_bitti(AnaPencere* w) {
 void cikis(AnaPencere* w) {
   std::shared_ptr<api::Api> a = w->d->api;
   token_sil(w);
-  // Whoever signs in next must not find this account's unsent text.
+  // Whoever signs in next must not find this account's unsent text, nor
+  // its mail.
   store::taslak_sil(yaz::taslak_dosyasi(w));
+  if (const std::string e = api::yazi(w->d->ben, "email"); !e.empty()) depoyu_sil(w->d->depo, e);
   giris_goster(w);
   // The service hears of it last: signing out works at once and offline.
   if (a) api::run_async([a] { a->cikis(); });

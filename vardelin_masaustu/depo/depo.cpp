@@ -201,11 +201,6 @@ Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, st
     _islevleri_kaydet(db);
     _gocleri_uygula(db);
     if (s.en_cok_sayfa > 0) _calistir(db, ("PRAGMA max_page_count = " + std::to_string(s.en_cok_sayfa)).c_str());
-    Sorgu t(db, "SELECT coalesce(sum(boyut), 0), coalesce(max(okunma), 0) FROM iletiler");
-    if (t.adim()) {
-      yeni->govde_toplami = t.sayi(0);
-      yeni->okuma_sayaci = t.sayi(1);
-    }
   } catch (const SqlHatasi& h) {
     return reddetme_mi(h.ana()) ? Acilis::reddedildi : Acilis::bozuk;
   }
@@ -336,7 +331,6 @@ bool Depo::_yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu) {
   };
   if (!b_) return reddet();
   sqlite3* db = b_->db;
-  const std::int64_t toplam = b_->govde_toplami, sayac = b_->okuma_sayaci;
   try {
     if (zorunlu) _calistir(db, "PRAGMA synchronous = FULL");
     _calistir(db, "BEGIN IMMEDIATE");
@@ -347,14 +341,10 @@ bool Depo::_yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu) {
   } catch (const SqlHatasi& h) {
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (zorunlu) sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    b_->govde_toplami = toplam;
-    b_->okuma_sayaci = sayac;
     (void)h;
     return reddet();
   } catch (...) {
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    b_->govde_toplami = toplam;
-    b_->okuma_sayaci = sayac;
     throw;
   }
 }

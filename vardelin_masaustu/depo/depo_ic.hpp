@@ -93,8 +93,6 @@ namespace vardelin::depo {
 struct Depo::Baglanti {
   sqlite3* db = nullptr;
   std::int64_t govde_siniri = GOVDE_SINIRI;
-  std::int64_t govde_toplami = 0;  // SUM(boyut) of iletiler, kept in step
-  std::int64_t okuma_sayaci = 0;   // the latest `okunma`: reads are ordered by it, not by the clock
   ~Baglanti() { sqlite3_close_v2(db); }
 };
 

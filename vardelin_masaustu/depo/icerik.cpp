@@ -49,6 +49,20 @@ void govdeyi_dizinle(sqlite3* db, std::string_view klasor, const std::string& ki
   }
 }
 
+// The bound's total and the next mark of reading, from the file itself (both
+// through the index on okunma, without reading a body): another connection
+// to the same store, of this process or another, writes bodies too.
+std::int64_t govde_toplami(sqlite3* db) {
+  Sorgu s(db, "SELECT coalesce(sum(boyut), 0) FROM iletiler");
+  return s.adim() ? s.sayi(0) : 0;
+}
+
+std::int64_t sonraki_okunma(sqlite3* db) {
+  // Reads are ordered by this counter, not by the clock, which may step back.
+  Sorgu s(db, "SELECT coalesce(max(okunma), 0) + 1 FROM iletiler");
+  return s.adim() ? s.sayi(0) : 1;
+}
+
 }  // namespace
 
 bool Depo::liste_yaz(std::string_view klasor, const Json& ozetler) {
@@ -132,34 +146,27 @@ bool Depo::ileti_yaz(std::string_view klasor, const Json& ileti) {
   const auto boyut = static_cast<std::int64_t>(metin.size());
   return _yaz([&](Baglanti& b) {
     sqlite3* db = b.db;
-    std::int64_t eski = 0;
-    {
-      Sorgu s(db, "SELECT boyut FROM iletiler WHERE klasor = ?1 AND kimlik = ?2");
-      s.bagla(1, klasor).bagla(2, kimlik);
-      if (s.adim()) eski = s.sayi(0);
-    }
     if (boyut > b.govde_siniri) {
       // Larger than the whole bound: not kept, and an older copy goes.
       Sorgu d(db, "DELETE FROM iletiler WHERE klasor = ?1 AND kimlik = ?2");
       d.bagla(1, klasor).bagla(2, kimlik).yap();
-      b.govde_toplami -= eski;
       govdeyi_dizinle(db, klasor, kimlik, "");
       return;
     }
     Sorgu y(db, "INSERT OR REPLACE INTO iletiler(klasor, kimlik, ileti, boyut, okunma) VALUES(?1, ?2, ?3, ?4, ?5)");
-    y.bagla(1, klasor).bagla(2, kimlik).bagla(3, metin).bagla(4, boyut).bagla(5, ++b.okuma_sayaci).yap();
-    b.govde_toplami += boyut - eski;
+    y.bagla(1, klasor).bagla(2, kimlik).bagla(3, metin).bagla(4, boyut).bagla(5, sonraki_okunma(db)).yap();
     govdeyi_dizinle(db, klasor, kimlik, _govde_metni(ileti));
     _kisileri_say(db, klasor, kimlik, ileti, true);
     // Within the bound again: the least recently read leave first.
+    std::int64_t toplam = govde_toplami(db);
     Sorgu en_eski(db, "SELECT klasor, kimlik, boyut FROM iletiler ORDER BY okunma LIMIT 1");
     Sorgu sil(db, "DELETE FROM iletiler WHERE klasor = ?1 AND kimlik = ?2");
-    while (b.govde_toplami > b.govde_siniri && en_eski.adim()) {
+    while (toplam > b.govde_siniri && en_eski.adim()) {
       const std::string k = en_eski.metin(0), i = en_eski.metin(1);
       const std::int64_t n = en_eski.sayi(2);
       en_eski.sifirla();
       sil.bagla(1, k).bagla(2, i).yap();
-      b.govde_toplami -= n;
+      toplam -= n;
       govdeyi_dizinle(db, k, i, "");
     }
   });
@@ -179,8 +186,7 @@ std::optional<Json> Depo::ileti_oku(std::string_view klasor, const Json& kimlik)
     // Counts as read. A disk that refuses this leaves the order as it was.
     try {
       Sorgu o(b.db, "UPDATE iletiler SET okunma = ?3 WHERE klasor = ?1 AND kimlik = ?2");
-      o.bagla(1, klasor).bagla(2, anahtar).bagla(3, b.okuma_sayaci + 1).yap();
-      ++b.okuma_sayaci;
+      o.bagla(1, klasor).bagla(2, anahtar).bagla(3, sonraki_okunma(b.db)).yap();
     } catch (const SqlHatasi&) {
     }
   });
@@ -189,7 +195,7 @@ std::optional<Json> Depo::ileti_oku(std::string_view klasor, const Json& kimlik)
 
 std::int64_t Depo::govde_boyutu() {
   std::int64_t n = 0;
-  _oku([&](Baglanti& b) { n = b.govde_toplami; });
+  _oku([&](Baglanti& b) { n = govde_toplami(b.db); });
   return n;
 }
 

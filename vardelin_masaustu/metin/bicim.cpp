@@ -49,6 +49,10 @@ std::string yaz(double deger, int ondalik) {
 }  // namespace
 
 std::string boyut(double bayt) {
+  // A size no mail holds (a petabyte and more, or not a number) would fill a
+  // label with hundreds of digits; a negative one counts as none.
+  if (bayt >= BOYUT_USTU) return "çok büyük";
+  if (!(bayt > 0)) bayt = 0;
   // Dividing by a power of two is exact, so rounding sees the true quotient.
   double mb = bayt / 1048576.0;
   if (mb >= 1024) return yaz(mb / 1024, 1) + " GB";

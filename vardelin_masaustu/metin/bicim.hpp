@@ -57,12 +57,16 @@ std::optional<Tarih> tarih_coz(std::string_view deger, GTimeZone* yerel = nullpt
 
 // The date to show: "HH:MM" today, "5 Mar" this year, "05.03.2023" before;
 // with `uzun` "5 Mar 2024, 09:05". `simdi` is the current local time (read
-// from the clock when absent); an unreadable value comes back as received.
+// from the clock when absent); an unreadable value comes back as received,
+// cut to TARIH_SINIRI code points and "…" when longer.
+inline constexpr std::size_t TARIH_SINIRI = 40;
 std::string tarih(std::string_view deger, bool uzun = false,
                   const std::optional<Tarih>& simdi = std::nullopt, GTimeZone* yerel = nullptr);
 
 // "0,4 MB", "12 MB", "1,5 GB": a byte count in binary megabytes or gigabytes,
-// correctly rounded with ties to even and a decimal comma.
+// correctly rounded with ties to even and a decimal comma. A count below 0
+// or not a number reads as 0; one of BOYUT_USTU or more as "çok büyük".
+inline constexpr double BOYUT_USTU = 1125899906842624.0;  // 2^50 bytes
 std::string boyut(double bayt);
 
 }  // namespace vardelin::metin

@@ -92,15 +92,20 @@ bool IsaretBolucu::sonraki(IsaretParcasi& p) {
     }
     // Is this a place to end the piece before the character at i?
     if (karakter > 0 && !birlesen(c)) {
-      const bool yumusak = run_ >= RUN_SINIRI || (paragraf_ >= SOZ_SINIRI && run_ == 0 && !bosluk_mu(c));
+      const bool yumusak = run_ >= RUN_SINIRI || (tekrar_ >= TEKRAR_SINIRI && c == son_harf_) ||
+                           (paragraf_ >= SOZ_SINIRI && run_ == 0 && !bosluk_mu(c));
       if (yumusak) {
         p.yumusak = true;
-        paragraf_ = run_ = 0;
+        paragraf_ = run_ = tekrar_ = 0;
         break;
       }
       if (karakter >= parca_ && paragraf_ == 0) break;
     }
     ++karakter;
+    // White space and line ends have cuts of their own.
+    const bool bos = c == U'\n' || c == 0x2029 || bosluk_mu(c);
+    tekrar_ = bos ? 0 : c == son_harf_ ? tekrar_ + 1 : 1;
+    son_harf_ = bos ? 0 : c;
     // "\r\n" stays whole: a cut comes after the "\n" only.
     if (c == U'\n' || c == 0x2029) {
       paragraf_ = run_ = 0;

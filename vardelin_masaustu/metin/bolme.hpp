@@ -25,6 +25,9 @@ class IsaretBolucu {
   // and any run of characters without white space after RUN_SINIRI.
   static constexpr std::size_t SOZ_SINIRI = 2000;
   static constexpr std::size_t RUN_SINIRI = 800;
+  // One character repeated (a line of "-" or "=", padding) lays out several
+  // times slower than varied text: such a run is cut sooner.
+  static constexpr std::size_t TEKRAR_SINIRI = 200;
 
   // `parca` is the number of characters after which a piece ends at the next
   // line end or soft cut. With `duz` the text is plain text, not markup:
@@ -43,6 +46,8 @@ class IsaretBolucu {
   std::vector<std::string> acik_;  // opening tags of the open elements, outermost first
   std::vector<std::string> adlar_;
   std::size_t paragraf_ = 0, run_ = 0;  // characters since the last line end or cut, since white space
+  std::size_t tekrar_ = 0;              // times the last character came in a row
+  char32_t son_harf_ = 0;
 };
 
 // All pieces of `isaret` (for tests and small bodies).

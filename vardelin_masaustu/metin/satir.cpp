@@ -93,9 +93,83 @@ std::string kisiler(std::string_view deger) {
   return s;
 }
 
+namespace {
+
+bool yon_denetimi(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+// Letters of the right-to-left scripts (Hebrew, Arabic, Syriac, Thaana,
+// N'Ko, Samaritan, Mandaic and their presentation forms, and the
+// right-to-left blocks of the supplementary planes).
+bool sagdan_sola(char32_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE) ||
+         (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+bool denetim_karakteri(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+std::string yalit(std::string_view s) {
+  std::string sonuc;
+  sonuc.reserve(s.size() + 6);
+  bool yalitilsin = false;
+  int acik_yalitim = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t bas = i;
+    const char32_t c = utf8_oku(s, i);
+    if (yon_denetimi(c) || sagdan_sola(c)) yalitilsin = true;
+    if (c == 0x202D || c == 0x202E) {
+      utf8_ekle(sonuc, c == 0x202D ? 0x202A : 0x202B);
+      continue;
+    }
+    if (c >= 0x2066 && c <= 0x2068) ++acik_yalitim;
+    if (c == 0x2069) {
+      if (acik_yalitim == 0) continue;
+      --acik_yalitim;
+    }
+    sonuc.append(s.substr(bas, i - bas));
+  }
+  if (!yalitilsin) return sonuc;
+  return "\u2068" + sonuc + "\u2069";
+}
+
+std::string gorunen_dosya_adi(std::string_view ad) {
+  std::string s;
+  s.reserve(ad.size());
+  for (std::size_t i = 0; i < ad.size();) {
+    const std::size_t bas = i;
+    const char32_t c = utf8_oku(ad, i);
+    if (yon_denetimi(c) || denetim_karakteri(c)) continue;
+    if (c == GECERSIZ)
+      utf8_ekle(s, c);
+    else
+      s.append(ad.substr(bas, i - bas));
+  }
+  return s;
+}
+
 // Some senders' subjects reach the service still MIME-encoded; shown raw they
 // would read as "=?utf-8?q?...?=".
-std::string konu_yazisi(std::string_view konu) { return konu.empty() ? "(Konu yok)" : _coz(konu); }
+std::string konu_yazisi(std::string_view konu) { return konu.empty() ? "(Konu yok)" : yalit(_coz(konu)); }
+
+std::string bildirim_govdesi(std::string_view duz, bool isaretli) {
+  if (!isaretli) return std::string(duz);
+  std::string s;
+  s.reserve(duz.size() + 16);
+  for (char c : duz) {
+    if (c == '&')
+      s += "&amp;";
+    else if (c == '<')
+      s += "&lt;";
+    else if (c == '>')
+      s += "&gt;";
+    else
+      s += c;
+  }
+  return s;
+}
 
 std::string yeni_posta_basligi(std::size_t adet) {
   return adet == 1 ? "Yeni e-posta" : std::to_string(adet) + " yeni e-posta";
@@ -117,14 +191,38 @@ std::string gonderen_satiri(std::string_view kimden) {
   const Adres a = adres(kimden);
   const std::string yerel = a.adres.substr(0, a.adres.find('@'));
   if (a.ad.empty() || a.ad == yerel) return a.adres;
-  return a.ad + "  <" + a.adres + ">";
+  return yalit(a.ad) + "  <" + yalit(a.adres) + ">";
 }
 
 // Both separators count whatever the system: a name from a mail may come
 // from any of them, and "..\\x" must not climb out of the chosen folder.
 std::string dosya_adi(std::string_view ad) {
   const std::size_t son = ad.find_last_of("/\\");
-  return std::string(son == std::string_view::npos ? ad : ad.substr(son + 1));
+  std::string s = gorunen_dosya_adi(son == std::string_view::npos ? ad : ad.substr(son + 1));
+  // A leading dot hides the file (and "..." hides its purpose); blanks at
+  // the ends are easy to miss in the dialog.
+  for (;;) {
+    const std::string kirpik = kirp(s);
+    const std::size_t nokta = kirpik.find_first_not_of('.');
+    std::string yeni = nokta == std::string::npos ? std::string() : kirpik.substr(nokta);
+    if (yeni == s) break;
+    s = std::move(yeni);
+  }
+  if (s.empty()) return "ek";
+  if (s.size() <= DOSYA_ADI_SINIRI) return s;
+  // Too long for a file system: the stem is cut at a character boundary and
+  // the extension kept, when there is a short one.
+  std::string uzanti;
+  if (const std::size_t nokta = s.rfind('.'); nokta != std::string::npos && nokta > 0 && s.size() - nokta <= 32)
+    uzanti = s.substr(nokta);
+  const std::size_t yer = DOSYA_ADI_SINIRI - uzanti.size();
+  std::size_t kes = 0;
+  for (std::size_t i = 0; i < s.size() - uzanti.size();) {
+    utf8_oku(s, i);
+    if (i > yer) break;
+    kes = i;
+  }
+  return kirp(std::string_view(s).substr(0, kes)) + uzanti;
 }
 
 }  // namespace vardelin::metin

@@ -41,8 +41,29 @@ std::vector<std::string> adres_listesi(std::string_view deger);
 // The display names of every mailbox of an address list, joined by ", ".
 std::string kisiler(std::string_view deger);
 
-// The subject to show, encoded words decoded; "(Konu yok)" for an empty one.
+// Text from outside made safe to stand beside other text in a label: a
+// forced direction (U+202D, U+202E) becomes an embedding of that direction,
+// which orders a run without reversing its letters ("fatura\u202Efdp.exe"
+// reads "faturafdp.exe", not "faturaexe.pdf"), a closing isolate without its
+// opening goes, and a text with any right-to-left letter or direction
+// control is wrapped in a first-strong isolate (U+2068 ... U+2069) so that
+// it cannot reorder what follows it. Other text comes back unchanged.
+std::string yalit(std::string_view s);
+
+// A file name as the screens show it: direction controls (embeddings,
+// overrides, isolates, marks) and control characters removed, so that the
+// name reads in the order it is stored and its real extension shows.
+std::string gorunen_dosya_adi(std::string_view ad);
+
+// The subject to show, encoded words decoded and isolated (`yalit`);
+// "(Konu yok)" for an empty one.
 std::string konu_yazisi(std::string_view konu);
+
+// The body of a desktop notification as it must be sent for the text
+// `duz` to read as written: a server that announces "body-markup" reads
+// the body as markup, so "&", "<" and ">" go escaped; any other server
+// shows the body as it comes, so it goes unchanged.
+std::string bildirim_govdesi(std::string_view duz, bool isaretli);
 
 // "Yeni e-posta" for one message, "N yeni e-posta" for more.
 std::string yeni_posta_basligi(std::size_t adet);
@@ -60,7 +81,12 @@ std::string klasor_okunan_ad(std::string_view etiket, std::string_view kimlik, l
 // alone when the name is empty or only repeats the address before its "@".
 std::string gonderen_satiri(std::string_view kimden);
 
-// The last component of a file name: directory parts before "/" or "\" go.
+// The name a save dialog proposes for an attachment named `ad`: its last
+// component (directory parts before "/" or "\\" go), without control
+// characters or direction controls, without white space at the ends or
+// leading dots (no hidden file), invalid UTF-8 as U+FFFD, at most
+// DOSYA_ADI_SINIRI bytes with its extension kept; "ek" when nothing is left.
+inline constexpr std::size_t DOSYA_ADI_SINIRI = 255;
 std::string dosya_adi(std::string_view ad);
 
 }  // namespace vardelin::metin

@@ -250,7 +250,12 @@ std::optional<Tarih> tarih_coz(std::string_view deger, GTimeZone* yerel) {
 std::string tarih(std::string_view deger, bool uzun, const std::optional<Tarih>& simdi,
                   GTimeZone* yerel) {
   auto t = tarih_coz(deger, yerel);
-  if (!t) return std::string(deger);
+  if (!t) {
+    // A date header of any length would otherwise widen the window.
+    std::size_t i = 0;
+    for (std::size_t adet = 0; i < deger.size() && adet < TARIH_SINIRI; ++adet) utf8_oku(deger, i);
+    return i < deger.size() ? std::string(deger.substr(0, i)) + "…" : std::string(deger);
+  }
   std::string gun_ay = std::to_string(t->gun) + " " + AYLAR[static_cast<std::size_t>(t->ay - 1)];
   std::string saat = iki_hane(t->saat) + ":" + iki_hane(t->dakika);
   if (uzun) return gun_ay + " " + std::to_string(t->yil) + ", " + saat;

@@ -61,13 +61,33 @@ bool _adres_harfi(char32_t c) { return c != U'@' && c != U',' && c != U';' && !b
 
 }  // namespace
 
-std::string yanit_konusu(std::string_view konu) {
-  if (_onekli(konu, {U"ynt", U"re"})) return std::string(konu);
+std::string tek_satir_konu(std::string_view konu) {
+  std::string s;
+  s.reserve(konu.size());
+  bool denetimde = false;
+  for (std::size_t i = 0; i < konu.size();) {
+    const std::size_t bas = i;
+    const char32_t c = utf8_oku(konu, i);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+      if (!denetimde) s += ' ';
+      denetimde = true;
+      continue;
+    }
+    denetimde = false;
+    s.append(konu.substr(bas, i - bas));
+  }
+  return s;
+}
+
+std::string yanit_konusu(std::string_view konu_ham) {
+  const std::string konu = tek_satir_konu(konu_ham);
+  if (_onekli(konu, {U"ynt", U"re"})) return konu;
   return std::string(YANIT_ONEKI).append(konu);
 }
 
-std::string ilet_konusu(std::string_view konu) {
-  if (_onekli(konu, {U"ilt", U"fw", U"fwd", U"i\u0307lt"})) return std::string(konu);
+std::string ilet_konusu(std::string_view konu_ham) {
+  const std::string konu = tek_satir_konu(konu_ham);
+  if (_onekli(konu, {U"ilt", U"fw", U"fwd", U"i\u0307lt"})) return konu;
   return std::string(ILET_ONEKI).append(konu);
 }
 

@@ -30,8 +30,13 @@ inline constexpr std::string_view YANIT_ONEKI = "Ynt: ";
 inline constexpr std::string_view ILET_ONEKI = "İlt: ";
 inline constexpr std::string_view ILETILEN_CIZGISI = "---------- İletilen ileti ----------";
 
+// A subject as one header line: each run of control characters (line
+// breaks, tabs, escapes, C1 controls) and line or paragraph separators
+// becomes one blank, so that no subject sent can start another header.
+std::string tek_satir_konu(std::string_view konu);
+
 // The subject with "Ynt: " in front, unless it already starts with "re:" or
-// "ynt:" in any case.
+// "ynt:" in any case; in one line (`tek_satir_konu`), as `ilet_konusu`.
 std::string yanit_konusu(std::string_view konu);
 
 // The subject with "İlt: " in front, unless it already starts with "ilt:",

@@ -11,7 +11,7 @@ namespace vardelin::posta {
 namespace {
 
 void baslat(GtkWidget* w, const std::string& hedef) {
-  GtkUriLauncher* l = gtk_uri_launcher_new(hedef.c_str());
+  GtkUriLauncher* l = gtk_uri_launcher_new(metin::acilacak_hedef(hedef).c_str());
   gtk_uri_launcher_launch(l, GTK_WINDOW(gtk_widget_get_root(w)), nullptr, nullptr, nullptr);
   g_object_unref(l);
 }

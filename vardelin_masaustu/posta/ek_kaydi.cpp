@@ -1,5 +1,6 @@
 // Saving an attachment once its place is chosen: the download on a worker,
 // a bar per save under the reading pane's header, and the stop.
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -7,6 +8,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/hata.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/store/yerine_yazici.hpp"
 #include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
 
 namespace vardelin::posta {
@@ -63,18 +65,20 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
         if (c && canli(sayfa)) widgets::aktarim_cubugu_goster(c.get(), i.alinan, i.alinacak);
       },
       [a, klasor, kimlik, sira, hedef, takip, isim]() {
-        const std::string baytlar = a->ek(klasor, kimlik, sira, takip.get());
-        // A stop that came as the last bytes did still leaves the target alone.
-        if (takip->durdurulsun()) throw api::Durduruldu();
-        // Written beside the target and moved over it: a failed write never
-        // leaves a half-written or emptied file where a good one stood. Any
-        // location GIO can write to works, not only local paths.
-        GError* hata = nullptr;
-        if (!g_file_replace_contents(hedef.get(), baytlar.data(), baytlar.size(), nullptr, FALSE,
-                                     G_FILE_CREATE_REPLACE_DESTINATION, nullptr, nullptr, &hata)) {
-          std::string m = hata->message;
-          g_error_free(hata);
-          throw std::runtime_error(m);
+        const char* yol = g_file_peek_path(hedef.get());
+        if (!yol) throw std::runtime_error("\u201c" + isim + "\u201d kaydedilemedi: bu konuma kaydedilemiyor.");
+        try {
+          // Streamed to a new file beside the target and moved over it once
+          // whole and on disk: memory stays flat whatever the size, and a
+          // failed save (a full disk, a stop, a failed download) leaves the
+          // target exactly as it was.
+          store::YerineYazici cikti{std::filesystem::path(yol)};
+          a->ek(klasor, kimlik, sira, takip.get(), [&cikti](std::string_view parca) { cikti.yaz(parca); });
+          // A stop that came as the last bytes did still leaves the target alone.
+          if (takip->durdurulsun()) throw api::Durduruldu();
+          cikti.bitir();
+        } catch (const store::KayitHatasi& e) {
+          throw std::runtime_error("\u201c" + isim + "\u201d kaydedilemedi: " + e.what());
         }
         return isim;
       },

@@ -292,6 +292,9 @@ GtkWidget* uzun_yazi_yeni(const std::string& yazi, std::initializer_list<const c
   MektupGovdesi* g = mektup_govdesi_yeni(kacisli);
   g_free(kacisli);
   gtk_widget_add_css_class(GTK_WIDGET(g), "uzun-yazi");
+  // A text view lays out only what its allocation shows and measures only
+  // what it laid out: allocated no height at first, it would never grow.
+  gtk_widget_set_size_request(GTK_WIDGET(g), -1, 1);
   for (const char* s : siniflar) gtk_widget_add_css_class(GTK_WIDGET(g), s);
   gtk_accessible_update_property(GTK_ACCESSIBLE(g), GTK_ACCESSIBLE_PROPERTY_LABEL, yazi.c_str(), -1);
   return GTK_WIDGET(g);

@@ -2,6 +2,7 @@
 // automatic refresh.
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 
@@ -132,8 +134,9 @@ void parcalari_durdur(PostaSayfasi* s) {
 }  // namespace
 
 std::vector<Kayit> kayitlar(const Json& liste) {
+  // Not a list is a failed listing, never an empty folder.
+  if (!liste.is_array()) throw std::runtime_error("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.");
   std::vector<Kayit> v;
-  if (!liste.is_array()) return v;
   v.reserve(liste.size());
   for (const Json& m : liste)
     if (m.is_object()) v.push_back(std::make_shared<Json>(m));
@@ -175,19 +178,33 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
 
 namespace {
 
-// A folder's listing has come: the list shows it unless the user has left
-// the folder or changed it meanwhile.
-void liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t baslangic, const Json& liste) {
+// The status page's title when a listing failed with nothing to show.
+constexpr std::string_view LISTE_ALINAMADI = "Liste alınamadı";
+
+}  // namespace
+
+Json _liste_al(api::Api& a, const std::string& klasor, std::int64_t limit) {
+  Json liste = a.mesajlar(klasor, limit);
+  // Not a list is a failed listing, never an empty folder (kayitlar says so).
+  if (!liste.is_array()) kayitlar(liste);
+  return liste;
+}
+
+// A folder's listing has come: it is kept (with the older mail paged in
+// below it), and the list shows it unless the user has left the folder or
+// changed it meanwhile.
+void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t baslangic, const Json& liste,
+                  std::int64_t limit) {
   PostaDurum& d = durum(s);
+  const Json birlesik = _liste_sakla(s, klasor, liste, limit, baslangic);
+  if (cevrimdisi(s)) _cevap_geldi(s);
   if (d.klasor != klasor) return;
-  std::vector<Kayit> yeni = kayitlar(liste);
+  std::vector<Kayit> yeni = kayitlar(birlesik);
   if (!d.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
   if (klasor == "INBOX") _yeni_bildir(s, yeni);
   app::iz("list arrived");
   liste_ciz(s, std::move(yeni));
 }
-
-}  // namespace
 
 void yukle(PostaSayfasi* s, bool sessiz) {
   PostaDurum& d = durum(s);
@@ -195,21 +212,24 @@ void yukle(PostaSayfasi* s, bool sessiz) {
   const std::string klasor = d.klasor;
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
+  // The newest messages; older ones paged in stay below them (eski_posta.cpp).
+  const std::int64_t limit = 100;
   // Asked for before the page was built and already in: the page's first
   // frame shows it.
-  if (std::optional<Json> hazir = a->onden_gelen(klasor)) return liste_geldi(s, klasor, baslangic, *hazir);
+  if (std::optional<Json> hazir = a->onden_gelen(klasor); hazir && hazir->is_array())
+    return _liste_geldi(s, klasor, baslangic, *hazir, limit);
   ++d.yuklenen;
   gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   auto bitti = [](PostaDurum& pd) {
     if (--pd.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
   };
-  api::run_async([a, klasor] { return a->mesajlar(klasor); },
-                 [zayif, klasor, baslangic, bitti](Json liste) {
+  api::run_async([a, klasor, limit] { return _liste_al(*a, klasor, limit); },
+                 [zayif, klasor, baslangic, bitti, limit](Json liste) {
                    auto p = canli(zayif);
                    if (!p) return;
                    bitti(durum(p.get()));
-                   liste_geldi(p.get(), klasor, baslangic, liste);
+                   _liste_geldi(p.get(), klasor, baslangic, liste, limit);
                  },
                  [zayif, klasor, sessiz, bitti](const api::Hata& h) {
                    auto p = canli(zayif);
@@ -217,10 +237,16 @@ void yukle(PostaSayfasi* s, bool sessiz) {
                    PostaDurum& pd = durum(p.get());
                    bitti(pd);
                    if (_oturum(p.get(), h)) return;
+                   // The service no longer answers: the kept listing stays, under the banner.
+                   const bool cevrimdisi_oldu = h.cevap_yok() && cevrimdisi_ol(p.get(), h);
                    // A failure of a folder the user has left says nothing of the one shown.
                    if (pd.klasor != klasor) return;
                    if (!sessiz) app::bildir(pd.win, h.mesaj);
-                   liste_ciz(p.get());
+                   // What the list shows stays; with nothing to show, no
+                   // "empty folder" either.
+                   liste_ciz(p.get(), std::nullopt,
+                             std::string(cevrimdisi_oldu ? std::string_view("Bu klasör bu bilgisayarda kayıtlı değil")
+                                                         : LISTE_ALINAMADI));
                  });
 }
 
@@ -231,19 +257,22 @@ void _ara(PostaSayfasi* s) {
     yukle(s);
     return;
   }
-  gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
+  // The kept matches of this very text, found as it was typed, stay until
+  // the service answers.
+  if (!_servise_soruldu(s, sorgu)) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
   // The starred folder is a view of the inbox's flags; the service searches real folders.
   const std::string aranan = d.klasor == "STARRED" ? "INBOX" : d.klasor;
   const std::string klasor = d.klasor;
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  api::run_async([a, aranan, sorgu] { return a->ara(aranan, sorgu); },
-                 [zayif, klasor, sorgu, baslangic](Json liste) {
+  api::run_async([a, aranan, sorgu] { return kayitlar(a->ara(aranan, sorgu)); },
+                 [zayif, klasor, sorgu, baslangic](std::vector<Kayit> sonuc) {
                    auto p = canli(zayif);
-                   if (!p || durum(p.get()).klasor != klasor) return;
+                   if (!p) return;
+                   if (cevrimdisi(p.get())) _cevap_geldi(p.get());
+                   if (durum(p.get()).klasor != klasor) return;
                    // Results are a listing of the folder like any other.
-                   std::vector<Kayit> sonuc = kayitlar(liste);
                    if (!durum(p.get()).tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
                    liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için sonuç yok");
                  },
@@ -252,7 +281,9 @@ void _ara(PostaSayfasi* s) {
                    if (!p || _oturum(p.get(), h)) return;
                    if (durum(p.get()).klasor != klasor) return;
                    app::bildir(durum(p.get()).win, h.mesaj);
-                   liste_ciz(p.get());
+                   // The folder as it was before the search (the kept matches
+                   // shown while typing were not the service's answer).
+                   if (!_kayitli_ciz(p.get(), klasor)) liste_ciz(p.get(), std::nullopt, std::string(LISTE_ALINAMADI));
                  });
 }
 

@@ -29,8 +29,17 @@ GtkWidget* satir(const std::string& yazi, std::initializer_list<const char*> sin
 }
 
 // An address wraps where it must but gets no hyphen there: "kod.exa-" and
-// "mple" would read as another address.
+// "mple" would read as another address. A line too long for a label is a
+// text view, whose buffer takes the same rule as a tag.
 GtkWidget* tiresiz(GtkWidget* l) {
+  if (GTK_IS_TEXT_VIEW(l)) {
+    GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(l));
+    GtkTextTag* etiket = gtk_text_buffer_create_tag(tampon, nullptr, "insert-hyphens", FALSE, nullptr);
+    GtkTextIter bas, son;
+    gtk_text_buffer_get_bounds(tampon, &bas, &son);
+    gtk_text_buffer_apply_tag(tampon, etiket, &bas, &son);
+    return l;
+  }
   PangoAttrList* oz = pango_attr_list_new();
   pango_attr_list_insert(oz, pango_attr_insert_hyphens_new(FALSE));
   gtk_label_set_attributes(GTK_LABEL(l), oz);
@@ -41,19 +50,26 @@ GtkWidget* tiresiz(GtkWidget* l) {
 GtkWidget* baslik_satiri(const Json& m) {
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
   const std::string kimden = api::yazi(m, "from");
-  gtk_box_append(GTK_BOX(kutu), harf_avatar(kimden, 44));
+  GtkWidget* avatar = harf_avatar(kimden, 44);
+  // Beside the sender's line, however many lines the recipients take.
+  gtk_widget_set_valign(avatar, GTK_ALIGN_START);
+  gtk_box_append(GTK_BOX(kutu), avatar);
   GtkWidget* bilgi = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
   gtk_widget_set_hexpand(bilgi, TRUE);
   gtk_box_append(GTK_BOX(bilgi), tiresiz(satir(metin::gonderen_satiri(kimden), {"heading"})));
   if (const std::string kime = api::yazi(m, "to"); !kime.empty())
-    gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Kime: " + kime, {"caption", "dim-label"})));
+    gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Kime: " + metin::yalit(kime), {"caption", "dim-label"})));
   if (const std::string bilgi_ = api::yazi(m, "cc"); !bilgi_.empty())
-    gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Bilgi: " + bilgi_, {"caption", "dim-label"})));
+    gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Bilgi: " + metin::yalit(bilgi_), {"caption", "dim-label"})));
   gtk_box_append(GTK_BOX(kutu), bilgi);
   GtkWidget* tarih = gtk_label_new(metin::tarih(api::yazi(m, "date"), true).c_str());
   gtk_widget_add_css_class(tarih, "caption");
   gtk_widget_add_css_class(tarih, "dim-label");
   gtk_widget_set_valign(tarih, GTK_ALIGN_START);
+  // A date the client could not read shows as it came: it may shrink, the
+  // names beside it keep their room.
+  gtk_label_set_ellipsize(GTK_LABEL(tarih), PANGO_ELLIPSIZE_END);
+  gtk_label_set_max_width_chars(GTK_LABEL(tarih), 24);
   gtk_box_append(GTK_BOX(kutu), tarih);
   return kutu;
 }
@@ -65,7 +81,13 @@ GtkWidget* ek_dugmesi(PostaSayfasi* s, const Json& ek, const std::string& klasor
   const double boyut = api::ondalik(ek, "size");
   GtkWidget* icerik = adw_button_content_new();
   adw_button_content_set_icon_name(ADW_BUTTON_CONTENT(icerik), "mail-attachment-symbolic");
-  adw_button_content_set_label(ADW_BUTTON_CONTENT(icerik), (ad + " \u00b7 " + metin::boyut(boyut)).c_str());
+  // The name without direction controls, in the order it is stored (its real
+  // extension shows), and isolated so that it cannot move the size; a name
+  // of any length ellipsizes instead of widening the window.
+  const std::string gorunen = metin::yalit(metin::satir_kesiti(metin::gorunen_dosya_adi(ad)));
+  adw_button_content_set_label(ADW_BUTTON_CONTENT(icerik), (gorunen + " \u00b7 " + metin::boyut(boyut)).c_str());
+  adw_button_content_set_use_underline(ADW_BUTTON_CONTENT(icerik), FALSE);
+  adw_button_content_set_can_shrink(ADW_BUTTON_CONTENT(icerik), TRUE);
   GtkWidget* b = gtk_button_new();
   gtk_widget_add_css_class(b, "ek-dugme");
   gtk_button_set_child(GTK_BUTTON(b), icerik);

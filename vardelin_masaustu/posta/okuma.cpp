@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
@@ -26,19 +27,22 @@ void hata_sayfasi(PostaDurum& d, const std::string& mesaj) {
   GtkWidget* sayfa = adw_status_page_new();
   adw_status_page_set_icon_name(ADW_STATUS_PAGE(sayfa), "dialog-error-symbolic");
   adw_status_page_set_title(ADW_STATUS_PAGE(sayfa), "İleti açılamadı");
-  adw_status_page_set_description(ADW_STATUS_PAGE(sayfa), mesaj.c_str());
+  // The description is always markup, links included: the service's text
+  // goes in escaped.
+  gchar* kacisli = g_markup_escape_text(mesaj.c_str(), -1);
+  adw_status_page_set_description(ADW_STATUS_PAGE(sayfa), kacisli);
+  g_free(kacisli);
   adw_toolbar_view_set_content(d.okuma, sayfa);
 }
 
-// The summary with all keys of the full message laid over it.
-Json birlestir(const Json& ozet, const Json& tam) {
+}  // namespace
+
+Json _birlestir(const Json& ozet, const Json& tam) {
   Json m = ozet.is_object() ? ozet : Json::object();
   if (tam.is_object())
     for (auto it = tam.begin(); it != tam.end(); ++it) m[it.key()] = it.value();
   return m;
 }
-
-}  // namespace
 
 void ac(PostaSayfasi* s, const Kayit& ozet) {
   PostaDurum& d = durum(s);
@@ -57,6 +61,18 @@ void ac(PostaSayfasi* s, const Kayit& ozet) {
     liste_ciz(s);
   }
   const Json kimlik = ozet->is_object() && ozet->contains("id") ? (*ozet)["id"] : Json();
+  // A body kept in the store shows without a request.
+  if (app::depo(d.win)) return _kayitli_ac(s, klasor, anahtar, kimlik, okundu);
+  _ileti_iste(s, klasor, anahtar, kimlik, okundu, false);
+}
+
+void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& anahtar, const Json& kimlik,
+                 std::uint64_t okundu, bool gosteriliyor) {
+  PostaDurum& d = durum(s);
+  if (!hala_acik(d, anahtar)) {
+    d.tazelik.bitti(okundu);
+    return;
+  }
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   // The body's markup is made with the request, off the main loop: for a
@@ -66,32 +82,39 @@ void ac(PostaSayfasi* s, const Kayit& ozet) {
     std::string isaret;
   };
   api::run_async(
-      [a, klasor, kimlik, ozet_kopya = *ozet] {
+      [a, klasor, kimlik, gosteriliyor, ozet_kopya = *d.acik->kayit] {
         Gelen g{a->mesaj(klasor, kimlik), {}};
-        g.isaret = govde_isareti(birlestir(ozet_kopya, g.tam));
+        if (!gosteriliyor) g.isaret = govde_isareti(_birlestir(ozet_kopya, g.tam));
         return g;
       },
-      [zayif, klasor, anahtar, okundu](Gelen g) {
+      [zayif, klasor, anahtar, okundu, gosteriliyor](Gelen g) {
         auto p = canli(zayif);
         if (!p) return;
         PostaDurum& pd = durum(p.get());
         pd.tazelik.bitti(okundu);
         if (!hala_acik(pd, anahtar)) {
+          app::ileti_sakla(app::depo(pd.win), klasor, g.tam);
           if (okundu) yan_bilgi(p.get());
           return;
         }
-        auto birlesik = std::make_shared<Json>(birlestir(*pd.acik->kayit, g.tam));
+        auto birlesik = std::make_shared<Json>(_birlestir(*pd.acik->kayit, g.tam));
         pd.acik = Acik{klasor, birlesik};
-        adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor, g.isaret));
+        app::ileti_sakla(app::depo(pd.win), klasor, *birlesik);
+        // A body does not change: the one shown from the store stays.
+        if (!gosteriliyor) adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor, g.isaret));
         yan_bilgi(p.get());
       },
-      [zayif, anahtar, okundu](const api::Hata& h) {
+      [zayif, anahtar, okundu, gosteriliyor](const api::Hata& h) {
         auto p = canli(zayif);
         if (!p || _oturum(p.get(), h)) return;
         PostaDurum& pd = durum(p.get());
         pd.tazelik.bitti(okundu);
-        if (!hala_acik(pd, anahtar)) return;
-        hata_sayfasi(pd, h.mesaj);
+        const bool cevrimdisi_oldu = h.cevap_yok() && cevrimdisi_ol(p.get(), h);
+        if (!hala_acik(pd, anahtar) || gosteriliyor) return;
+        if (cevrimdisi_oldu)
+          _cevrimdisi_yok(p.get());
+        else
+          hata_sayfasi(pd, h.mesaj);
       });
 }
 
@@ -150,7 +173,7 @@ void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, 
 
 void _islem(PostaSayfasi* s, const std::string& tur) {
   PostaDurum& d = durum(s);
-  if (!d.acik) return;
+  if (!d.acik || hizmet_gerekli(s)) return;
   const std::string klasor = d.acik->klasor;
   Kayit kayit = d.acik->kayit;
   const Json kimlik = kayit->is_object() && kayit->contains("id") ? (*kayit)["id"] : Json();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vardelin_masaustu/api/tazelik.hpp"
+#include "vardelin_masaustu/app/kayitli_kutu.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
@@ -29,6 +30,12 @@ struct Acik {
   std::string klasor;  // the folder current when the message was opened
   Kayit kayit;
 };
+
+// Concerns with their own state, each in its own file.
+struct CevrimdisiDurum;  // cevrimdisi.cpp
+struct KayitliListeler;  // kayitli_liste.cpp
+struct EskiPosta;        // eski_posta.cpp
+struct CanliArama;       // canli_arama.cpp
 
 struct PostaDurum {
   AnaPencere* win = nullptr;  // valid while `pencere` holds
@@ -47,6 +54,10 @@ struct PostaDurum {
   // Judges late listing and statistics answers against the user's changes.
   api::Tazelik tazelik;
   int yuklenen = 0;  // listings under way; refresh is offered again when none is
+  std::shared_ptr<CevrimdisiDurum> cevrimdisi;
+  std::shared_ptr<KayitliListeler> kayitli;
+  std::shared_ptr<EskiPosta> eski;
+  std::shared_ptr<CanliArama> canli_arama;
 
   AdwOverlaySplitView* dis = nullptr;
   AdwNavigationSplitView* ic = nullptr;
@@ -82,6 +93,12 @@ PostaDurum& durum(PostaSayfasi* s);
 // never acts on (or ends) a newer session.
 gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif);
 
+// The page with its panes and actions; `yukle_baslat`: the first loads go
+// out now (a page built from the store waits for the session instead).
+PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat);
+// Asks the service for the settings (the sender's display name).
+void _ayarlari_al(PostaSayfasi* s);
+
 // Panes, one file each.
 GtkWidget* _klasor_paneli(PostaSayfasi* s);
 GtkWidget* _liste_paneli(PostaSayfasi* s);
@@ -111,6 +128,18 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar);
 // message `kimlik`, and the actions "sil", "arsivle", "okunmadi" and "yildiz"
 // on the open message.
 void ac(PostaSayfasi* s, const Kayit& ozet);
+// The open message `anahtar` (if it still is) fetched from the service;
+// `gosteriliyor`: its body is on screen already (from the store), so the
+// answer is only kept. `okundu` is the read mark laid over listings until
+// the answer comes (0 for none).
+void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& anahtar, const Json& kimlik,
+                 std::uint64_t okundu, bool gosteriliyor);
+// The open message from the store (kayitli_ileti.cpp): its kept body at once,
+// and a request only when one is needed.
+void _kayitli_ac(PostaSayfasi* s, const std::string& klasor, const std::string& anahtar, const Json& kimlik,
+                 std::uint64_t okundu);
+// The summary with all members of the full message laid over it.
+Json _birlestir(const Json& ozet, const Json& tam);
 // Opens the message after (`yon` 1) or before (-1) the open one in the list
 // and selects its row; nothing at either end.
 void _komsu_ac(PostaSayfasi* s, int yon);
@@ -125,8 +154,43 @@ void _islem(PostaSayfasi* s, const std::string& tur);
 // shows how far it is and can stop it.
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya);
 
-// The summaries of a listing answer; anything but an array reads as empty.
+// The summaries of a listing answer; anything but an array is a failed
+// listing (std::runtime_error with the message to show). Called on the
+// worker, so that the failure reaches the listing's `fail`.
 std::vector<Kayit> kayitlar(const Json& liste);
+
+// The listing of `klasor` with `limit`, on a worker; an answer that is not a
+// list is a failure.
+Json _liste_al(api::Api& a, const std::string& klasor, std::int64_t limit);
+// A listing of `klasor` asked for with `limit` at tick `baslangic` came.
+void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t baslangic, const Json& liste,
+                  std::int64_t limit);
+
+// The listings the store kept (kayitli_liste.cpp): what a folder showed
+// last, drawn in the same frame as a switch to it. `_liste_sakla` lays a
+// listing answer of `limit` messages over the kept one (the older mail
+// paged in stays below it), keeps and stores the result, and returns it;
+// an answer that is not a list is returned as it came and kept nowhere.
+void _kayitli_listeler(PostaSayfasi* s, const std::map<std::string, Json>& listeler);
+bool _kayitli_ciz(PostaSayfasi* s, const std::string& klasor);
+std::vector<Kayit> _kayitli_ozetler(PostaSayfasi* s, const std::string& klasor);
+Json _liste_sakla(PostaSayfasi* s, const std::string& klasor, const Json& liste, std::int64_t limit,
+                  std::uint64_t baslangic);
+
+// Older mail (eski_posta.cpp): scrolling to the end of the list asks for the
+// listing with a limit grown by ESKI_POSTA_ADIMI, up to ESKI_POSTA_SINIRI.
+inline constexpr std::int64_t ESKI_POSTA_ADIMI = 100;
+inline constexpr std::int64_t ESKI_POSTA_SINIRI = 1000;
+void _eski_posta_kur(PostaSayfasi* s);
+
+// Search as you type (canli_arama.cpp). The service is asked about `sorgu`
+// now: whether the list shows its kept matches (which then stay until the
+// answer), while later kept matches of the same text are no longer drawn.
+void _canli_arama_kur(PostaSayfasi* s);
+bool _servise_soruldu(PostaSayfasi* s, const std::string& sorgu);
+
+// Counters and quota as the store kept them (yan_bilgi.cpp).
+void _yan_bilgi_kayittan(PostaSayfasi* s, const std::optional<Json>& istatistik, const std::optional<Json>& kota);
 
 // The compose dialog: a new message with the fields of `taslak`, or the
 // reply ("yanitla"), reply to all ("tumu") or forward ("ilet") of the open

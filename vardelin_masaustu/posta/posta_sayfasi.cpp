@@ -8,6 +8,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 struct _PostaSayfasi {
@@ -113,16 +114,6 @@ void pencereden_cik(PostaSayfasi* s) {
   d.web = nullptr;
 }
 
-void ayarlari_al(PostaSayfasi* s) {
-  gobj::ZayifRef<PostaSayfasi> zayif(s);
-  auto a = durum(s).api;
-  api::run_async([a] { return a->ayarlar(); },
-                 [zayif](Json ayarlar) {
-                   if (auto p = canli(zayif)) durum(p.get()).gonderen_adi = api::yazi(ayarlar, "display_name");
-                 },
-                 [](const api::Hata&) {});
-}
-
 void zamanlayici_kur(PostaSayfasi* s) {
   auto* zayif = new gobj::ZayifRef<PostaSayfasi>(s);
   durum(s).zamanlayici = g_timeout_add_seconds_full(
@@ -171,7 +162,22 @@ gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif) {
   return p;
 }
 
-PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
+void _ayarlari_al(PostaSayfasi* s) {
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  auto a = durum(s).api;
+  api::run_async([a] { return a->ayarlar(); },
+                 [zayif](Json ayarlar) {
+                   auto p = canli(zayif);
+                   if (!p) return;
+                   durum(p.get()).gonderen_adi = api::yazi(ayarlar, "display_name");
+                   app::kayit_sakla(app::depo(durum(p.get()).win), "ayarlar", ayarlar);
+                 },
+                 [](const api::Hata&) {});
+}
+
+PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) { return _posta_sayfasi(win, true); }
+
+PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   auto* s = static_cast<PostaSayfasi*>(g_object_new(VARDELIN_TYPE_POSTA_SAYFASI, nullptr));
   PostaDurum& d = durum(s);
   gtk_widget_set_size_request(GTK_WIDGET(s), 360, 500);
@@ -201,7 +207,12 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
 
   adw_navigation_split_view_set_content(d.ic, adw_navigation_page_new(GTK_WIDGET(d.okuma), "Mektup"));
   adw_overlay_split_view_set_content(d.dis, GTK_WIDGET(d.ic));
-  adw_breakpoint_bin_set_child(ADW_BREAKPOINT_BIN(s), GTK_WIDGET(d.dis));
+  // The offline banner spans the whole page, above the panes' header bars.
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(_cevrimdisi_bandi(s)));
+  gtk_widget_set_vexpand(GTK_WIDGET(d.dis), TRUE);
+  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.dis));
+  adw_breakpoint_bin_set_child(ADW_BREAKPOINT_BIN(s), kutu);
 
   GValue dogru = G_VALUE_INIT;
   g_value_init(&dogru, G_TYPE_BOOLEAN);
@@ -244,9 +255,13 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) {
   g_value_unset(&oran);
 
   _eylemler(s);
-  yukle(s);
-  yan_bilgi(s);
-  ayarlari_al(s);
+  _eski_posta_kur(s);
+  _canli_arama_kur(s);
+  if (yukle_baslat) {
+    yukle(s);
+    yan_bilgi(s);
+    _ayarlari_al(s);
+  }
   zamanlayici_kur(s);
   gobj::baglan(s, "unrealize", [](GtkWidget* w) { pencereden_cik(VARDELIN_POSTA_SAYFASI(w)); });
   return s;
@@ -322,6 +337,8 @@ void _klasor_sec(PostaSayfasi* s, const std::string& kimlik) {
   // new folder's rows then cost one main-loop turn less when they arrive.
   gtk_list_box_remove_all(d.liste);
   _bos_okuma(s);
+  // What the folder showed last, in this same frame; the refresh follows.
+  _kayitli_ciz(s, kimlik);
   if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
   yukle(s);
 }

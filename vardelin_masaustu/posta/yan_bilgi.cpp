@@ -11,6 +11,7 @@
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/bildirim.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
@@ -69,9 +70,18 @@ void yan_bilgi(PostaSayfasi* s) {
         return {std::move(istatistik), std::move(kota)};
       },
       [zayif, baslangic](YanBilgi b) {
-        if (auto p = canli(zayif)) goster(p.get(), b, durum(p.get()).tazelik.istatistik_geldi(baslangic));
+        auto p = canli(zayif);
+        if (!p) return;
+        const bool sayaclar = durum(p.get()).tazelik.istatistik_geldi(baslangic);
+        goster(p.get(), b, sayaclar);
+        if (sayaclar) app::kayit_sakla(app::depo(durum(p.get()).win), "istatistik", b.first);
+        if (b.second) app::kayit_sakla(app::depo(durum(p.get()).win), "kota", *b.second);
       },
       [](const api::Hata&) {});
+}
+
+void _yan_bilgi_kayittan(PostaSayfasi* s, const std::optional<Json>& istatistik, const std::optional<Json>& kota) {
+  goster(s, {istatistik.value_or(Json::object()), kota}, istatistik.has_value());
 }
 
 void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
@@ -83,17 +93,18 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
     kimlikler.insert(api::kimlik_anahtari(*k));
     liste.push_back(k.get());
   }
+  GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(d.win)));
   if (d.bilinen) {
     if (auto yeni = api::yeni_posta(liste, *d.bilinen)) {
-      GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(d.win)));
       if (uyg) {
         GNotification* n = g_notification_new(yeni->baslik.c_str());
-        g_notification_set_body(n, yeni->govde.c_str());
-        g_application_send_notification(uyg, "yeni-posta", n);
+        bildirim_gonder(uyg, "yeni-posta", n, yeni->govde);
         g_object_unref(n);
       }
     }
   }
+  // Asked again for the next notification: the server may have changed.
+  if (uyg) bildirim_yeteneklerini_sor(uyg);
   d.bilinen = std::move(kimlikler);
 }
 

@@ -163,8 +163,8 @@ Json save_config(const Json& degerler) {
   for (const auto& [anahtar, deger] : degerler.items()) ayarlar[anahtar] = deger;
   // Serialize first: text that cannot be written leaves the file untouched.
   const std::string metin = ayarlar.dump(2);
-  fs::create_directories(CONFIG_DIR());
-  atomik_yaz(CONFIG_FILE(), metin, /*yalniz_sahip=*/false);
+  sahip_klasoru(CONFIG_DIR());
+  atomik_yaz(CONFIG_FILE(), metin, /*yalniz_sahip=*/true);
   return ayarlar;
 }
 

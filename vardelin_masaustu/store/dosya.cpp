@@ -197,6 +197,43 @@ void atomik_yaz(const fs::path& hedef, std::string_view icerik, bool yalniz_sahi
 #endif
 }
 
+void sahip_klasoru(const fs::path& klasor) {
+#ifdef _WIN32
+  fs::create_directories(klasor);
+#else
+  if (klasor.has_parent_path() && klasor.parent_path() != klasor) fs::create_directories(klasor.parent_path());
+  if (::mkdir(klasor.c_str(), 0700) != 0 && errno != EEXIST) errno_hatasi("klasör oluşturulamadı", klasor);
+  struct stat st {};
+  if (::stat(klasor.c_str(), &st) != 0) errno_hatasi("klasör okunamadı", klasor);
+  if (!S_ISDIR(st.st_mode)) hata_at("klasör değil", klasor, std::make_error_code(std::errc::not_a_directory));
+  // The umask may have left the owner without a bit, an older version or
+  // the user may have opened it to others.
+  if ((st.st_mode & 07777) != 0700 && ::chmod(klasor.c_str(), 0700) != 0)
+    errno_hatasi("klasörün izni verilemedi", klasor);
+#endif
+}
+
+void klasoru_sikilastir(const fs::path& klasor) {
+#ifndef _WIN32
+  std::error_code e;
+  if (fs::symlink_status(klasor, e).type() != fs::file_type::directory) return;
+  (void)::chmod(klasor.c_str(), 0700);
+  fs::recursive_directory_iterator it(klasor, fs::directory_options::skip_permission_denied, e), son;
+  for (; !e && it != son; it.increment(e)) {
+    const fs::path yol = it->path();
+    struct stat st {};
+    if (::lstat(yol.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if ((st.st_mode & 07777) != 0700) (void)::chmod(yol.c_str(), 0700);
+    } else if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+      (void)::chmod(yol.c_str(), st.st_mode & 0700);
+    }
+  }
+#else
+  (void)klasor;
+#endif
+}
+
 bool gecerli_utf8(std::string_view metin) {
   std::uint32_t kod = 0;
   std::size_t uzunluk = 0;

@@ -26,6 +26,19 @@ std::optional<std::string> dosya_oku(const std::filesystem::path& yol);
 // is thrown.
 void atomik_yaz(const std::filesystem::path& hedef, std::string_view icerik, bool yalniz_sahip);
 
+// Creates `klasor` (with any missing parents) for this program's own files:
+// the folder itself is made, or tightened to, 0700 so that only its owner
+// may list or enter it; parents that are created get the usual permissions.
+// Throws std::filesystem::filesystem_error when it cannot be made. (On
+// Windows the user's profile folders are already private: it only creates.)
+void sahip_klasoru(const std::filesystem::path& klasor);
+
+// Tightens a folder of this program at start: the folder and every folder
+// below it to 0700, every file in them to at most the owner's bits (0644
+// becomes 0600). Symbolic links are left alone, and a missing folder or an
+// entry that cannot be changed is skipped: this never fails.
+void klasoru_sikilastir(const std::filesystem::path& klasor);
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool gecerli_utf8(std::string_view metin);
 

@@ -44,7 +44,7 @@ void save_token(const std::string& sunucu, const std::string& token) {
     }
   }
   const std::string metin = token_metni(sunucu, token);
-  fs::create_directories(CONFIG_DIR());
+  sahip_klasoru(CONFIG_DIR());
   atomik_yaz(TOKEN_FILE(), metin, /*yalniz_sahip=*/true);
 }
 

@@ -84,7 +84,7 @@ fs::path taslak_yolu(const std::string& sunucu, const std::string& hesap) {
 
 void taslak_yaz(const fs::path& yol, const YazTaslagi& t) {
   const std::string metin = taslak_metni(t);
-  fs::create_directories(yol.parent_path());
+  sahip_klasoru(yol.parent_path());
   atomik_yaz(yol, metin, /*yalniz_sahip=*/true);
 }
 

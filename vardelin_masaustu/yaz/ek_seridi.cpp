@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "vardelin_masaustu/api/ekler.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
@@ -120,6 +121,13 @@ EkSeridi* ek_seridi_yeni(BildirFn bildir, DegistiFn on_degisti) {
 
 bool ekle(EkSeridi* s, const std::filesystem::path& yol) {
   Durum& d = *s->d;
+  // Only a regular file, from wherever it comes (a draft, the chooser, a
+  // drop, a paste): a device or a file of /proc reports a size of 0 and
+  // would pass the limit whatever it holds.
+  if (const auto neden = api::ek_engeli(yol)) {
+    bildir(d, "“" + yol.filename().string() + "” eklenemez (" + *neden + ").");
+    return false;
+  }
   // Sizes are read again now: a file may have grown since it was attached.
   std::error_code hata;
   const std::uintmax_t yeni = std::filesystem::file_size(yol, hata);

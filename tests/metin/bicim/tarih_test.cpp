@@ -2,8 +2,10 @@
 // machine's zone) so the results do not depend on where the tests run.
 #include <glib.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -149,6 +151,14 @@ TEST(Tarih, KisaVeUzunBicim) {
   for (const auto& d : durumlar) {
     EXPECT_EQ(m::tarih(d.girdi, d.uzun, simdi, utc.tz), d.beklenen) << d.girdi;
   }
+  // An unreadable value of any length shows short: 40 code points and "…".
+  const std::string uzun(200000, '9');
+  EXPECT_EQ(m::tarih(uzun, true, simdi, utc.tz), std::string(40, '9') + "\u2026");
+  EXPECT_EQ(m::tarih(uzun, false, simdi, utc.tz), std::string(40, '9') + "\u2026");
+  std::string harfler;
+  for (int i = 0; i < 50; ++i) harfler += "\u015f";
+  EXPECT_EQ(m::tarih(harfler, false, simdi, utc.tz), harfler.substr(0, 80) + "\u2026");
+  EXPECT_EQ(m::tarih(std::string(40, 'x'), false, simdi, utc.tz), std::string(40, 'x'));
 }
 
 TEST(Tarih, SaatVerilmezseBugun) {
@@ -187,6 +197,12 @@ TEST(Boyut, DogruYuvarlamaVeOndalikVirgul) {
       {1342177280, "1,2 GB"},    // 1.25 GiB: tie to even
       {1879048192, "1,8 GB"},    // 1.75 GiB: tie to even
       {5497558138880, "5120,0 GB"},
+      // Odd values from the service show short.
+      {-5, "0,0 MB"},
+      {std::nan(""), "0,0 MB"},
+      {1e300, "\xC3\xA7ok b\xC3\xBCy\xC3\xBCk"},
+      {std::numeric_limits<double>::infinity(), "\xC3\xA7ok b\xC3\xBCy\xC3\xBCk"},
+      {1125899906842623.0, "1048576,0 GB"},
   };
   for (const auto& d : durumlar) EXPECT_EQ(m::boyut(d.bayt), d.beklenen) << d.bayt;
 }

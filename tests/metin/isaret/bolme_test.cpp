@@ -60,10 +60,17 @@ TEST(Bolme, ParcalarTamMetniVerir) {
   }
 }
 
+// `n` letters without white space, no two neighbours alike.
+std::string karisik(std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('a' + (i * 7) % 26);
+  return s;
+}
+
 TEST(Bolme, UzunRunVeParagrafYumusakKesilir) {
   using B = metin::IsaretBolucu;
   // One run without white space: cut every RUN_SINIRI characters.
-  auto p = metin::isaret_parcalari(std::string(3 * B::RUN_SINIRI + 5, 'q'));
+  auto p = metin::isaret_parcalari(karisik(3 * B::RUN_SINIRI + 5));
   ASSERT_EQ(p.size(), 4u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(p[i].yumusak);
@@ -76,15 +83,28 @@ TEST(Bolme, UzunRunVeParagrafYumusakKesilir) {
   EXPECT_EQ(p[0].isaret.back(), ' ');
   EXPECT_EQ(p[1].isaret.rfind("söz", 0), 0u);
   // Emphasis goes on after a cut.
-  p = metin::isaret_parcalari("<b>" + std::string(B::RUN_SINIRI + 10, 'k') + "</b>");
+  p = metin::isaret_parcalari("<b>" + karisik(B::RUN_SINIRI + 10) + "</b>");
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[0].isaret.substr(p[0].isaret.size() - 4), "</b>");
   EXPECT_EQ(p[1].isaret.substr(0, 3), "<b>");
   // A combining mark stays with its letter: "e" + U+0301 at the cut.
-  std::string birlesen = std::string(B::RUN_SINIRI - 1, 'a') + "e\u0301" + "bbb";
+  std::string birlesen = karisik(B::RUN_SINIRI - 1) + "e\u0301" + "bbb";
   p = metin::isaret_parcalari(birlesen);
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[1].isaret, "bbb");
+  // One character repeated lays out far slower: cut every TEKRAR_SINIRI, the
+  // text whole; white space and line ends repeated are not such a run.
+  for (const char* harf : {"x", "-", "\u015f"}) {
+    std::string tekrar;
+    for (std::size_t i = 0; i < 2 * B::TEKRAR_SINIRI + 3; ++i) tekrar += harf;
+    p = metin::isaret_parcalari(tekrar);
+    ASSERT_EQ(p.size(), 3u) << harf;
+    EXPECT_TRUE(p[0].yumusak && p[1].yumusak && !p[2].yumusak) << harf;
+    EXPECT_EQ(p[0].isaret.size(), B::TEKRAR_SINIRI * std::string(harf).size()) << harf;
+    EXPECT_EQ(p[0].isaret + p[1].isaret + p[2].isaret, tekrar) << harf;
+  }
+  p = metin::isaret_parcalari(std::string(2 * B::TEKRAR_SINIRI, ' ') + std::string(2 * B::TEKRAR_SINIRI, '\n'));
+  for (const auto& x : p) EXPECT_FALSE(x.yumusak);
   // Short paragraphs of a long text: pieces end at line ends, never softly.
   std::string satirlar;
   for (int i = 0; i < 200; ++i) satirlar += kelimeler(100) + "\n";

@@ -1,0 +1,23 @@
+// Desktop notifications whose body reads as written on every server: the
+// body is escaped for a server that announces body markup and sent as it is
+// to one that does not. What the server announces is asked of it over the
+// application's bus connection, never waited for on the interface thread.
+#pragma once
+
+#include <gio/gio.h>
+
+#include <string>
+
+namespace vardelin::posta {
+
+// Asks the notification server what it supports, when no question is on
+// its way; the answer serves the notifications that follow. Called as a
+// listing arrives, so that a server that changed is asked again.
+void bildirim_yeteneklerini_sor(GApplication* uyg);
+
+// Sets `n`'s body from the plain text `duz` in the form the server reads
+// as written, and sends it as `kimlik`. While the server has not answered
+// yet, the notification waits for the answer (a newer one replaces it).
+void bildirim_gonder(GApplication* uyg, const char* kimlik, GNotification* n, const std::string& duz);
+
+}  // namespace vardelin::posta

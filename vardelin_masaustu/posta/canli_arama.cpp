@@ -1,0 +1,111 @@
+// Search as you type: each change of the search entry filters the current
+// folder's kept messages at once, through the store's full-text index
+// (subject, sender, recipients, preview and the bodies kept), folded by the
+// client's case rules. Enter, or a pause in typing, asks the service as
+// before; its results, when they come, take the list's place (the rows
+// already shown stay), since the service is the truth.
+#include <string>
+#include <unordered_set>
+
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/metin/harf.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+
+namespace vardelin::posta {
+
+struct CanliArama {
+  std::string son;         // the last text filtered for
+  std::string gosterilen;  // the text whose kept matches the list shows
+  std::string sorulan;     // the text the service was last asked about
+};
+
+namespace {
+
+// At most this many kept matches are looked at per keystroke.
+constexpr int EN_COK = 5000;
+// A pause this long in typing asks the service, as Enter does.
+constexpr guint DURAKLAMA_MS = 700;
+
+void suz(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  if (!app::depo(d.win) || !gtk_search_bar_get_search_mode(d.arama_cubugu)) return;
+  const std::string sorgu = metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama)));
+  if (sorgu == d.canli_arama->son) return;
+  d.canli_arama->son = sorgu;
+  d.canli_arama->gosterilen.clear();
+  d.canli_arama->sorulan.clear();
+  const std::string klasor = d.klasor;
+  if (sorgu.empty()) {
+    // The whole folder again, then brought up to date, as an emptied search
+    // always was. Replacing the text empties it for a moment on the way: the
+    // entry is looked at again once the change is over.
+    gobj::bir_kez_sonra(0, [zayif = gobj::ZayifRef<PostaSayfasi>(s), klasor] {
+      auto p = canli(zayif);
+      if (!p) return;
+      PostaDurum& pd = durum(p.get());
+      if (pd.klasor != klasor || !pd.canli_arama->son.empty() ||
+          !metin::kirp(gtk_editable_get_text(GTK_EDITABLE(pd.arama))).empty())
+        return;
+      _kayitli_ciz(p.get(), klasor);
+      if (gtk_search_bar_get_search_mode(pd.arama_cubugu)) yukle(p.get(), true);
+    });
+    return;
+  }
+  const std::uint64_t baslangic = d.tazelik.basla();
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  app::depoda_ara(app::depo(d.win), klasor, sorgu, EN_COK,
+                  [zayif, klasor, sorgu, baslangic](std::vector<std::string> anahtarlar) {
+                    auto p = canli(zayif);
+                    if (!p) return;
+                    PostaDurum& pd = durum(p.get());
+                    // Once the service is asked about this text its answer is awaited instead.
+                    if (pd.klasor != klasor || pd.canli_arama->son != sorgu || pd.canli_arama->sorulan == sorgu) return;
+                    const std::unordered_set<std::string> bulunan(anahtarlar.begin(), anahtarlar.end());
+                    std::vector<Kayit> sonuc;
+                    for (const Kayit& k : _kayitli_ozetler(p.get(), klasor))
+                      if (bulunan.contains(api::kimlik_anahtari(*k))) sonuc.push_back(k);
+                    // A later answer of the service for this folder keeps its place.
+                    if (!pd.tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
+                    liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için kayıtlı sonuç yok");
+                    pd.canli_arama->gosterilen = sorgu;
+                  });
+}
+
+}  // namespace
+
+void _canli_arama_kur(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  d.canli_arama = std::make_shared<CanliArama>();
+  gtk_search_entry_set_search_delay(d.arama, DURAKLAMA_MS);
+  gobj::baglan(
+      d.arama, "changed", [s](GtkEditable*) { suz(s); }, s);
+  gobj::baglan(
+      d.arama, "search-changed",
+      [s](GtkSearchEntry* e) {
+        // An emptied entry is handled at once by suz; only a pause over a
+        // text asks the service.
+        // Offline only Enter asks the service.
+        if (!metin::kirp(gtk_editable_get_text(GTK_EDITABLE(e))).empty() &&
+            gtk_search_bar_get_search_mode(durum(s).arama_cubugu) && !cevrimdisi(s))
+          _ara(s);
+      },
+      s);
+  // Closing the search forgets the last filter.
+  gobj::baglan(
+      d.arama_cubugu, "notify::search-mode-enabled",
+      [s](GtkSearchBar*, GParamSpec*) {
+        durum(s).canli_arama->son.clear();
+        durum(s).canli_arama->gosterilen.clear();
+        durum(s).canli_arama->sorulan.clear();
+      },
+      s);
+}
+
+bool _servise_soruldu(PostaSayfasi* s, const std::string& sorgu) {
+  CanliArama& c = *durum(s).canli_arama;
+  c.sorulan = sorgu;
+  return !sorgu.empty() && c.gosterilen == sorgu && liste_gorunuyor(s);
+}
+
+}  // namespace vardelin::posta

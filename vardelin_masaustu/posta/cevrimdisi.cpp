@@ -1,0 +1,193 @@
+// The mailbox from the store while the service does not answer: the banner,
+// the retrying and the return to the service.
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/app/ilk_kare.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+
+namespace vardelin::posta {
+
+struct CevrimdisiDurum {
+  AdwBanner* bant = nullptr;  // owned by the page
+  bool acik = false;          // the banner is up
+  bool deneniyor = false;     // an attempt is under way
+  bool bekliyor = false;      // built from the store; the session has not answered yet
+  guint zamanlayici = 0;
+  guint bekleme_sn = 0;
+  gobj::ZayifRef<GtkWidget> yok_sayfasi;  // the reading pane's "not available offline"
+};
+
+namespace {
+
+constexpr const char* TEKRAR_DENE = "Tekrar dene";
+constexpr const char* DENENIYOR = "Bağlanılıyor…";
+// The first retry comes soon; the pause then doubles up to once a minute.
+constexpr guint ILK_BEKLEME_SN = 2;
+constexpr guint EN_UZUN_BEKLEME_SN = 60;
+
+CevrimdisiDurum& cd(PostaSayfasi* s) {
+  PostaDurum& d = durum(s);
+  if (!d.cevrimdisi) d.cevrimdisi = std::make_shared<CevrimdisiDurum>();
+  return *d.cevrimdisi;
+}
+
+void zamanlayici_kaldir(CevrimdisiDurum& c) {
+  if (c.zamanlayici) g_source_remove(c.zamanlayici);
+  c.zamanlayici = 0;
+}
+
+void sonrakini_kur(PostaSayfasi* s) {
+  CevrimdisiDurum& c = cd(s);
+  zamanlayici_kaldir(c);
+  c.bekleme_sn = c.bekleme_sn ? std::min(c.bekleme_sn * 2, EN_UZUN_BEKLEME_SN) : ILK_BEKLEME_SN;
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  c.zamanlayici = gobj::bir_kez_sonra(c.bekleme_sn * 1000, [zayif] {
+    auto p = zayif.al();
+    if (!p) return;
+    cd(p.get()).zamanlayici = 0;
+    if (canli(zayif)) baglanmayi_dene(p.get());
+  });
+}
+
+void bandi_kapat(PostaSayfasi* s) {
+  CevrimdisiDurum& c = cd(s);
+  c.acik = false;
+  c.bekleme_sn = 0;
+  zamanlayici_kaldir(c);
+  adw_banner_set_revealed(c.bant, FALSE);
+}
+
+}  // namespace
+
+AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s) {
+  CevrimdisiDurum& c = cd(s);
+  if (c.bant) return c.bant;
+  c.bant = ADW_BANNER(adw_banner_new(""));
+  // The error's text comes from outside: shown as it is, never as markup.
+  adw_banner_set_use_markup(c.bant, FALSE);
+  adw_banner_set_button_label(c.bant, TEKRAR_DENE);
+  gobj::baglan(
+      c.bant, "button-clicked", [s](AdwBanner*) { baglanmayi_dene(s); }, s);
+  // Each report of a usable network tries at once.
+  gobj::baglan(
+      g_network_monitor_get_default(), "network-changed",
+      [s](GNetworkMonitor*, gboolean var) {
+        if (var && cd(s).acik) baglanmayi_dene(s);
+      },
+      s);
+  gobj::baglan(s, "unrealize", [](GtkWidget* w) { zamanlayici_kaldir(cd(VARDELIN_POSTA_SAYFASI(w))); });
+  return c.bant;
+}
+
+PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, const app::KayitliKutu& kutu) {
+  PostaSayfasi* s = _posta_sayfasi(win, false);
+  PostaDurum& d = durum(s);
+  cd(s).bekliyor = true;
+  _kayitli_listeler(s, kutu.listeler);
+  _kayitli_ciz(s, d.klasor);
+  _yan_bilgi_kayittan(s, kutu.istatistik, kutu.kota);
+  if (kutu.ayarlar) d.gonderen_adi = api::yazi(*kutu.ayarlar, "display_name");
+  return s;
+}
+
+void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
+  auto p = canli(sayfa);
+  if (!p) return;
+  PostaSayfasi* s = p.get();
+  PostaDurum& d = durum(s);
+  CevrimdisiDurum& c = cd(s);
+  c.deneniyor = false;
+  adw_banner_set_button_label(c.bant, TEKRAR_DENE);
+  const std::string hesap = api::yazi(ben, "email");
+  if (depo::hesap_anahtari(hesap) != depo::hesap_anahtari(api::yazi(app::ben(d.win), "email"))) {
+    // The kept session is another account's than the store shown: the
+    // mailbox starts again with that account's own.
+    return app::baska_hesap(d.win, std::move(ben));
+  }
+  app::ben_ata(d.win, std::move(ben));
+  const bool ilk_kez = ilk || c.bekliyor;
+  c.bekliyor = false;
+  bandi_kapat(s);
+  app::iz("session answered");
+  // As the periodic refresh does: the rows that did not change stay, with
+  // the scroll position and the focus.
+  if (!gtk_search_bar_get_search_mode(d.arama_cubugu)) yukle(s, true);
+  yan_bilgi(s);
+  if (ilk_kez) _ayarlari_al(s);
+  // A message that could not be opened offline opens now.
+  auto yok = c.yok_sayfasi.al();
+  if (d.acik && yok && adw_toolbar_view_get_content(d.okuma) == yok.get()) ac(s, d.acik->kayit);
+}
+
+void surdurulemedi(const gobj::ZayifRef<PostaSayfasi>& sayfa, const api::Hata& h) {
+  auto p = canli(sayfa);
+  if (!p) return;
+  PostaSayfasi* s = p.get();
+  CevrimdisiDurum& c = cd(s);
+  c.deneniyor = false;
+  if (h.reddedildi()) return app::surdurme_reddedildi(durum(s).win);
+  if (!cevrimdisi_ol(s, h)) app::bildir(durum(s).win, h.mesaj);
+}
+
+void baglanmayi_dene(PostaSayfasi* s) {
+  CevrimdisiDurum& c = cd(s);
+  if (c.deneniyor) return;
+  zamanlayici_kaldir(c);
+  c.deneniyor = true;
+  adw_banner_set_button_label(c.bant, DENENIYOR);
+  auto a = durum(s).api;
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  api::run_async([a] { return a->ben(); }, [zayif](Json ben) { surduruldu(zayif, std::move(ben), false); },
+                 [zayif](const api::Hata& h) { surdurulemedi(zayif, h); });
+}
+
+bool cevrimdisi_ol(PostaSayfasi* s, const api::Hata& h) {
+  PostaDurum& d = durum(s);
+  if (!app::depo(d.win)) return false;
+  CevrimdisiDurum& c = cd(s);
+  const bool baglanti_yok = h.api_hatasi && h.status == 0;
+  adw_banner_set_title(c.bant, baglanti_yok ? CEVRIMDISI_YAZISI : h.mesaj.c_str());
+  adw_banner_set_revealed(c.bant, TRUE);
+  c.acik = true;
+  if (!c.deneniyor) {
+    adw_banner_set_button_label(c.bant, TEKRAR_DENE);
+    if (c.bekliyor && !c.zamanlayici) sonrakini_kur(s);
+  }
+  return true;
+}
+
+void _cevap_geldi(PostaSayfasi* s) {
+  CevrimdisiDurum& c = cd(s);
+  if (c.bekliyor) return baglanmayi_dene(s);
+  if (!c.acik) return;
+  bandi_kapat(s);
+  yan_bilgi(s);
+  PostaDurum& d = durum(s);
+  auto yok = c.yok_sayfasi.al();
+  if (d.acik && yok && adw_toolbar_view_get_content(d.okuma) == yok.get()) ac(s, d.acik->kayit);
+}
+
+void _cevrimdisi_yok(PostaSayfasi* s) {
+  GtkWidget* sayfa = adw_status_page_new();
+  adw_status_page_set_icon_name(ADW_STATUS_PAGE(sayfa), "network-offline-symbolic");
+  adw_status_page_set_title(ADW_STATUS_PAGE(sayfa), YOK_BASLIGI);
+  adw_status_page_set_description(ADW_STATUS_PAGE(sayfa), YOK_ACIKLAMASI);
+  adw_toolbar_view_set_content(durum(s).okuma, sayfa);
+  cd(s).yok_sayfasi = gobj::ZayifRef<GtkWidget>(sayfa);
+}
+
+bool cevrimdisi(PostaSayfasi* s) { return cd(s).acik || cd(s).bekliyor; }
+
+bool hizmet_gerekli(PostaSayfasi* s) {
+  if (!cd(s).acik) return false;
+  app::bildir(durum(s).win, HIZMET_GEREKLI_YAZISI);
+  return true;
+}
+
+}  // namespace vardelin::posta
