@@ -13,9 +13,9 @@
 #include "tests/ortak/oturum_ortam.hpp"
 #include "tests/yaz/x_girdi.hpp"
 #include "vardelin_masaustu/api/api.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/gobj.hpp"
-#include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 #include "vardelin_masaustu/yaz/tamamlama.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
@@ -243,24 +243,27 @@ Json ozet(int kimlik, const char* kimden, const char* kime, const char* tarih) {
 }
 
 TEST_F(DepodanTamamlama, DoluDepodanSiraylaGelirGonderilenSayilir) {
-  depo::Secenekler sec;
-  sec.dizin = std::string(g_get_home_dir()) + "/depo-testi";
-  auto depo = depo::Depo::ac(DEMO, sec);
-  ASSERT_TRUE(depo->acik());
-  Json gonderilenler = Json::array();
-  gonderilenler.push_back(ozet(1, DEMO, "Ayla Demir <ayla@posta.tr>", "Mon, 01 Jan 2029 10:00:00 +0000"));
-  gonderilenler.push_back(
-      ozet(2, DEMO, "Ayla Demir <ayla@posta.tr>, Ayşe Yılmaz <ayse@ornek.com.tr>", "Sun, 31 Dec 2028 10:00:00 +0000"));
-  gonderilenler.push_back(ozet(3, DEMO, "Ayla Demir <ayla@posta.tr>", "Sat, 30 Dec 2028 10:00:00 +0000"));
-  ASSERT_TRUE(depo->liste_yaz("Sent", gonderilenler));
-  Json gelenler = Json::array();
-  for (int i = 0; i < 5; ++i)
-    gelenler.push_back(ozet(10 + i, "Aynur Kaya <aynur@ornek.com.tr>", DEMO, "Mon, 01 Jan 2029 09:00:00 +0000"));
-  ASSERT_TRUE(depo->liste_yaz("INBOX", gelenler));
-
   giris_yap(DEMO, DEMO_SIFRE);
   ASSERT_TRUE(posta_sayfasi_gelsin());
-  posta::kisi_deposu_ata(posta_sayfasi(), depo);
+  auto depo = app::depo(pencere());
+  ASSERT_TRUE(depo);
+  // Mail the account's store knows besides the demo mailbox's (whose
+  // addresses end in .example): sent to Ayla three times, to Ayşe once,
+  // received five times from Aynur.
+  Json gonderilenler = Json::array();
+  gonderilenler.push_back(ozet(9001, DEMO, "Ayla Demir <ayla@ornek.com.tr>", "Mon, 01 Jan 2029 10:00:00 +0000"));
+  gonderilenler.push_back(ozet(9002, DEMO, "Ayla Demir <ayla@ornek.com.tr>, Ayşe Yılmaz <ayse@ornek.com.tr>",
+                               "Sun, 31 Dec 2028 10:00:00 +0000"));
+  gonderilenler.push_back(ozet(9003, DEMO, "Ayla Demir <ayla@ornek.com.tr>", "Sat, 30 Dec 2028 10:00:00 +0000"));
+  Json gelenler = Json::array();
+  for (int i = 0; i < 5; ++i)
+    gelenler.push_back(ozet(9010 + i, "Aynur Kaya <aynur@ornek.com.tr>", DEMO, "Mon, 01 Jan 2029 09:00:00 +0000"));
+  bool yazildi = false;
+  depo->is([gonderilenler,
+            gelenler](depo::Depo& d) { return d.liste_yaz("Sent", gonderilenler) && d.liste_yaz("Archive", gelenler); },
+           [&](bool b) { yazildi = b; });
+  ASSERT_TRUE(bekle_ki([&] { return yazildi; }, 15000));
+
   g_action_group_activate_action(G_ACTION_GROUP(pencere()), "yaz", nullptr);
   YazPenceresi* p = nullptr;
   ASSERT_TRUE(bekle_ki([&] {
@@ -284,13 +287,13 @@ TEST_F(DepodanTamamlama, DoluDepodanSiraylaGelirGonderilenSayilir) {
     }
     return v;
   };
-  const std::vector<std::string> beklenen{"ayla@posta.tr", "ayse@ornek.com.tr", "aynur@ornek.com.tr"};
+  const std::vector<std::string> beklenen{"ayla@ornek.com.tr", "ayse@ornek.com.tr", "aynur@ornek.com.tr"};
   // The store's tasks run and report in order: once a later one has
   // reported, the people have reached the dialog.
   bool sonraki = false;
   depo->is([](depo::Depo&) { return true; }, [&](bool) { sonraki = true; });
   ASSERT_TRUE(bekle_ki([&] { return sonraki; }, 15000));
-  yaz_bas("ay");
+  yaz_bas("ornek.com");
   ASSERT_TRUE(bekle_ki([&] { return adresler() == beklenen; })) << testing::PrintToString(adresler());
   tus_bas(GDK_KEY_Down);
   tus_bas(GDK_KEY_Down);

@@ -1,5 +1,5 @@
 // The people the compose dialog completes addresses from: the local store's
-// known people when the page has a store, else those of the listing shown.
+// known people when the window has one, else those of the listing shown.
 // They are gathered and ranked off the interface thread (on the store's
 // own thread) and handed to the dialog when ready; until then (and for a
 // dialog closed meanwhile) nothing is offered. A send tells the store whom
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/katla.hpp"
@@ -22,13 +23,6 @@
 
 namespace vardelin::posta {
 namespace {
-
-constexpr const char* DEPO_ANAHTARI = "vardelin-kisi-deposu";
-
-std::shared_ptr<depo::Depo> kisi_deposu(PostaSayfasi* s) {
-  auto* d = static_cast<std::shared_ptr<depo::Depo>*>(g_object_get_data(G_OBJECT(s), DEPO_ANAHTARI));
-  return d ? *d : nullptr;
-}
 
 std::int64_t simdi() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -57,14 +51,9 @@ std::vector<metin::Kisi> gosterilenlerden(const std::vector<Json>& ozetler, bool
 
 }  // namespace
 
-void kisi_deposu_ata(PostaSayfasi* s, std::shared_ptr<depo::Depo> depo) {
-  g_object_set_data_full(G_OBJECT(s), DEPO_ANAHTARI, new std::shared_ptr<depo::Depo>(std::move(depo)),
-                         [](gpointer v) { delete static_cast<std::shared_ptr<depo::Depo>*>(v); });
-}
-
 void kisileri_ver(PostaSayfasi* s, YazPenceresi* p) {
   gobj::ZayifRef<YazPenceresi> zayif(p);
-  if (auto depo = kisi_deposu(s)) {
+  if (auto depo = app::depo(durum(s).win)) {
     depo->is([](depo::Depo& d) { return std::make_shared<const metin::KisiDizini>(d.kisiler(), simdi()); },
              [zayif](std::shared_ptr<const metin::KisiDizini> dizin) { dizini_ver(zayif, std::move(dizin)); },
              [](const api::Hata&) {});

@@ -15,10 +15,6 @@ G_BEGIN_DECLS
 G_DECLARE_FINAL_TYPE(PostaSayfasi, posta_sayfasi, VARDELIN, POSTA_SAYFASI, AdwBreakpointBin)
 G_END_DECLS
 
-namespace vardelin::depo {
-class Depo;
-}
-
 namespace vardelin::posta {
 
 // Seconds between two automatic refreshes.
@@ -38,11 +34,6 @@ void yukle(PostaSayfasi* s, bool sessiz = false);
 void yan_bilgi(PostaSayfasi* s);
 
 std::shared_ptr<api::Api> api(PostaSayfasi* s);
-
-// The account's local store, where the compose dialog takes its known
-// people from and where sent mail is counted (kisiler.cpp). Without one the
-// dialog completes from the listing shown.
-void kisi_deposu_ata(PostaSayfasi* s, std::shared_ptr<depo::Depo> depo);
 
 // Whether the list pane shows messages (not its loading or empty page).
 bool liste_gorunuyor(PostaSayfasi* s);
