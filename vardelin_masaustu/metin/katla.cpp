@@ -17,7 +17,9 @@ std::string katla(std::string_view s) {
     } else if (c == 0x0307 && bas > 0 && alt[bas - 1] == 'i') {
       // the dot that "İ" leaves on its lower-case i
     } else {
-      sonuc.append(alt, bas, i - bas);
+      // Through the reader and back: a byte that is not UTF-8 becomes U+FFFD,
+      // so the folded text is always valid (the search index needs it).
+      utf8_ekle(sonuc, c);
     }
   }
   return sonuc;

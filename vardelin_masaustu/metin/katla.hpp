@@ -11,7 +11,8 @@ namespace vardelin::metin {
 // "I", "ı" and "i" all fold to "i". Typed in either case, on a keyboard with
 // or without the Turkish letters, each of them can stand for the other, so
 // "ilker" finds "İlker" and "ISIK" finds "Işık". Other letters keep their
-// marks: "ş" finds "Ş" and "ŞEN", not "sen".
+// marks: "ş" finds "Ş" and "ŞEN", not "sen". Bytes that are not UTF-8 come
+// out as U+FFFD.
 std::string katla(std::string_view s);
 
 }  // namespace vardelin::metin
