@@ -16,6 +16,10 @@ inline constexpr std::string_view WEB_ADRESI = VARDELIN_WEB_ADRESI;
 inline constexpr std::string_view POSTA_ALANI = VARDELIN_POSTA_ALANI;
 inline constexpr std::string_view RECAPTCHA = VARDELIN_RECAPTCHA;
 inline constexpr std::string_view YAPIMCI = VARDELIN_YAPIMCI;
+// Where users report a problem (About dialog).
+inline constexpr std::string_view SORUN_ADRESI = VARDELIN_SORUN_ADRESI;
+// This release's notes, as the AppStream metadata has them.
+inline constexpr std::string_view SURUM_NOTLARI = VARDELIN_SURUM_NOTLARI;
 
 // The server address from VARDELIN_SUNUCU (used as it is, also when empty)
 // or the public address, with every trailing "/" removed.

@@ -46,7 +46,8 @@ Sonuc calistir(const std::vector<std::string>& args) {
   return {WIFEXITED(ham) ? WEXITSTATUS(ham) : -1, oku(d / "out"), oku(d / "err")};
 }
 
-const std::regex SURUM_SATIRI(R"(Vardelin 2\.0\.0 · GTK [1-9][0-9]*\.(0|[1-9][0-9]*)\.(0|[1-9][0-9]*) · libadwaita [1-9][0-9]*\.(0|[1-9][0-9]*)\n)");
+const std::regex SURUM_SATIRI(
+    R"(Vardelin 2\.0\.0 · GTK [1-9][0-9]*\.(0|[1-9][0-9]*)\.(0|[1-9][0-9]*) · libadwaita [1-9][0-9]*\.(0|[1-9][0-9]*)\n)");
 
 TEST(KomutSatiri, SurumHerYerdeKazanir) {
   const fs::path png = fs::temp_directory_path() / "surum-ile.png";
@@ -93,6 +94,21 @@ TEST(KomutSatiri, DigerArgumanlarUygulamayaGider) {
   EXPECT_NE(s.durum, 0);
   EXPECT_NE(s.hata.find("bilinmeyen-secenek"), std::string::npos) << s.hata;
   EXPECT_EQ(s.hata.find("ekran-goruntusu"), std::string::npos) << s.hata;
+}
+
+TEST(KomutSatiri, YardimSecenekleriAnlatirVeTemizBiter) {
+  // Help ends the process inside the run; a start already under way must
+  // not be caught by the exit (it used to print a GLib critical about
+  // invalid UTF-8 as the program's strings went). Run a few times: it was a
+  // race, lost most of the time.
+  for (const char* secenek : {"--help", "--help-all", "--help-all", "--help-all", "-h"}) {
+    SCOPED_TRACE(secenek);
+    const Sonuc s = calistir({secenek});
+    EXPECT_EQ(s.durum, 0);
+    EXPECT_NE(s.cikti.find("--surum"), std::string::npos) << s.cikti;
+    EXPECT_NE(s.cikti.find("--ekran-goruntusu=DOSYA"), std::string::npos) << s.cikti;
+    EXPECT_EQ(s.hata, "");
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "vardelin_masaustu/app/uygulama.hpp"
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "tests/ortak/pencere.hpp"
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/kisayol_penceresi.hpp"
+#include "vardelin_masaustu/app/kisayollar.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
@@ -108,7 +112,99 @@ TEST_F(UygulamaTesti, HakkindaPenceresi) {
   EXPECT_EQ(adw_about_dialog_get_developer_name(a), std::string(YAPIMCI));
   EXPECT_EQ(adw_about_dialog_get_website(a), std::string(WEB_ADRESI));
   EXPECT_STREQ(adw_about_dialog_get_comments(a), "Ücretsiz, reklamsız ve güvenli e-posta.");
+  // The licence of the LICENSE file and the metainfo, who holds the
+  // copyright and wrote it, where to report a problem, what is new.
+  EXPECT_EQ(adw_about_dialog_get_license_type(a), GTK_LICENSE_GPL_3_0);
+  EXPECT_EQ(adw_about_dialog_get_copyright(a), "© 2026 " + std::string(YAPIMCI));
+  const char* const* gelistiriciler = adw_about_dialog_get_developers(a);
+  ASSERT_NE(gelistiriciler, nullptr);
+  EXPECT_EQ(gelistiriciler[0], std::string(YAPIMCI));
+  EXPECT_EQ(adw_about_dialog_get_issue_url(a), std::string(SORUN_ADRESI));
+  EXPECT_EQ(adw_about_dialog_get_release_notes_version(a), std::string(VERSION));
+  EXPECT_EQ(adw_about_dialog_get_release_notes(a), std::string(SURUM_NOTLARI));
+  test::animasyonsuz();
+  test::ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "hakkinda");
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
   adw_dialog_force_close(d);
+}
+
+TEST_F(UygulamaTesti, KisayolPenceresiTablonunHepsiniGosterir) {
+  GtkWidget* w = app::kisayollari_goster(GTK_APPLICATION(uygulama()));
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_mapped(w); }));
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  std::vector<std::pair<std::string, std::string>> gorunen;
+  std::function<void(GtkWidget*)> gez = [&](GtkWidget* c) {
+    if (GTK_IS_SHORTCUTS_SHORTCUT(c)) {
+      gchar *baslik = nullptr, *tus = nullptr;
+      g_object_get(c, "title", &baslik, "accelerator", &tus, nullptr);
+      gorunen.emplace_back(baslik, tus);
+      g_free(baslik);
+      g_free(tus);
+    }
+    for (GtkWidget* a = gtk_widget_get_first_child(c); a; a = gtk_widget_get_next_sibling(a)) gez(a);
+  };
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  // The section itself; the window's search page holds copies of its rows.
+  gez(test::bul(w, GTK_TYPE_SHORTCUTS_SECTION));
+  const auto tablo = app::kisayollar();
+  ASSERT_EQ(gorunen.size(), tablo.size());
+  for (std::size_t i = 0; i < tablo.size(); ++i) {
+    EXPECT_EQ(gorunen[i].first, tablo[i].baslik);
+    std::string beklenen;
+    for (auto t : tablo[i].tuslar) beklenen += (beklenen.empty() ? "" : " ") + std::string(t);
+    EXPECT_EQ(gorunen[i].second, beklenen) << gorunen[i].first;
+  }
+  // The groups' titles are shown.
+  for (const char* grup : {"Genel", "Posta kutusu", "Okurken", "Gezinme", "Yazarken"})
+    EXPECT_TRUE(test::yazi_var(w, grup)) << grup;
+  test::ekran_cifti(w, VARDELIN_EKRAN_KLASORU, "kisayollar");
+  // The main window stays the application's active one.
+  EXPECT_TRUE(VARDELIN_IS_ANA_PENCERE(gtk_application_get_active_window(GTK_APPLICATION(uygulama()))));
+  gtk_window_destroy(GTK_WINDOW(w));
+}
+
+// The size in pixels the widget's text is drawn at, from its style.
+double yazi_boyu(GtkWidget* w) {
+  PangoContext* c = gtk_widget_get_pango_context(w);
+  const PangoFontDescription* f = pango_context_get_font_description(c);
+  const double boy = static_cast<double>(pango_font_description_get_size(f)) / PANGO_SCALE;
+  // Points at the display's resolution otherwise.
+  return pango_font_description_get_size_is_absolute(f) ? boy : boy * pango_cairo_context_get_resolution(c) / 72.0;
+}
+
+TEST_F(UygulamaTesti, YaziBoylariMasaustununOlceginiIzler) {
+  // Each class's text at the design's pixel size by default, and larger by
+  // the desktop's text scaling (its font resolution): 1.5 gives 1.5 times.
+  const struct {
+    const char *ust, *sinif;
+    double px;
+  } durumlar[] = {
+      {nullptr, "mektup-govde", 15}, {nullptr, "mektup-konu", 24},  {"posta-satir", "ozet", 13},
+      {"posta-satir", "zaman", 12},  {nullptr, "avatar-harf", 16},  {nullptr, "klasor-sayac", 12},
+      {nullptr, "kota-yazi", 12},    {nullptr, "marka-baslik", 28}, {nullptr, "marka-alt", 15},
+  };
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  std::vector<GtkWidget*> etiketler;
+  for (const auto& d : durumlar) {
+    GtkWidget* ust = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    if (d.ust) gtk_widget_add_css_class(ust, d.ust);
+    GtkWidget* e = gtk_label_new("Ağ");
+    gtk_widget_add_css_class(e, d.sinif);
+    gtk_box_append(GTK_BOX(ust), e);
+    gtk_box_append(GTK_BOX(kutu), ust);
+    etiketler.push_back(e);
+  }
+  app::sayfa_koy(pencere(), kutu);
+  GtkSettings* ayar = gtk_widget_get_settings(kutu);
+  int dpi = 0;
+  g_object_get(ayar, "gtk-xft-dpi", &dpi, nullptr);
+  for (const double olcek : {1.0, 1.5}) {
+    g_object_set(ayar, "gtk-xft-dpi", static_cast<int>(olcek * 96 * 1024), nullptr);
+    ASSERT_TRUE(test::kare_cizilsin(kutu));
+    for (std::size_t i = 0; i < etiketler.size(); ++i)
+      EXPECT_NEAR(yazi_boyu(etiketler[i]), durumlar[i].px * olcek, 0.01) << durumlar[i].sinif << " at " << olcek;
+  }
+  g_object_set(ayar, "gtk-xft-dpi", dpi, nullptr);
 }
 
 TEST_F(UygulamaTesti, IkiBildirimSirayla) {

@@ -39,6 +39,7 @@ class DisKaynakTesti : public PostaTesti {
     sunucu_->yeni_posta(DEMO, ozet);
     eylem("yenile");
     ASSERT_TRUE(liste_gelsin());
+    ASSERT_TRUE(arkaplan_bosalsin());  // and the counters the refresh asks for after its listing
     ASSERT_NE(satir(ozet["id"]), nullptr);
   }
   static std::string oku(const std::filesystem::path& p) {
@@ -252,8 +253,10 @@ TEST_F(DisKaynakTesti, OkunamayanListeSatirlariKorur) {
   for (const char* govde : govdeler) {
     sunucu_->cevap(200, govde);
     eylem("yenile");
+    // This listing's failure has been handled (the toast was seen by the first).
+    ASSERT_TRUE(liste_gosterildi()) << govde;
     ASSERT_TRUE(toast_goruldu("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.")) << govde;
-    ASSERT_TRUE(arkaplan_bosalsin());
+    ASSERT_TRUE(arkaplan_bosalsin());  // and the counters the refresh asks for after it
     EXPECT_EQ(satirlar().size(), satir_sayisi) << govde;
     EXPECT_STREQ(gtk_stack_get_visible_child_name(d().liste_yigin), "liste") << govde;
   }

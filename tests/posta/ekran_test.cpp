@@ -109,6 +109,24 @@ TEST_F(PostaEkranTesti, BosKlasorVeSonucsuzArama) {
   cek("posta-sonucsuz-arama");
 }
 
+// The desktop's text scaling at 1.5 reaches the message, the list's
+// previews, dates, counters and the subject; nothing overlaps or is cut off.
+TEST_F(PostaEkranTesti, BuyukYazi) {
+  satir_tikla("a9f3-77");
+  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  GtkSettings* ayar = gtk_widget_get_settings(GTK_WIDGET(pencere()));
+  int dpi = 0;
+  g_object_get(ayar, "gtk-xft-dpi", &dpi, nullptr);
+  for (const auto& [olcek, ad] : {std::pair{1.0, "yazi-1.0"}, std::pair{1.5, "yazi-1.5"}}) {
+    g_object_set(ayar, "gtk-xft-dpi", static_cast<int>(olcek * 96 * 1024), nullptr);
+    cek(std::string("okuma-") + ad);
+    boyutla(360, 640);
+    cek(std::string("posta-360x640-") + ad);
+    boyutla(1280, 820);
+  }
+  g_object_set(ayar, "gtk-xft-dpi", dpi, nullptr);
+}
+
 TEST_F(PostaEkranTesti, OkumaBolmesi) {
   auto ac = [&](const Json& kimlik) {
     satir_tikla(kimlik);

@@ -335,7 +335,7 @@ TEST_F(ListeTesti, GecYenilemeOkunaniVeSilineniGeriGetirmez) {
   };
   const struct {
     const char* ad;
-    bool zamanlayici;  // the timer's refresh holds the statistics too; F5 only the listing
+    bool zamanlayici;  // the timer's refresh holds the statistics too; F5 asks for them after its listing
     bool sil;
   } durumlar[] = {
       {"F5, message read", false, false},
@@ -387,6 +387,8 @@ TEST_F(ListeTesti, GecYenilemeOkunaniVeSilineniGeriGetirmez) {
       EXPECT_FALSE(gtk_widget_has_css_class(GTK_WIDGET(satir(kimlik)), "okunmamis")) << k.ad;
     }
     EXPECT_EQ(baslik(), okunmamis()) << k.ad;
+    // F5's counters, asked for after its listing, are in before the next round.
+    ASSERT_TRUE(arkaplan_bosalsin()) << k.ad;
   }
 }
 

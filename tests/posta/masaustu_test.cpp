@@ -6,6 +6,7 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,6 +77,38 @@ class MasaustuTesti : public PostaTesti {
     return sonuc;
   }
 
+  // A click on the last notification, as the notification server reports
+  // one: ActionInvoked with its id and the default action. The mock gives
+  // ids 1, 2, ... to notifications that replace none.
+  static void bildirime_tikla() {
+    const auto v = bildirimler();
+    ASSERT_FALSE(v.empty());
+    guint32 kimlik = v.back().yerine;
+    if (kimlik == 0)
+      kimlik = static_cast<guint32>(std::count_if(v.begin(), v.end(), [](const Bildirim& b) { return b.yerine == 0; }));
+    GVariantBuilder argumanlar;
+    g_variant_builder_init(&argumanlar, G_VARIANT_TYPE("av"));
+    g_variant_builder_add(&argumanlar, "v", g_variant_new_uint32(kimlik));
+    g_variant_builder_add(&argumanlar, "v", g_variant_new_string("default"));
+    GError* hata = nullptr;
+    GVariant* c = g_dbus_connection_call_sync(
+        bus(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Mock",
+        "EmitSignal", g_variant_new("(sssav)", "org.freedesktop.Notifications", "ActionInvoked", "us", &argumanlar),
+        nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &hata);
+    ASSERT_NE(c, nullptr) << hata->message;
+    g_variant_unref(c);
+  }
+
+  // Waits until the open message is the one with id `kimlik`, shown in the inbox.
+  bool acilsin(const char* kimlik) {
+    return bekle_ki(
+        [&] {
+          return posta_sayfasi() && d().acik && (*d().acik->kayit)["id"] == kimlik && d().klasor == "INBOX" &&
+                 yazi_var(GTK_WIDGET(d().okuma), (*d().acik->kayit).value("subject", "?"));
+        },
+        15000);
+  }
+
   // How many times the server was asked what it supports.
   static std::size_t yetenek_sorulari() {
     std::size_t n = 0;
@@ -134,7 +167,8 @@ TEST_F(MasaustuTesti, YeniPostaBildirimi) {
   EXPECT_EQ(v.back().baslik, "2 yeni e-posta");
   EXPECT_EQ(v.back().govde, "Berk: Bugün");
   EXPECT_EQ(v.back().ikon, "");
-  EXPECT_TRUE(v.back().eylemler.empty());
+  // No button; the click on the notification itself is its default action.
+  EXPECT_EQ(v.back().eylemler, (std::vector<std::string>{"default", ""}));
 
   // A new message that is already read raises nothing.
   sunucu_->yeni_posta(DEMO, posta("n4", "Okunmuş <o@x.example>", "Yine okundu", false, "20.12.2026 13:00"));
@@ -150,6 +184,42 @@ TEST_F(MasaustuTesti, YeniPostaBildirimi) {
   EXPECT_EQ(v.back().baslik, "Yeni e-posta");
   EXPECT_EQ(v.back().govde, "Çağrı: (Konu yok)");
   EXPECT_NE(v.back().yerine, 0u);
+}
+
+TEST_F(MasaustuTesti, BildirimeTiklamakEnYeniIletiyiAcar) {
+  sunucu_->yeni_posta(DEMO, posta("t1", "Ayla Su <ayla@x.example>", "Eski olan", true, "20.12.2026 10:00"));
+  sunucu_->yeni_posta(DEMO, posta("t2", "Berk <berk@x.example>", "Yeni olan", true, "20.12.2026 11:00"));
+  gelen_yenile();
+  ASSERT_EQ(bildirimler().back().baslik, "2 yeni e-posta");
+  bildirime_tikla();
+  ASSERT_TRUE(acilsin("t2"));
+  EXPECT_TRUE(gtk_window_is_active(GTK_WINDOW(pencere())) || gtk_widget_get_mapped(GTK_WIDGET(pencere())));
+  // Its row is the list's selected one.
+  GtkListBoxRow* secili = gtk_list_box_get_selected_row(d().liste);
+  ASSERT_NE(secili, nullptr);
+  EXPECT_EQ((*posta::posta_satiri_mail(VARDELIN_POSTA_SATIRI(secili)))["id"], "t2");
+}
+
+TEST_F(MasaustuTesti, BildirimBaskaKlasordenGelenKutusunaDoner) {
+  sunucu_->yeni_posta(DEMO, posta("t3", "Can <can@x.example>", "Gelen kutusunda", true, "21.12.2026 09:00"));
+  gelen_yenile();
+  klasor_tikla("Archive");
+  ASSERT_TRUE(liste_gelsin());
+  bildirime_tikla();
+  ASSERT_TRUE(acilsin("t3"));
+  EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Gelen kutusu");
+}
+
+TEST_F(MasaustuTesti, PencereKapanmisken) {
+  sunucu_->yeni_posta(DEMO, posta("t4", "Dila <dila@x.example>", "Kapalıyken", true, "21.12.2026 10:00"));
+  gelen_yenile();
+  // The user closed the window; the program still runs.
+  gtk_window_destroy(GTK_WINDOW(pencere()));
+  ASSERT_TRUE(bekle_ki([this] { return pencere() == nullptr; }));
+  bildirime_tikla();
+  // A new window, the kept session resumed, and the message open in it.
+  ASSERT_TRUE(bekle_ki([this] { return pencere() != nullptr; }, 15000));
+  ASSERT_TRUE(acilsin("t4"));
 }
 
 TEST_F(MasaustuTesti, BaskaKlasordeykenGelenPostaDonuncaBildirilir) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "tests/posta/posta_ortam.hpp"
@@ -571,6 +572,23 @@ TEST_F(OkumaTesti, EkGercekSeciciyleKaydedilir) {
   ASSERT_TRUE(PORTALSIZ);
   const std::filesystem::path klasor = std::filesystem::path(g_get_home_dir()) / "indirilenler";
   std::filesystem::create_directories(klasor);
+  // The user's download folder, where the chooser starts.
+  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "user-dirs.dirs")
+      << "XDG_DOWNLOAD_DIR=\"$HOME/indirilenler\"\n";
+  g_reload_user_special_dirs_cache();
+  // Calendar files open in a recording handler of this test's data folder.
+  const std::filesystem::path kayit = https_kaydedici();
+  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list", std::ios::app)
+      << "text/calendar=vardelin-kaydedici.desktop\n";
+  {
+    const auto masaustu = std::filesystem::path(g_get_user_data_dir()) / "applications" / "vardelin-kaydedici.desktop";
+    std::ifstream f(masaustu);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string girdi = ss.str();
+    girdi.replace(girdi.find("MimeType="), 9, "MimeType=text/calendar;");
+    std::ofstream(masaustu) << girdi;
+  }
   tikla(1042);
   ASSERT_TRUE(acildi());
   GtkWidget* dugme = bul(GTK_WIDGET(d().okuma), GTK_TYPE_FLOW_BOX_CHILD);
@@ -584,12 +602,28 @@ TEST_F(OkumaTesti, EkGercekSeciciyleKaydedilir) {
   char* onerilen = gtk_file_chooser_get_current_name(fc);
   EXPECT_STREQ(onerilen, "davet.ics");
   g_free(onerilen);
+  GFile* baslangic = nullptr;
+  // The chooser goes to its folder once it has read it.
+  ASSERT_TRUE(bekle_ki([&] { return (baslangic = gtk_file_chooser_get_current_folder(fc)) != nullptr; }));
+  char* baslangic_yolu = g_file_get_path(baslangic);
+  EXPECT_EQ(std::filesystem::path(baslangic_yolu), klasor);
+  g_free(baslangic_yolu);
+  g_object_unref(baslangic);
   G_GNUC_END_IGNORE_DEPRECATIONS
-  // A full path typed as the name picks the folder too.
+  // A full path typed as the name picks the folder too. (The toast comes
+  // in without its animation, for its picture.)
+  animasyonsuz();
   yaz_ve_kabul_et(secici, (klasor / "toplanti.ics").string());
   ASSERT_TRUE(bekle_ki([&] { return toast_var("Kaydedildi: toplanti.ics"); }))
       << "chooser open: " << gtk_widget_get_visible(GTK_WIDGET(secici))
       << ", downloads: " << istekler("/mail/attachment").size();
+  // The toast is short: its button is pressed while it is up, after one
+  // picture, taken once the toast has come in all the way.
+  GtkWidget* ac = dugme_bul(GTK_WIDGET(pencere()), "Aç");
+  ASSERT_NE(ac, nullptr) << "no Aç on the toast";
+  EXPECT_GT(ekran_kaydet(GTK_WIDGET(pencere()), std::string(VARDELIN_EKRAN_KLASORU) + "/ek-kaydedildi.png"), 2u);
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", TRUE, nullptr);
+  g_signal_emit_by_name(ac, "clicked");
   api::Api a(sunucu_->adres(), sunucu_->yenileme_tokeni(DEMO));
   const std::string beklenen = a.ek("INBOX", 1042, 0);
   gchar* icerik = nullptr;
@@ -597,6 +631,10 @@ TEST_F(OkumaTesti, EkGercekSeciciyleKaydedilir) {
   ASSERT_TRUE(g_file_get_contents((klasor / "toplanti.ics").c_str(), &icerik, &uzunluk, nullptr));
   EXPECT_EQ(std::string(icerik, uzunluk), beklenen);
   g_free(icerik);
+
+  // "Aç" opened the saved file with its default application, through
+  // GTK's launcher (GIO hands a local file over as its path).
+  EXPECT_EQ(acilan_adres(kayit), (klasor / "toplanti.ics").string());
 
   // Cancelling does nothing.
   const std::size_t once = istekler("/mail/attachment").size();

@@ -49,6 +49,19 @@ TEST_F(YanBilgiTesti, IlkAcilistaSunucununSayilari) {
   EXPECT_EQ(sayac("INBOX"), std::to_string(okunmamis + 1));
 }
 
+TEST_F(YanBilgiTesti, KullanicininYenilemesiSayaclariDaYeniler) {
+  const std::string beklenen = std::to_string(std::stoi(sayac("INBOX")) + 1);
+  sunucu_->yeni_posta(DEMO, {{"from", "Yeni <y@x.example>"}, {"subject", "Yeni"}, {"seen", false}});
+  const std::size_t istatistik = istekler("/mail/stats").size(), kota = istekler("/mail/quota").size();
+  eylem("yenile");  // F5, Ctrl+R and the refresh button
+  ASSERT_TRUE(istek_gelsin("/mail/stats", istatistik));
+  ASSERT_TRUE(istek_gelsin("/mail/quota", kota));
+  ASSERT_TRUE(liste_gelsin());
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(sayac("INBOX"), beklenen);
+  EXPECT_EQ(baslik(), "(" + beklenen + ") Vardelin");
+}
+
 TEST_F(YanBilgiTesti, IstatistikCevaplari) {
   const struct {
     const char* cevap;

@@ -169,7 +169,7 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   g_strfreev(eylemler);
   const std::map<std::string, std::set<std::string>> beklenen = {
       {"app.kapat", {"<Control>q"}}, {"win.yaz", {"<Control>n"}},     {"win.yenile", {"<Control>r", "F5"}},
-      {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}},
+      {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}}, {"app.kisayollar", {"<Control>question"}},
   };  // Delete, F and B are the page's own keys, outside text fields (OkuyurkenFVeB..., the journeys)
   EXPECT_EQ(tuslar, beklenen);
 
@@ -188,6 +188,7 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(istekler("/mail/messages").size(), once + 1);
+  ASSERT_TRUE(arkaplan_bosalsin());  // and the counters it asks for after the listing
 
   eylem("ara");
   EXPECT_TRUE(gtk_search_bar_get_search_mode(d().arama_cubugu));
@@ -326,10 +327,12 @@ TEST_F(PostaTesti, HesapSatiriVeMenusu) {
   gez(GTK_WIDGET(posta_sayfasi()));
   ASSERT_NE(menu, nullptr);
   GMenuModel* m = gtk_menu_button_get_menu_model(menu);
-  ASSERT_EQ(g_menu_model_get_n_items(m), 3);
-  const char* beklenen[][2] = {
-      {"Web postasını aç", "app.web"}, {"Vardelin hakkında", "app.hakkinda"}, {"Çıkış yap", "win.cikis"}};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(g_menu_model_get_n_items(m), 4);
+  const char* beklenen[][2] = {{"Web postasını aç", "app.web"},
+                               {"Klavye kısayolları", "app.kisayollar"},
+                               {"Vardelin hakkında", "app.hakkinda"},
+                               {"Çıkış yap", "win.cikis"}};
+  for (int i = 0; i < 4; ++i) {
     char *etiket = nullptr, *eylem_adi = nullptr;
     g_menu_model_get_item_attribute(m, i, G_MENU_ATTRIBUTE_LABEL, "s", &etiket);
     g_menu_model_get_item_attribute(m, i, G_MENU_ATTRIBUTE_ACTION, "s", &eylem_adi);
@@ -355,6 +358,26 @@ TEST_F(PostaTesti, EpostasizHesapKaydiBosEtiketGosterir) {
   };
   gez(GTK_WIDGET(posta_sayfasi()));
   EXPECT_EQ(hesap, "|");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PostaTesti, PencereEnDar360x560Olur) {
+  // As narrow and low as the window goes: its least size is the whole
+  // window's, frame included, and the mailbox's one column fits in it.
+  GtkWidget* w = GTK_WIDGET(pencere());
+  gtk_window_set_default_size(GTK_WINDOW(w), 1, 1);
+  GdkSurface* yuzey = gtk_native_get_surface(GTK_NATIVE(w));
+  ASSERT_TRUE(bekle_ki([&] { return gdk_surface_get_height(yuzey) == 560; }))
+      << gdk_surface_get_width(yuzey) << "x" << gdk_surface_get_height(yuzey);
+  ASSERT_TRUE(kare_cizilsin(w));
+  EXPECT_EQ(gdk_surface_get_width(yuzey), 360);
+  EXPECT_TRUE(adw_navigation_split_view_get_collapsed(d().ic));
+  int en_az = 0;
+  gtk_widget_measure(GTK_WIDGET(d().dis), GTK_ORIENTATION_HORIZONTAL, -1, &en_az, nullptr, nullptr, nullptr);
+  EXPECT_LE(en_az, gtk_widget_get_width(GTK_WIDGET(posta_sayfasi())));
 }
 
 }  // namespace

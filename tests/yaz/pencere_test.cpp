@@ -448,6 +448,28 @@ bool panoda(GtkWidget* w, GType tur) {
   return var;
 }
 
+TEST_F(YazTesti, CtrlEnterGonderir) {
+  YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
+  ASSERT_TRUE(bekle_ki([&] { return gtk_root_get_focus(GTK_ROOT(pencere())) == GTK_WIDGET(parca().govde); }));
+  govde_yaz("Merhaba");
+  // In the text, where Enter alone makes a new line.
+  ctrl_bas(GTK_WIDGET(pencere()), GDK_KEY_Return);
+  const Json g = gonderi();
+  EXPECT_EQ(g.value("subject", "?"), "Konu");
+  EXPECT_EQ(g.value("body", "?"), "Merhaba");  // no line end typed
+  ASSERT_TRUE(bekle_ki([&] { return gonderildi_ == 1; }));
+  EXPECT_TRUE(yaz::kapali(p));
+
+  // From a field whose check fails: the check speaks, nothing is sent.
+  ac({"yanlis", "", "Konu", "Metin", ""});
+  gtk_widget_grab_focus(GTK_WIDGET(parca().konu));
+  ASSERT_TRUE(bekle_ki([&] { return odakta(parca().konu); }));
+  ctrl_bas(GTK_WIDGET(pencere()), GDK_KEY_Return);
+  ASSERT_TRUE(bekle_ki([&] { return !afis().empty(); }));
+  EXPECT_EQ(afis(), "“Kime” alanındaki e-posta adreslerini kontrol et.");
+  EXPECT_EQ(istekler("/mail/send").size(), 1u);
+}
+
 TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
   YazPenceresi* p = ac({"a@b.c", "", "Konu", "", ""});
   const auto a = dosya("pano/a.txt", 5);
@@ -460,7 +482,7 @@ TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
   BaskaUygulama diger;
   gdk_clipboard_set_content(gdk_display_get_clipboard(diger.ekran()), BaskaUygulama::dosyalar({a, fazla, c}).get());
   ASSERT_TRUE(bekle_ki([&] { return panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST); }));
-  ctrl_bas(GDK_KEY_v);
+  ctrl_bas(GTK_WIDGET(pencere()), GDK_KEY_v);
   // The files come from the other connection's answer: slow on a loaded machine.
   ASSERT_TRUE(bekle_ki([&] { return yaz::ekler(p).size() == 2; }, 20000)) << yaz::ekler(p).size();
   EXPECT_EQ(yaz::ekler(p), (std::vector<fs::path>{a, c}));
@@ -472,11 +494,11 @@ TEST_F(YazTesti, PanodanDosyaVeMetinYapistirilir) {
   // (A file list is offered as text too: the text alone shows the change.)
   ASSERT_TRUE(
       bekle_ki([&] { return panoda(GTK_WIDGET(p), G_TYPE_STRING) && !panoda(GTK_WIDGET(p), GDK_TYPE_FILE_LIST); }));
-  ctrl_bas(GDK_KEY_v);
+  ctrl_bas(GTK_WIDGET(pencere()), GDK_KEY_v);
   ASSERT_TRUE(bekle_ki([&] { return yaz::_metin(p) == "Yapıştırılan satır"; }, 20000)) << yaz::_metin(p);
   gtk_widget_grab_focus(GTK_WIDGET(parca().konu));
   ASSERT_TRUE(bekle_ki([&] { return odakta(parca().konu); }));
-  ctrl_bas(GDK_KEY_v);
+  ctrl_bas(GTK_WIDGET(pencere()), GDK_KEY_v);
   ASSERT_TRUE(bekle_ki([&] { return yazi(parca().konu).find("Yapıştırılan satır") != std::string::npos; }))
       << yazi(parca().konu);
   EXPECT_EQ(yaz::ekler(p).size(), 2u);

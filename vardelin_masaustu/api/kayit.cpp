@@ -28,7 +28,8 @@ std::optional<YeniPosta> yeni_posta(const std::vector<const Json*>& liste,
   }
   if (!ilk) return std::nullopt;
   return YeniPosta{metin::yeni_posta_basligi(adet),
-                   metin::adres(yazi(*ilk, "from")).ad + ": " + metin::konu_yazisi(yazi(*ilk, "subject")), adet};
+                   metin::adres(yazi(*ilk, "from")).ad + ": " + metin::konu_yazisi(yazi(*ilk, "subject")), adet,
+                   kimlik_anahtari(*ilk)};
 }
 
 }  // namespace vardelin::api

@@ -31,6 +31,7 @@ struct YeniPosta {
   std::string baslik;
   std::string govde;
   std::size_t adet = 0;
+  std::string kimlik;  // kimlik_anahtari of the newest new message, which the notification opens
 };
 
 // Compares an inbox listing with the ids of the previous one (kimlik_anahtari):

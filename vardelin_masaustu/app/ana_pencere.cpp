@@ -3,8 +3,10 @@
 #include <string>
 
 #include "vardelin_masaustu/app/ana_pencere_ic.hpp"
+#include "vardelin_masaustu/app/pencere_olcusu.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/store/pencere_olcusu.hpp"
 
 G_DEFINE_FINAL_TYPE(AnaPencere, ana_pencere, ADW_TYPE_APPLICATION_WINDOW)
 
@@ -80,7 +82,8 @@ AnaPencere* ana_pencere_yeni(AdwApplication* app) {
   auto* w = static_cast<AnaPencere*>(g_object_new(VARDELIN_TYPE_ANA_PENCERE, "application", app, "title", ad.c_str(),
                                                   "default-width", 1280, "default-height", 820, "icon-name",
                                                   simge.c_str(), nullptr));
-  gtk_widget_set_size_request(GTK_WIDGET(w), 360, 560);
+  gtk_widget_set_size_request(GTK_WIDGET(w), store::EN_AZ_GENISLIK, store::EN_AZ_YUKSEKLIK);
+  pencere_olcusunu_uygula(GTK_WINDOW(w));
   w->d->toasts = ADW_TOAST_OVERLAY(adw_toast_overlay_new());
   adw_application_window_set_content(ADW_APPLICATION_WINDOW(w), GTK_WIDGET(w->d->toasts));
   diyalogda_da_kisayollar(w, GTK_APPLICATION(app));

@@ -6,23 +6,28 @@
 
 namespace vardelin::app {
 
+// Font sizes are in points: GTK turns them into pixels at the desktop's text
+// scaling (its font resolution, 96 dpi by default), so that large text also
+// reaches the message. At the default setting each is the pixel size the
+// design gives (1 pt = 4/3 px at 96 dpi: 15 px is 11.25 pt); pixel font
+// sizes would stay fixed.
 const std::string_view CSS =
     "\n"
-    ".marka-baslik { font-weight: 800; font-size: 28px; letter-spacing: -0.02em; }\n"
-    ".marka-alt { opacity: .7; font-size: 15px; }\n"
+    ".marka-baslik { font-weight: 800; font-size: 21pt; letter-spacing: -0.02em; }\n"
+    ".marka-alt { opacity: .7; font-size: 11.25pt; }\n"
     ".posta-satir { padding: 10px 8px; }\n"
     ".posta-satir .kimden { font-weight: 600; }\n"
     ".posta-satir.okunmamis .kimden, .posta-satir.okunmamis .konu { font-weight: 800; }\n"
-    ".posta-satir .ozet { opacity: .6; font-size: 13px; }\n"
-    ".posta-satir .zaman { opacity: .6; font-size: 12px; }\n"
+    ".posta-satir .ozet { opacity: .6; font-size: 9.75pt; }\n"
+    ".posta-satir .zaman { opacity: .6; font-size: 9pt; }\n"
     ".okunmamis-nokta { background: @accent_bg_color; border-radius: 99px; min-width: 8px; min-height: 8px; }\n"
-    ".avatar-harf { border-radius: 99px; min-width: 40px; min-height: 40px; font-weight: 800; font-size: 16px; "
+    ".avatar-harf { border-radius: 99px; min-width: 40px; min-height: 40px; font-weight: 800; font-size: 12pt; "
     "color: white; }\n"
-    ".mektup-konu { font-weight: 800; font-size: 24px; letter-spacing: -0.01em; }\n"
-    ".mektup-govde { font-size: 15px; }\n"
+    ".mektup-konu { font-weight: 800; font-size: 18pt; letter-spacing: -0.01em; }\n"
+    ".mektup-govde { font-size: 11.25pt; }\n"
     ".ek-dugme { border-radius: 10px; }\n"
-    ".klasor-sayac { font-size: 12px; font-weight: 700; opacity: .8; }\n"
-    ".kota-yazi { font-size: 12px; opacity: .7; }\n"
+    ".klasor-sayac { font-size: 9pt; font-weight: 700; opacity: .8; }\n"
+    ".kota-yazi { font-size: 9pt; opacity: .7; }\n"
     ".secim { background: alpha(currentColor, 0.07); border-radius: 10px; padding: 3px; }\n"
     ".secim > button.toggle { background: none; box-shadow: none; border-radius: 8px; font-weight: 700; "
     "min-height: 30px; }\n"

@@ -74,9 +74,9 @@ namespace {
 
 GtkWidget* ust_cubuk() {
   GtkWidget* baslik = adw_header_bar_new();
-  adw_header_bar_set_title_widget(ADW_HEADER_BAR(baslik),
-                                  adw_window_title_new(std::string(APP_NAME).c_str(), nullptr));
+  adw_header_bar_set_title_widget(ADW_HEADER_BAR(baslik), adw_window_title_new(std::string(APP_NAME).c_str(), nullptr));
   GMenu* menu = g_menu_new();
+  g_menu_append(menu, "Klavye kısayolları", "app.kisayollar");
   g_menu_append(menu, "Vardelin hakkında", "app.hakkinda");
   GtkWidget* menu_dugmesi = gtk_menu_button_new();
   gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(menu_dugmesi), "open-menu-symbolic");
@@ -227,10 +227,14 @@ GirisSayfasi* giris_sayfasi_yeni(AnaPencere* win, std::string_view hata) {
   adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(arac), kaydirma);
   adw_bin_set_child(ADW_BIN(s), arac);
 
-  gobj::baglan(d.eposta, "entry-activated", [s](AdwEntryRow*) { gtk_widget_grab_focus(GTK_WIDGET(s->d->sifre)); }, s);
-  gobj::baglan(d.sifre, "entry-activated", [s](AdwEntryRow*) { giris(s); }, s);
-  gobj::baglan(d.kod, "entry-activated", [s](AdwEntryRow*) { giris(s); }, s);
-  gobj::baglan(d.dugme, "clicked", [s](GtkButton*) { giris(s); }, s);
+  gobj::baglan(
+      d.eposta, "entry-activated", [s](AdwEntryRow*) { gtk_widget_grab_focus(GTK_WIDGET(s->d->sifre)); }, s);
+  gobj::baglan(
+      d.sifre, "entry-activated", [s](AdwEntryRow*) { giris(s); }, s);
+  gobj::baglan(
+      d.kod, "entry-activated", [s](AdwEntryRow*) { giris(s); }, s);
+  gobj::baglan(
+      d.dugme, "clicked", [s](GtkButton*) { giris(s); }, s);
 
   if (!hata.empty()) _mesaj(s, hata);
   return s;
@@ -258,8 +262,8 @@ void giris(GirisSayfasi* s) {
   gtk_widget_set_sensitive(GTK_WIDGET(d.dugme), FALSE);
   gtk_button_set_label(d.dugme, DUGME_CALISIYOR);
 
-  auto a = std::make_shared<api::Api>(SUNUCU(), std::nullopt,
-                                      [](const std::string& t) { store::save_token(SUNUCU(), t); });
+  auto a =
+      std::make_shared<api::Api>(SUNUCU(), std::nullopt, [](const std::string& t) { store::save_token(SUNUCU(), t); });
   std::optional<std::string> kod_ya_da_yok;
   if (!kod.empty()) kod_ya_da_yok = kod;
   gobj::ZayifRef<GirisSayfasi> zayif(s);
@@ -288,7 +292,8 @@ void surdurmeyi_sun(GirisSayfasi* s, std::function<void()> dene) {
   Durum& d = *s->d;
   d.surdur = std::move(dene);
   adw_banner_set_button_label(d.mesaj, TEKRAR_DENE);
-  gobj::baglan(d.mesaj, "button-clicked", [s](AdwBanner*) { surdurmeyi_dene(s); }, s);
+  gobj::baglan(
+      d.mesaj, "button-clicked", [s](AdwBanner*) { surdurmeyi_dene(s); }, s);
   // Each report of a usable network tries at once; between them the pause grows.
   gobj::baglan(
       g_network_monitor_get_default(), "network-changed",

@@ -21,6 +21,7 @@ struct Taslak {
   std::string konu;
   std::string govde;
   std::string yanit_kimligi;  // message_id of the message answered
+  std::string bcc;
   bool operator==(const Taslak&) const = default;
 };
 

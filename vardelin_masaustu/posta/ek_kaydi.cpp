@@ -32,6 +32,45 @@ void cubugu_kaldir(const gobj::ZayifRef<PostaSayfasi>& sayfa, const gobj::ZayifR
   if (!gtk_widget_get_first_child(GTK_WIDGET(kutu))) gtk_widget_set_visible(GTK_WIDGET(kutu), FALSE);
 }
 
+// The toast of a finished save, with "Aç": the file opens in its default
+// application through GTK's launcher. The name is shown as plain text.
+void kaydedildi(AnaPencere* win, const std::string& ad, GFile* dosya) {
+  AdwToast* t = adw_toast_new("");
+  adw_toast_set_use_markup(t, FALSE);
+  adw_toast_set_title(t, ("Kaydedildi: " + ad).c_str());
+  adw_toast_set_timeout(t, 3);
+  adw_toast_set_button_label(t, "Aç");
+  gobj::ZayifRef<AnaPencere> pencere(win);
+  auto f = gobj::Ref<GFile>::paylas(dosya);
+  gobj::baglan(t, "button-clicked", [pencere, f](AdwToast*) {
+    auto w = pencere.al();
+    GtkFileLauncher* l = gtk_file_launcher_new(f.get());
+    gtk_file_launcher_launch(
+        l, w ? GTK_WINDOW(w.get()) : nullptr, nullptr,
+        [](GObject* kaynak, GAsyncResult* sonuc, gpointer veri) {
+          auto* zayif = static_cast<gobj::ZayifRef<AnaPencere>*>(veri);
+          GError* hata = nullptr;
+          if (!gtk_file_launcher_launch_finish(GTK_FILE_LAUNCHER(kaynak), sonuc, &hata)) {
+            // Dismissed by the user: nothing to say.
+            const bool vazgecildi = g_error_matches(hata, GTK_DIALOG_ERROR, GTK_DIALOG_ERROR_DISMISSED);
+            const std::string neden = hata ? hata->message : "";
+            g_clear_error(&hata);
+            if (auto p = zayif->al(); p && !vazgecildi) {
+              try {
+                app::bildir(p.get(), "Dosya açılamadı: " + neden);
+              } catch (...) {
+                gobj::kacan_hata();
+              }
+            }
+          }
+          delete zayif;
+        },
+        new gobj::ZayifRef<AnaPencere>(pencere));
+    g_object_unref(l);
+  });
+  adw_toast_overlay_add_toast(app::toasts(win), t);
+}
+
 }  // namespace
 
 GtkWidget* _kayit_kutusu(PostaSayfasi* s) {
@@ -82,9 +121,9 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
         }
         return isim;
       },
-      [sayfa, cubuk](std::string ad) {
+      [sayfa, cubuk, hedef](std::string ad) {
         cubugu_kaldir(sayfa, cubuk);
-        if (auto ps = canli(sayfa)) app::bildir(durum(ps.get()).win, "Kaydedildi: " + ad);
+        if (auto ps = canli(sayfa)) kaydedildi(durum(ps.get()).win, ad, hedef.get());
       },
       [sayfa, cubuk, isim](const api::Hata& h) {
         cubugu_kaldir(sayfa, cubuk);

@@ -45,6 +45,7 @@ GtkWidget* hesap_satiri(PostaDurum& d) {
   gtk_widget_add_css_class(adres, "caption-heading");
   GMenu* menu = g_menu_new();
   g_menu_append(menu, "Web postasını aç", "app.web");
+  g_menu_append(menu, "Klavye kısayolları", "app.kisayollar");
   g_menu_append(menu, "Vardelin hakkında", "app.hakkinda");
   g_menu_append(menu, "Çıkış yap", "win.cikis");
   GtkWidget* dugme = gtk_menu_button_new();

@@ -210,9 +210,10 @@ void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basl
   if (klasor == "INBOX") _yeni_bildir(s, yeni);
   app::iz("list arrived");
   liste_ciz(s, std::move(yeni));
+  if (klasor == "INBOX") _acilacak_geldi(s);
 }
 
-void yukle(PostaSayfasi* s, bool sessiz) {
+void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
   PostaDurum& d = durum(s);
   if (d.mektuplar.empty()) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
   const std::string klasor = d.klasor;
@@ -222,8 +223,11 @@ void yukle(PostaSayfasi* s, bool sessiz) {
   const std::int64_t limit = 100;
   // Asked for before the page was built and already in: the page's first
   // frame shows it.
-  if (std::optional<Json> hazir = a->onden_gelen(klasor); hazir && hazir->is_array())
-    return _liste_geldi(s, klasor, baslangic, *hazir, limit);
+  if (std::optional<Json> hazir = a->onden_gelen(klasor); hazir && hazir->is_array()) {
+    _liste_geldi(s, klasor, baslangic, *hazir, limit);
+    if (sonra) sonra();
+    return;
+  }
   ++d.yuklenen;
   gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
@@ -231,18 +235,20 @@ void yukle(PostaSayfasi* s, bool sessiz) {
     if (--pd.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
   };
   api::run_async([a, klasor, limit] { return _liste_al(*a, klasor, limit); },
-                 [zayif, klasor, baslangic, bitti, limit](Json liste) {
+                 [zayif, klasor, baslangic, bitti, limit, sonra](Json liste) {
                    auto p = canli(zayif);
                    if (!p) return;
                    bitti(durum(p.get()));
                    _liste_geldi(p.get(), klasor, baslangic, liste, limit);
+                   if (sonra) sonra();
                  },
-                 [zayif, klasor, sessiz, bitti](const api::Hata& h) {
+                 [zayif, klasor, sessiz, bitti, sonra](const api::Hata& h) {
                    auto p = canli(zayif);
                    if (!p) return;
                    PostaDurum& pd = durum(p.get());
                    bitti(pd);
                    if (_oturum(p.get(), h)) return;
+                   if (sonra) sonra();
                    // The service no longer answers: the kept listing stays, under the banner.
                    const bool cevrimdisi_oldu = h.cevap_yok() && cevrimdisi_ol(p.get(), h);
                    // A failure of a folder the user has left says nothing of the one shown.

@@ -139,12 +139,20 @@ void _komsu_ac(PostaSayfasi* s, int yon) {
     gtk_adjustment_clamp_page(dikey, konum.y, konum.y + gtk_widget_get_height(GTK_WIDGET(satir)));
 }
 
+// Where a save starts: the user's download folder, else the home folder.
+static gobj::Ref<GFile> indirme_klasoru() {
+  for (const char* yol : {g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD), g_get_home_dir()})
+    if (yol && g_file_test(yol, G_FILE_TEST_IS_DIR)) return gobj::Ref<GFile>::al(g_file_new_for_path(yol));
+  return {};
+}
+
 void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
                 const std::string& ad) {
   PostaDurum& d = durum(s);
   GtkFileDialog* pencere = gtk_file_dialog_new();
   gtk_file_dialog_set_title(pencere, "Eki kaydet");
   gtk_file_dialog_set_initial_name(pencere, metin::dosya_adi(ad).c_str());
+  if (auto indirilenler = indirme_klasoru()) gtk_file_dialog_set_initial_folder(pencere, indirilenler.get());
   struct Istek {
     gobj::ZayifRef<PostaSayfasi> sayfa;
     std::string klasor;

@@ -18,6 +18,7 @@
 #include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 namespace vardelin::posta {
 
@@ -106,6 +107,10 @@ GtkWidget* _okuma_alt_bari(PostaSayfasi* s);
 GtkWidget* _kayit_kutusu(PostaSayfasi* s);
 
 void _bos_okuma(PostaSayfasi* s);
+
+// Gives the compose dialog `p` the known people to complete addresses from,
+// once they are gathered (kisiler.cpp).
+void kisileri_ver(PostaSayfasi* s, YazPenceresi* p);
 void _eylemler(PostaSayfasi* s);
 void _okuma_eylemleri(PostaSayfasi* s, bool acik);
 void _klasor_sec(PostaSayfasi* s, const std::string& kimlik);
@@ -148,6 +153,10 @@ void _islem(PostaSayfasi* s, const std::string& tur);
 // worker and puts it at `dosya`, with a bar under the pane's header that
 // shows how far it is and can stop it.
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya);
+
+// An inbox listing has been drawn: opens the message a notification asked
+// for, when it is in it (bekleyen.cpp).
+void _acilacak_geldi(PostaSayfasi* s);
 
 // The summaries of a listing answer; anything but an array is a failed
 // listing (std::runtime_error with the message to show). Called on the

@@ -180,7 +180,12 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) { return _posta_sayfasi(win, t
 PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   auto* s = static_cast<PostaSayfasi*>(g_object_new(VARDELIN_TYPE_POSTA_SAYFASI, nullptr));
   PostaDurum& d = durum(s);
-  gtk_widget_set_size_request(GTK_WIDGET(s), 360, 500);
+  // The window's least width (360) is the whole window's, frame included;
+  // a page that asked for 360 itself would make a framed window 370 wide.
+  // The one-column layout needs less than what the window leaves it, and a
+  // breakpoint bin must be given a least width of its own: this one is
+  // below that of the window less any frame.
+  gtk_widget_set_size_request(GTK_WIDGET(s), SAYFA_EN_AZ_GENISLIK, 500);
   d.win = win;
   d.pencere = gobj::ZayifRef<AnaPencere>(win);
   d.api = app::api(win);
@@ -276,7 +281,16 @@ void _eylemler(PostaSayfasi* s) {
   };
   static constexpr Tanim TANIMLAR[] = {
       {"yaz", [](PostaSayfasi* p) { yaz(p); }},
-      {"yenile", [](PostaSayfasi* p) { yukle(p); }},
+      // A refresh the user asks for brings the counters, the title and the
+      // quota up to date with the list, not only at the timer's next tick:
+      // after the listing, so that they count what it shows.
+      {"yenile",
+       [](PostaSayfasi* p) {
+         gobj::ZayifRef<PostaSayfasi> zayif(p);
+         yukle(p, false, [zayif] {
+           if (auto sayfa = canli(zayif)) yan_bilgi(sayfa.get());
+         });
+       }},
       {"ara", [](PostaSayfasi* p) { _arama_ac(p); }},
       {"yanitla", [](PostaSayfasi* p) { _yanit(p, "yanitla"); }},
       {"tumunu-yanitla", [](PostaSayfasi* p) { _yanit(p, "tumu"); }},

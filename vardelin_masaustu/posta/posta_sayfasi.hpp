@@ -5,7 +5,9 @@
 
 #include <adwaita.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
@@ -15,10 +17,17 @@ G_BEGIN_DECLS
 G_DECLARE_FINAL_TYPE(PostaSayfasi, posta_sayfasi, VARDELIN, POSTA_SAYFASI, AdwBreakpointBin)
 G_END_DECLS
 
+namespace vardelin::metin {
+struct Taslak;
+}
+
 namespace vardelin::posta {
 
 // Seconds between two automatic refreshes.
 inline constexpr unsigned YENILEME_SN = 60;
+
+// The page's own least width; the window's (360) is what holds.
+inline constexpr int SAYFA_EN_AZ_GENISLIK = 320;
 
 // Builds the whole page for `win` and starts the first loads.
 PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win);
@@ -28,12 +37,29 @@ PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win);
 bool _oturum(PostaSayfasi* s, const api::Hata& h);
 
 // Loads the current folder; `sessiz` keeps a failure off the screen.
-void yukle(PostaSayfasi* s, bool sessiz = false);
+// `sonra` runs once the listing's answer, or its failure, has been handled
+// (not when the page has gone meanwhile).
+void yukle(PostaSayfasi* s, bool sessiz = false, std::function<void()> sonra = {});
 
 // Fetches counters and quota and shows them.
 void yan_bilgi(PostaSayfasi* s);
 
 std::shared_ptr<api::Api> api(PostaSayfasi* s);
+
+// Runs `is` on the mailbox page of `win`: at once when it shows one, else
+// once the next one shows (after a sign-in, or the start of a session). A
+// later wish of the same `tur` replaces one still waiting.
+void posta_gelince(AnaPencere* win, const std::string& tur, std::function<void(PostaSayfasi*)> is);
+// Runs what waited for the page `s`, which has just become the window's.
+void bekleyenleri_calistir(PostaSayfasi* s);
+
+// Opens the inbox's message whose id is `anahtar` (kimlik_anahtari), as a
+// click on the new-mail notification asks: the inbox is shown and, once its
+// listing holds the message, the message opens.
+void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar);
+
+// Opens the compose dialog with the fields of `taslak` (a mailto: address).
+void yeni_ileti(PostaSayfasi* s, const metin::Taslak& taslak);
 
 // Whether the list pane shows messages (not its loading or empty page).
 bool liste_gorunuyor(PostaSayfasi* s);

@@ -98,6 +98,9 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
     if (auto yeni = api::yeni_posta(liste, *d.bilinen)) {
       if (uyg) {
         GNotification* n = g_notification_new(yeni->baslik.c_str());
+        // A click opens the newest of them in the inbox.
+        g_notification_set_default_action_and_target_value(n, "app.ileti-ac",
+                                                           g_variant_new_string(yeni->kimlik.c_str()));
         bildirim_gonder(uyg, "yeni-posta", n, yeni->govde);
         g_object_unref(n);
       }

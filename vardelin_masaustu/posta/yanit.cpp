@@ -39,7 +39,10 @@ void yaz(PostaSayfasi* s, const metin::Taslak& taslak) {
   PostaDurum& d = durum(s);
   YazPenceresi* p = yaz::yaz_penceresi_ac(d.win, d.api, taslak, d.gonderen_adi, gonderildi(s), oturum_mu(s));
   yaz::taslak_bagla(p, yaz::taslak_dosyasi(d.win));
+  kisileri_ver(s, p);
 }
+
+void yeni_ileti(PostaSayfasi* s, const metin::Taslak& taslak) { yaz(s, taslak); }
 
 void taslagi_getir(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
@@ -56,6 +59,7 @@ void taslagi_getir(PostaSayfasi* s) {
   if (!okuma.taslak) return;
   YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, *okuma.taslak, gonderildi(s), oturum_mu(s));
   yaz::taslak_bagla(p, yol);
+  kisileri_ver(s, p);
   app::bildir(d.win, "Yazdığın ileti taslaktan geri getirildi.");
 }
 

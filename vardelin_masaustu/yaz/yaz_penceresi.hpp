@@ -16,6 +16,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/metin/tamamlama.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/store/taslak.hpp"
 #include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
@@ -59,6 +60,14 @@ std::filesystem::path taslak_dosyasi(AnaPencere* win);
 YazPenceresi* taslaktan_ac(AnaPencere* win, std::shared_ptr<api::Api> api, const store::YazTaslagi& taslak,
                            GonderildiFn on_sent, OturumFn oturum_mu);
 
+// The known people that Kime, Bilgi and Gizli bilgi complete from.
+void kisiler_ver(YazPenceresi* p, std::shared_ptr<const metin::KisiDizini> dizin);
+
+// Told the recipients of a successful send ({"to", "cc", "bcc"} as sent),
+// before on_sent, so the people written to count from now on.
+using GonderilenFn = std::function<void(const Json& ileti)>;
+void gonderilince(YazPenceresi* p, GonderilenFn fn);
+
 // Shows `metin` in the banner; the empty text hides it.
 void _hata(YazPenceresi* p, std::string_view metin);
 
@@ -79,6 +88,9 @@ bool _ek_ekle(YazPenceresi* p, const std::filesystem::path& yol);
 
 // Checks the fields and starts the send.
 void gonder_(YazPenceresi* p);
+
+// Ctrl+Enter (the shortcuts table's send keys) sends from anywhere in the dialog.
+void gonder_tusu_kur(YazPenceresi* p);
 
 // Answers a close attempt: closes an empty message, asks about a written one.
 void _kapat_sor(YazPenceresi* p);

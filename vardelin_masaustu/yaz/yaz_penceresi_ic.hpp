@@ -18,6 +18,7 @@ struct YazDurum {
   std::string gonderen_adi;
   GonderildiFn on_sent;
   OturumFn oturum_mu;
+  GonderilenFn gonderilen;
   bool kapali = false;
 
   // The draft: its file (empty: not kept), the pending save, and the

@@ -1,0 +1,85 @@
+// Work that waits for the mailbox: what a notification or a mailto address
+// asked for while no mailbox was shown, and the message a notification
+// opens once the inbox's listing holds it.
+#include <map>
+#include <string>
+#include <utility>
+
+#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/posta/posta_ic.hpp"
+
+namespace vardelin::posta {
+namespace {
+
+using Bekleyenler = std::map<std::string, std::function<void(PostaSayfasi*)>>;
+
+constexpr const char* BEKLEYENLER = "vardelin-posta-bekleyenler";
+constexpr const char* ACILACAK = "vardelin-acilacak-ileti";
+
+Bekleyenler& bekleyenler(AnaPencere* w) {
+  auto* b = static_cast<Bekleyenler*>(g_object_get_data(G_OBJECT(w), BEKLEYENLER));
+  if (!b) {
+    b = new Bekleyenler;
+    g_object_set_data_full(G_OBJECT(w), BEKLEYENLER, b, [](gpointer p) { delete static_cast<Bekleyenler*>(p); });
+  }
+  return *b;
+}
+
+PostaSayfasi* gosterilen(AnaPencere* w) {
+  GtkWidget* sayfa = adw_toast_overlay_get_child(app::toasts(w));
+  return sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa) ? VARDELIN_POSTA_SAYFASI(sayfa) : nullptr;
+}
+
+// The inbox message the page is to open, or null.
+std::string* acilacak(PostaSayfasi* s) { return static_cast<std::string*>(g_object_get_data(G_OBJECT(s), ACILACAK)); }
+
+}  // namespace
+
+void posta_gelince(AnaPencere* win, const std::string& tur, std::function<void(PostaSayfasi*)> is) {
+  if (PostaSayfasi* s = gosterilen(win)) {
+    is(s);
+    return;
+  }
+  bekleyenler(win)[tur] = std::move(is);
+}
+
+void bekleyenleri_calistir(PostaSayfasi* s) {
+  Bekleyenler b = std::exchange(bekleyenler(durum(s).win), {});
+  for (auto& [_, is] : b) is(s);
+}
+
+void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar) {
+  PostaDurum& d = durum(s);
+  g_object_set_data_full(G_OBJECT(s), ACILACAK, new std::string(anahtar),
+                         [](gpointer p) { delete static_cast<std::string*>(p); });
+  if (d.klasor != "INBOX") {
+    _klasor_sec(s, "INBOX");  // its listing comes to _acilacak_geldi
+    return;
+  }
+  // A search shows only part of the inbox: the whole listing is loaded.
+  if (gtk_search_bar_get_search_mode(d.arama_cubugu)) {
+    gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
+    yukle(s);
+    return;
+  }
+  for (const Kayit& k : d.mektuplar)
+    if (api::kimlik_anahtari(*k) == anahtar) return _acilacak_geldi(s);
+  yukle(s);
+}
+
+void _acilacak_geldi(PostaSayfasi* s) {
+  const std::string* istenen = acilacak(s);
+  if (!istenen) return;
+  const std::string anahtar = *istenen;
+  g_object_set_data(G_OBJECT(s), ACILACAK, nullptr);
+  PostaDurum& d = durum(s);
+  // Not in the listing: deleted or moved meanwhile; the inbox stays shown.
+  for (const Kayit& k : d.mektuplar)
+    if (api::kimlik_anahtari(*k) == anahtar) {
+      ac(s, k);
+      liste_ciz(s);  // its row is selected
+      return;
+    }
+}
+
+}  // namespace vardelin::posta
