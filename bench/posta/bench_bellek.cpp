@@ -5,9 +5,10 @@
 // keeps freed pages of the last large body for a while), so besides the two
 // points it compares the medians over the ten messages before each.
 //
-// It runs itself twice, as two programs: with the local store keeping every
+// It runs itself as separate programs: with the local store keeping every
 // body opened (its default), and with a store that keeps none (a bound of
-// 0 MB, as the client was before it kept bodies), and compares the two.
+// 0 MB, as the client was before it kept bodies), twice each in turn after
+// a warm-up run, and compares the means.
 #include <adwaita.h>
 #include <unistd.h>
 
@@ -69,17 +70,27 @@ double cocuk(const char* program, const char* kip) {
 int main(int, char** argv) {
   const char* kip = std::getenv("VARDELIN_BELLEK_KIPI");
   if (!kip) {
-    const double kayitli = cocuk(argv[0], "bodies kept");
-    const double kayitsiz = cocuk(argv[0], "no bodies kept");
-    if (kayitli <= 0 || kayitsiz <= 0) return 1;
+    // The first program in a fresh home also fills the GL driver's shader
+    // cache (compiling in software touches megabytes more of the compiler's
+    // code, which stay resident); the one after it finds the cache. A
+    // discarded run first leaves both kinds the same warm cache, and the
+    // two then take turns.
+    if (cocuk(argv[0], "warm-up") <= 0) return 1;
+    std::vector<double> kayitli, kayitsiz;
+    for (int i = 0; i < 2; ++i) {
+      kayitli.push_back(cocuk(argv[0], "bodies kept"));
+      kayitsiz.push_back(cocuk(argv[0], "no bodies kept"));
+      if (kayitli.back() <= 0 || kayitsiz.back() <= 0) return 1;
+    }
+    const double a = (kayitli[0] + kayitli[1]) / 2, b = (kayitsiz[0] + kayitsiz[1]) / 2;
     std::printf(
-        "resident memory after 200 opened messages, bodies kept in the local store %.1f MB, none kept %.1f MB: "
-        "ratio %.3f (goal <= 1.05)\n",
-        kayitli, kayitsiz, kayitli / kayitsiz);
+        "resident memory after 200 opened messages (mean of two runs each, after a warm-up), bodies kept in the "
+        "local store %.1f MB, none kept (the client before the store) %.1f MB: ratio %.3f (goal <= 1.05)\n",
+        a, b, a / b);
     return 0;
   }
   std::filesystem::remove_all(depo::depo_dizini());
-  if (std::string(kip) == "no bodies kept") store::save_config(Json{{depo::GOVDE_SINIRI_AYARI, 0}});
+  if (std::string(kip) != "bodies kept") store::save_config(Json{{depo::GOVDE_SINIRI_AYARI, 0}});
   app::yigin_ayari();  // as the program's main sets it
   g_setenv("GSK_RENDERER", "cairo", FALSE);
   gtk_init();

@@ -121,12 +121,12 @@ TEST_F(SecimTesti, CtrlVeShiftTiklamalari) {
   ASSERT_GE(hedef.size(), 6u);
   fare_tikla(GTK_WIDGET(satirlar()[1]));
   ASSERT_TRUE(bekle_ki([&] { return d().acik.has_value(); }));
-  fare_tikla(GTK_WIDGET(satirlar()[3]), {XK_Control_L});
+  fare_tikla_tutarak(GTK_WIDGET(satirlar()[3]), {XK_Control_L});
   ASSERT_TRUE(bekle_ki([&] { return okumada("2 ileti seçili"); }));
-  fare_tikla(GTK_WIDGET(satirlar()[5]), {XK_Shift_L});  // from the anchor, row 3, to row 5
+  fare_tikla_tutarak(GTK_WIDGET(satirlar()[5]), {XK_Shift_L});  // from the anchor, row 3, to row 5
   ASSERT_TRUE(bekle_ki([&] { return okumada("3 ileti seçili"); }));
   EXPECT_FALSE(gtk_list_box_row_is_selected(GTK_LIST_BOX_ROW(satirlar()[1])));
-  fare_tikla(GTK_WIDGET(satirlar()[4]), {XK_Control_L});  // out again
+  fare_tikla_tutarak(GTK_WIDGET(satirlar()[4]), {XK_Control_L});  // out again
   ASSERT_TRUE(bekle_ki([&] { return okumada("2 ileti seçili"); }));
   // Ctrl+A: every message of the folder; Escape: none.
   bas(GDK_KEY_a, GDK_CONTROL_MASK);

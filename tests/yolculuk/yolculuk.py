@@ -303,6 +303,39 @@ class Yazma(Yolculuk):
         fare_tikla(klasor_satiri(w, "Gönderilenler"))
         bekle(lambda: satir(w, "Ynt: Toplantı notları") and satir(w, "Yolculuk"), neden="both in Sent")
 
+    def test_alici_tamamlanarak_yazilir_ve_gonderilir(self):
+        """A recipient written by completion, as a screen reader user does it:
+        a few letters, the list of suggestions heard, Down to the person,
+        Enter, and the message sent to that person."""
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        ctrl("n")
+        d = bekle(lambda: yaz_penceresi(w), neden="the compose dialog")
+        a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the fields")
+        bekle(lambda: durum(a["Kime"], pyatspi.STATE_FOCUSED), neden="the focus in Kime")
+        for harf in "kaya":
+            pyatspi.Registry.generateKeyboardEvent(ord(harf), None, pyatspi.KEY_SYM)
+        liste = bekle(lambda: bul(w, "list", "Öneriler"), neden="the list of suggestions")
+        oneri = bekle(lambda: bul(liste, None, "Ayşe Kaya <ayse.kaya@ornek.example>"), neden="the suggestion")
+        bekle(lambda: goruldu(w, "1 öneri: Ayşe Kaya <ayse.kaya@ornek.example>"), neden="the list announced")
+        self.assertEqual(metin(a["Kime"]), "kaya")
+        tus("Down")
+        bekle(lambda: durum(oneri, pyatspi.STATE_SELECTED), neden="the suggestion in focus")
+        bekle(lambda: goruldu(w, "Ayşe Kaya <ayse.kaya@ornek.example>, 1/1"), neden="the suggestion announced")
+        tus("Return")
+        bekle(lambda: metin(a["Kime"]) == "Ayşe Kaya <ayse.kaya@ornek.example>, ", neden="the recipient taken")
+        bekle(lambda: not bul(w, "list", "Öneriler"), neden="the list closed")
+        self.assertIsNotNone(yaz_penceresi(w))  # Enter took the suggestion, it sent nothing
+        yaz(a["Konu"], "Tamamlanan alıcı")
+        yaz(a["İleti metni"], "Merhaba Ayşe,\n")
+        eylem(bul(d, "button", "Gönder"))
+        bekle(lambda: goruldu(w, "İleti gönderildi."), neden="the sent toast")
+        giden = json.loads(self.servis.istekler("/mail/send")[0]["govde"])
+        self.assertEqual(giden["to"], "Ayşe Kaya <ayse.kaya@ornek.example>,")
+        self.assertEqual(giden["subject"], "Tamamlanan alıcı")
+
 
 def taslak_dosyalari():
     """The draft files in the program's settings folder."""

@@ -80,6 +80,28 @@ std::span<const Kisayol> kisayollar() {
        {"<Primary>v"},
        "",
        "in the compose dialog: with files on the clipboard, attach them; with text, paste it into the field"},
+      {"Yazarken",
+       "Öneri listesini aç, içinde gezin",
+       {"Down", "Up"},
+       "",
+       "in Kime, Bilgi, Gizli bilgi: open the completion list, move in it; Up from its first entry goes back to the "
+       "field"},
+      {"Yazarken",
+       "Öneriyi al",
+       {"Return", "Tab"},
+       "",
+       "in the completion list: take the highlighted person; with none highlighted, the field keeps what was typed "
+       "and the key does what it always does"},
+      {"Yazarken",
+       "Öneri listesini kapat",
+       {"Escape"},
+       "",
+       "in the completion list: close the list (a second Escape closes the dialog as ever)"},
+      {"Yazarken",
+       "Yazım önerileri",
+       {"Menu", "<Shift>F10"},
+       "",
+       "in the message's text: the context menu, with the spelling suggestions for the word at the cursor"},
   };
   return TABLO;
 }

@@ -11,6 +11,7 @@
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/metin/isaret.hpp"
+#include "vardelin_masaustu/metin/katla.hpp"
 #include "vardelin_masaustu/store/dosya.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 
@@ -78,20 +79,9 @@ Json liste_birlestir(const Json& eski, const Json& yeni, std::size_t istenen) {
   return sonuc;
 }
 
-std::string katla(std::string_view s) {
-  const std::string kucuk = metin::kucuk(s);
-  std::string sonuc;
-  sonuc.reserve(kucuk.size());
-  char32_t onceki = 0;
-  for (std::size_t i = 0; i < kucuk.size();) {
-    char32_t c = metin::utf8_oku(kucuk, i);
-    if (c == U'\u0131') c = U'i';                    // ı
-    if (c == U'\u0307' && onceki == U'i') continue;  // the dot of İ's lower case
-    metin::utf8_ekle(sonuc, c);
-    onceki = c;
-  }
-  return sonuc;
-}
+// One folding rule for completion and search: the index only adds the
+// tokenizer's own diacritic removal on top.
+std::string katla(std::string_view s) { return metin::katla(s); }
 
 namespace {
 

@@ -22,10 +22,15 @@ namespace vardelin::posta {
 namespace {
 
 // Rows built before the first frame of a list drawn in parts: as many as
-// the window's height holds at the rows' least height (a 40 px avatar and
-// the row's padding), and two more. Later frames take the rest a part at a
-// time, small enough that each such frame stays short.
+// the list's height holds at the rows' least height (a 40 px avatar and the
+// row's padding), the last one cut off. The list stands below the pane's
+// header bar, which is never lower than a libadwaita header bar's least
+// height. Every row costs a few milliseconds of the first frame (styles,
+// text layout and drawing), so none is built that the frame cannot show.
+// Later frames take the rest a part at a time, small enough that each such
+// frame stays short.
 constexpr int SATIR_EN_AZ_PX = 60;
+constexpr int BASLIK_EN_AZ_PX = 46;
 constexpr std::size_t SONRAKI_PARCA = 12;
 
 std::size_t ilk_parca(PostaSayfasi* s) {
@@ -34,7 +39,8 @@ std::size_t ilk_parca(PostaSayfasi* s) {
   // Not laid out yet (the page of the window's first frame): the size it opens with.
   if (yukseklik <= 0) gtk_window_get_default_size(GTK_WINDOW(w), nullptr, &yukseklik);
   if (yukseklik <= 0) yukseklik = 1600;
-  return static_cast<std::size_t>(yukseklik / SATIR_EN_AZ_PX + 2);
+  const int liste = std::max(yukseklik - BASLIK_EN_AZ_PX, SATIR_EN_AZ_PX);
+  return static_cast<std::size_t>((liste + SATIR_EN_AZ_PX - 1) / SATIR_EN_AZ_PX);
 }
 
 bool giden_klasor(const std::string& klasor) { return klasor == "Sent" || klasor == "Drafts"; }

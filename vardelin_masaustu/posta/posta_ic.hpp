@@ -19,6 +19,7 @@
 #include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
+#include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 namespace vardelin::posta {
 
@@ -118,6 +119,10 @@ GtkWidget* _okuma_alt_bari(PostaSayfasi* s);
 GtkWidget* _kayit_kutusu(PostaSayfasi* s);
 
 void _bos_okuma(PostaSayfasi* s);
+
+// Gives the compose dialog `p` the known people to complete addresses from,
+// once they are gathered (kisiler.cpp).
+void kisileri_ver(PostaSayfasi* s, YazPenceresi* p);
 void _eylemler(PostaSayfasi* s);
 void _okuma_eylemleri(PostaSayfasi* s, bool acik);
 void _klasor_sec(PostaSayfasi* s, const std::string& kimlik);

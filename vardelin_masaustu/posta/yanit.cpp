@@ -58,6 +58,7 @@ void yaz(PostaSayfasi* s, const metin::Taslak& taslak) {
   PostaDurum& d = durum(s);
   YazPenceresi* p = yaz::yaz_penceresi_ac(d.win, d.api, taslak, d.gonderen_adi, gonderildi(s), oturum_mu(s));
   yaz::taslak_bagla(p, yaz::taslak_dosyasi(d.win));
+  kisileri_ver(s, p);
   giden_bagla(s, p);
 }
 
@@ -68,6 +69,7 @@ void _giden_duzenle(PostaSayfasi* s, const store::YazTaslagi& ileti) {
   // Out of the outbox, the draft file keeps it from now on.
   yaz::taslak_kaydet(p);
   giden_bagla(s, p);
+  kisileri_ver(s, p);
 }
 
 void yeni_ileti(PostaSayfasi* s, const metin::Taslak& taslak) { yaz(s, taslak); }
@@ -87,6 +89,7 @@ void taslagi_getir(PostaSayfasi* s) {
   if (!okuma.taslak) return;
   YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, *okuma.taslak, gonderildi(s), oturum_mu(s));
   yaz::taslak_bagla(p, yol);
+  kisileri_ver(s, p);
   giden_bagla(s, p);
   app::bildir(d.win, "Yazdığın ileti taslaktan geri getirildi.");
 }

@@ -12,7 +12,9 @@
 #include "vardelin_masaustu/yaz/dosya_birakma.hpp"
 #include "vardelin_masaustu/yaz/ek_seridi.hpp"
 #include "vardelin_masaustu/yaz/gonderim.hpp"
+#include "vardelin_masaustu/yaz/tamamlama.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi_ic.hpp"
+#include "vardelin_masaustu/yaz/yazim.hpp"
 
 using Durum = vardelin::yaz::YazDurum;
 
@@ -170,6 +172,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   d.bcc = satir(liste, "Gizli bilgi (Bcc)", taslak.bcc);
   gtk_widget_set_visible(GTK_WIDGET(d.bcc), !taslak.bcc.empty());
   d.konu = satir(liste, "Konu", taslak.konu);
+  for (AdwEntryRow* alici : {d.kime, d.cc, d.bcc}) tamamlama_bagla(alici);
   gobj::baglan(d.bilgi_gizli, "clicked", [p](GtkButton* b) {
     gtk_widget_set_visible(GTK_WIDGET(p->d->cc), TRUE);
     gtk_widget_set_visible(GTK_WIDGET(p->d->bcc), TRUE);
@@ -177,7 +180,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   });
   gtk_box_append(GTK_BOX(kutu), liste);
 
-  d.govde = GTK_TEXT_VIEW(gtk_text_view_new());
+  d.govde = yazim_gorunumu_yeni();
   gtk_text_view_set_wrap_mode(d.govde, GTK_WRAP_WORD_CHAR);
   gtk_accessible_update_property(GTK_ACCESSIBLE(d.govde), GTK_ACCESSIBLE_PROPERTY_LABEL, "İleti metni", -1);
   gtk_text_view_set_top_margin(d.govde, 12);
@@ -195,6 +198,7 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   GtkTextIter bas;
   gtk_text_buffer_get_start_iter(tampon, &bas);
   gtk_text_buffer_place_cursor(tampon, &bas);
+  yazim_bagla(d.govde);
   GtkWidget* govde_kaydirma = gtk_scrolled_window_new();
   gtk_widget_add_css_class(govde_kaydirma, "card");
   gtk_widget_set_vexpand(govde_kaydirma, TRUE);
@@ -290,6 +294,7 @@ void gonder_(YazPenceresi* p) {
   auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
   if (!ekler(d.seridi).empty()) ilerleme_baslat(d);
   gobj::ZayifRef<YazPenceresi> zayif(p);
+  Json alicilar{{"to", kime}, {"cc", cc}, {"bcc", bcc}};
   api::run_async(
       d.takip,
       [zayif](const api::Ilerleme& i) {
@@ -300,11 +305,12 @@ void gonder_(YazPenceresi* p) {
        gonderen_adi = d.gonderen_adi, takip = d.takip] {
         return a->gonder(kime, konu, govde, cc, bcc, ek_listesi, yanit_kimligi, gonderen_adi, takip.get());
       },
-      [guclu](Json) {
+      [guclu, alicilar = std::move(alicilar)](Json) {
         Durum& gd = *guclu->d;
         hazir(guclu.get());
         taslak_at(guclu.get());  // also when the dialog has closed meanwhile
         kapat(guclu.get());
+        if (gd.gonderilen) gd.gonderilen(alicilar);
         if (gd.on_sent) gd.on_sent();
       },
       [guclu](const api::Hata& h) {
@@ -354,6 +360,12 @@ Parcalar parcalar(YazPenceresi* p) {
 }
 
 const std::vector<std::filesystem::path>& ekler(YazPenceresi* p) { return ekler(p->d->seridi); }
+
+void gonderilince(YazPenceresi* p, GonderilenFn fn) { p->d->gonderilen = std::move(fn); }
+
+void kisiler_ver(YazPenceresi* p, std::shared_ptr<const metin::KisiDizini> dizin) {
+  for (AdwEntryRow* alici : {p->d->kime, p->d->cc, p->d->bcc}) tamamlama_kisileri(alici, dizin);
+}
 
 YazDurum& durum(YazPenceresi* p) { return *p->d; }
 

@@ -16,6 +16,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/metin/tamamlama.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/store/taslak.hpp"
 #include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
@@ -67,6 +68,14 @@ std::filesystem::path taslak_dosyasi(AnaPencere* win);
 // the banner.
 YazPenceresi* taslaktan_ac(AnaPencere* win, std::shared_ptr<api::Api> api, const store::YazTaslagi& taslak,
                            GonderildiFn on_sent, OturumFn oturum_mu);
+
+// The known people that Kime, Bilgi and Gizli bilgi complete from.
+void kisiler_ver(YazPenceresi* p, std::shared_ptr<const metin::KisiDizini> dizin);
+
+// Told the recipients of a successful send ({"to", "cc", "bcc"} as sent),
+// before on_sent, so the people written to count from now on.
+using GonderilenFn = std::function<void(const Json& ileti)>;
+void gonderilince(YazPenceresi* p, GonderilenFn fn);
 
 // Shows `metin` in the banner; the empty text hides it.
 void _hata(YazPenceresi* p, std::string_view metin);

@@ -20,6 +20,7 @@ struct YazDurum {
   OturumFn oturum_mu;
   CevrimdisiFn cevrimdisi;  // the outbox's hooks; empty without one
   GidenKoyFn giden_koy;
+  GonderilenFn gonderilen;
   bool kapali = false;
 
   // The draft: its file (empty: not kept), the pending save, and the

@@ -1,0 +1,30 @@
+// Spelling of the message being written, checked as the user types: with
+// libspelling and the system's Hunspell dictionaries, Turkish unless the
+// user picks another language in the text's context menu, which also offers
+// the misspelt word's suggestions and adding it to the dictionary. Quoted
+// lines (beginning with ">") are not checked. A build without libspelling
+// gives a plain text view that checks nothing.
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace vardelin::yaz {
+
+// The dictionary's language unless the user picks another.
+inline constexpr const char* YAZIM_DILI = "tr_TR";
+
+// A new text view for the message's text, able to check its spelling.
+GtkTextView* yazim_gorunumu_yeni();
+
+// Starts checking `g` (made by yazim_gorunumu_yeni), text already in it.
+void yazim_bagla(GtkTextView* g);
+
+// The tag that underlines misspelt words and the context menu's spelling
+// part; null without the checking.
+GtkTextTag* yazim_etiketi(GtkTextView* g);
+GMenuModel* yazim_menusu(GtkTextView* g);
+
+// The tag of the quoted lines that are not checked (null without checking).
+GtkTextTag* alinti_etiketi(GtkTextView* g);
+
+}  // namespace vardelin::yaz
