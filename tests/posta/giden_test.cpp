@@ -7,10 +7,12 @@
 // stand-in over loopback, with the real store file and the real widgets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/ortak/dongu.hpp"
+#include "tests/ortak/pencere.hpp"
 #include "tests/posta/posta_ortam.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
@@ -246,3 +248,36 @@ TEST_F(GidenEkranTesti, GidenKutusu) {
 }
 
 }  // namespace
+
+// Signing out removes the account's store, and the outbox with it: with
+// mail the service never got, the user is asked first. "Vazgeç" keeps the
+// session, the outbox and its file; "Çıkış yap" signs out.
+TEST_F(GidenTesti, CikisGonderilmemisiSorar) {
+  sunucu_->durdur();
+  ASSERT_TRUE(yazip_gonder("Bekleyen"));
+  ASSERT_EQ(depodaki().size(), 1u);
+  auto soru = [this]() -> AdwAlertDialog* {
+    AdwDialog* dl = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
+    return dl && ADW_IS_ALERT_DIALOG(dl) ? ADW_ALERT_DIALOG(dl) : nullptr;
+  };
+  for (const char* yanit : {"Vazgeç", "Çıkış yap"}) {
+    gtk_widget_activate_action(GTK_WIDGET(pencere()), "win.cikis", nullptr);
+    AdwAlertDialog* s = nullptr;
+    ASSERT_TRUE(bekle_ki([&] { return (s = soru()) != nullptr; })) << yanit;
+    EXPECT_NE(std::string(adw_alert_dialog_get_body(s)).find("gönderilmemiş 1 ileti"), std::string::npos)
+        << adw_alert_dialog_get_body(s);
+    EXPECT_STREQ(adw_alert_dialog_get_default_response(s), "vazgec");
+    EXPECT_EQ(giris_sayfasi(), nullptr) << "nothing is signed out before the answer";
+    GtkWidget* dugme = dugme_bul(GTK_WIDGET(s), yanit);
+    ASSERT_NE(dugme, nullptr) << yanit;
+    g_signal_emit_by_name(dugme, "clicked");
+    ASSERT_TRUE(bekle_ki([&] { return soru() == nullptr; }));
+    if (std::string_view(yanit) == "Vazgeç") {
+      EXPECT_EQ(giris_sayfasi(), nullptr);
+      EXPECT_EQ(depodaki().size(), 1u) << "the outbox is kept";
+    }
+  }
+  ASSERT_TRUE(giris_sayfasi_gelsin());
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_FALSE(std::filesystem::exists(depo::depo_yolu(depo::depo_dizini(), DEMO)));
+}

@@ -270,7 +270,9 @@ void oturum_bitti(AnaPencere* w) {
   giris_goster(w, "Oturumun sona erdi. Tekrar giriş yap.");
 }
 
-void cikis(AnaPencere* w) {
+namespace {
+
+void cikis_yap(AnaPencere* w) {
   std::shared_ptr<api::Api> a = w->d->api;
   // The mailbox's actions not sent yet go first, while the session still holds.
   std::function<void()> kalan;
@@ -288,6 +290,42 @@ void cikis(AnaPencere* w) {
       if (kalan) kalan();
       a->cikis();
     });
+}
+
+// Signing out removes the account's store, and with it the outbox: mail the
+// service never got would be gone without a word, so the user is asked first.
+void gonderilmemisi_sor(AnaPencere* w, PostaSayfasi* sayfa, std::size_t n) {
+  const std::string govde = (n == 1 ? std::string("Giden kutusunda gönderilmemiş 1 ileti var.")
+                                    : "Giden kutusunda gönderilmemiş " + std::to_string(n) + " ileti var.") +
+                            " Çıkış yaparsan bu bilgisayardan silinecek ve gönderilmeyecek.";
+  AdwDialog* soru = adw_alert_dialog_new("Çıkış yapılsın mı?", nullptr);
+  // The number is ours, but the rule holds for every body: no markup.
+  adw_alert_dialog_set_body(ADW_ALERT_DIALOG(soru), govde.c_str());
+  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(soru), "vazgec", "Vazgeç", "cikis", "Çıkış yap", nullptr);
+  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(soru), "cikis", ADW_RESPONSE_DESTRUCTIVE);
+  adw_alert_dialog_set_default_response(ADW_ALERT_DIALOG(soru), "vazgec");
+  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(soru), "vazgec");
+  gobj::ZayifRef<AnaPencere> pencere(w);
+  gobj::ZayifRef<PostaSayfasi> zayif(sayfa);
+  gobj::baglan(soru, "response", [pencere, zayif](AdwAlertDialog*, const char* yanit) {
+    auto p = pencere.al();
+    auto s = zayif.al();
+    // Only the session the question was about is signed out of.
+    if (!p || !s || std::string_view(yanit) != "cikis" || gosterilen_sayfa(p.get()) != GTK_WIDGET(s.get())) return;
+    cikis_yap(p.get());
+  });
+  adw_dialog_present(soru, GTK_WIDGET(w));
+}
+
+}  // namespace
+
+void cikis(AnaPencere* w) {
+  if (GtkWidget* sayfa = gosterilen_sayfa(w); sayfa && VARDELIN_IS_POSTA_SAYFASI(sayfa))
+    if (const std::size_t n = posta::gonderilmemis_sayisi(VARDELIN_POSTA_SAYFASI(sayfa)); n > 0) {
+      gonderilmemisi_sor(w, VARDELIN_POSTA_SAYFASI(sayfa), n);
+      return;
+    }
+  cikis_yap(w);
 }
 
 }  // namespace vardelin::app

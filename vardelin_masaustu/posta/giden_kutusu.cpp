@@ -366,4 +366,9 @@ void giden_kutusunu_goster(PostaSayfasi* s) {
   adw_navigation_split_view_set_show_content(d.ic, FALSE);
 }
 
+std::size_t gonderilmemis_sayisi(PostaSayfasi* s) {
+  const PostaDurum& d = durum(s);
+  return d.giden ? d.giden->ogeler.size() : 0;
+}
+
 }  // namespace vardelin::posta

@@ -5,6 +5,7 @@
 
 #include <adwaita.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ void yukle(PostaSayfasi* s, bool sessiz = false, std::function<void()> sonra = {
 // has not sent yet, as one blocking work that sends them in order; empty
 // when there are none. `toast_kalsin` while the window itself goes down.
 std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin = false);
+// How many messages the outbox holds that the service has not taken
+// (giden_kutusu.cpp): signing out would lose them.
+std::size_t gonderilmemis_sayisi(PostaSayfasi* s);
 
 // Fetches counters and quota and shows them.
 void yan_bilgi(PostaSayfasi* s);
