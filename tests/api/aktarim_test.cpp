@@ -117,6 +117,20 @@ TEST_F(AktarimTesti, UnusableAnswerAfterTheRequestWentSaysItWent) {
       EXPECT_TRUE(h.istek_gitti) << h.mesaj;
     }
   }
+  // An answer above the cap in memory is unusable too.
+  api::test::yanit_siniri_ayarla(1u << 20);
+  sunucu::HamSunucu buyuk("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2097152\r\n\r\n" +
+                          std::string(2u << 20, ' '));
+  Api api(buyuk.adres());
+  try {
+    api._istek("POST", "/mail/send", Json{{"to", "a@b.c"}, {"body", "x"}});
+    ADD_FAILURE() << "no failure";
+  } catch (...) {
+    const Hata h = Hata::yakala(std::current_exception());
+    EXPECT_EQ(h.mesaj, "Sunucunun yanıtı çok büyük (1 MB üstü); okunmadı.");
+    EXPECT_TRUE(h.istek_gitti) << h.mesaj;
+  }
+  api::test::yanit_siniri_ayarla(0);
 }
 
 TEST_F(AktarimTesti, AddressWithoutSchemeIsNotAnApiError) {

@@ -275,9 +275,10 @@ Yanit aktar(const Istek& istek) {
   // The header list and the CA text die with this call: detach them.
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
   if (alici.hata) std::rethrow_exception(alici.hata);
+  // An answer was coming, so the request had gone out: a send may have been taken.
   if (alici.sinir_asildi)
-    throw std::runtime_error("Sunucunun yanıtı çok büyük (" + std::to_string(alici.sinir >> 20) +
-                             " MB üstü); okunmadı.");
+    throw BozukYanit("Sunucunun yanıtı çok büyük (" + std::to_string(alici.sinir >> 20) + " MB üstü); okunmadı.",
+                     istek_gitti(h, istek.govde ? istek.govde->size() : 0));
   if (kod != CURLE_OK) hatayi_cevir(h, kod, istek.govde ? istek.govde->size() : 0);
 
   long durum = 0;
