@@ -95,6 +95,21 @@ class GidenTesti : public PostaTesti {
     EXPECT_TRUE(bekle_ki([&] { return geldi; }));
     return v;
   }
+  // How many mails the store counts as written to `adres`.
+  int yazilan(const std::string& adres) {
+    auto k = app::depo(pencere());
+    if (!k) return -1;
+    int n = -1;
+    k->is(
+        [adres](depo::Depo& dp) {
+          for (const auto& kisi : dp.kisiler())
+            if (kisi.adres == adres) return kisi.yazilan;
+          return 0;
+        },
+        [&](int r) { n = r; });
+    EXPECT_TRUE(bekle_ki([&] { return n >= 0; }));
+    return n;
+  }
   std::vector<std::string> gonderilen_konular() {
     std::vector<std::string> v;
     for (const auto& i : istekler("/mail/send")) v.push_back(Json::parse(i.govde).value("subject", ""));
@@ -138,6 +153,7 @@ TEST_F(GidenTesti, BaglantiGelinceBirKezSiraylaGider) {
   EXPECT_EQ(gonderilen_konular(), (std::vector<std::string>{"Birinci", "İkinci"}));
   EXPECT_EQ(sunucu_->kutu(DEMO).at("Sent").size(), gonderilmis + 2);
   EXPECT_TRUE(depodaki().empty());
+  EXPECT_EQ(yazilan("ali@ornek.example"), 2) << "counted for completion, as sends from the dialog are";
   EXPECT_EQ(yigin() == posta::GIDEN_KUTUSU, false) << "emptied: the inbox took its place";
 }
 

@@ -314,6 +314,9 @@ void gidenleri_gonder(PostaSayfasi* s) {
             // Left marked "may have gone": never sent again by itself.
           }
         }
+        // Counted for address completion, as a send from the dialog is.
+        if (dp)
+          dp->gonderildi(Json{{"to", metin::kirp(t.kime)}, {"cc", metin::kirp(t.cc)}, {"bcc", metin::kirp(t.bcc)}});
       },
       [zayif, o] {
         auto p = canli(zayif);
