@@ -52,33 +52,13 @@ class BekleyenTesti : public PostaTesti {
     PostaSatiri* r = satir(k);
     return r ? posta::posta_satiri_mail(r) : posta::Kayit();
   }
-  std::string bant() {
-    AdwBanner* b = posta::_cevrimdisi_bandi(posta_sayfasi());
-    return adw_banner_get_revealed(b) ? adw_banner_get_title(b) : "";
-  }
-  void bant_tikla() {
-    GtkWidget* dugme = bul(GTK_WIDGET(posta::_cevrimdisi_bandi(posta_sayfasi())), GTK_TYPE_BUTTON);
-    ASSERT_NE(dugme, nullptr);
-    g_signal_emit_by_name(dugme, "clicked");
-  }
   // The store's queue, read on its own thread once the writes given before are done.
   std::vector<Json> depodaki_kuyruk() {
-    auto k = app::depo(pencere());
-    if (!k) return {};
-    std::vector<Json> v;
-    bool geldi = false;
-    k->is(
-        [](depo::Depo& dp) {
-          std::vector<Json> r;
-          for (auto& [_, j] : dp.bekleyenler()) r.push_back(j);
-          return r;
-        },
-        [&](std::vector<Json> r) {
-          v = std::move(r);
-          geldi = true;
-        });
-    EXPECT_TRUE(bekle_ki([&] { return geldi; }));
-    return v;
+    return depoda([](depo::Depo& dp) {
+      std::vector<Json> r;
+      for (auto& [_, j] : dp.bekleyenler()) r.push_back(j);
+      return r;
+    });
   }
   // The action requests the stand-in received, in order: path and body.
   std::vector<std::pair<std::string, Json>> islem_istekleri() {

@@ -43,18 +43,9 @@ class CevrimdisiTesti : public PostaTesti {
     k->is([](depo::Depo&) {}, [&geldi] { geldi = true; });
     ASSERT_TRUE(bekle_ki([&] { return geldi; }, 15000));
   }
-  std::string bant() {
-    AdwBanner* b = posta::_cevrimdisi_bandi(posta_sayfasi());
-    return adw_banner_get_revealed(b) ? adw_banner_get_title(b) : "";
-  }
   std::string bant_dugmesi() {
     const char* d = adw_banner_get_button_label(posta::_cevrimdisi_bandi(posta_sayfasi()));
     return d ? d : "";
-  }
-  void bant_tikla() {
-    GtkWidget* dugme = bul(GTK_WIDGET(posta::_cevrimdisi_bandi(posta_sayfasi())), GTK_TYPE_BUTTON);
-    ASSERT_NE(dugme, nullptr);
-    g_signal_emit_by_name(dugme, "clicked");
   }
   std::vector<std::string> kimlikler() {
     std::vector<std::string> v;

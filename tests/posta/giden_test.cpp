@@ -67,48 +67,21 @@ class GidenTesti : public PostaTesti {
     GtkWidget* b = ara(GTK_WIDGET(gk().liste));
     return b ? GTK_BUTTON(b) : nullptr;
   }
-  std::string bant() {
-    AdwBanner* b = posta::_cevrimdisi_bandi(posta_sayfasi());
-    return adw_banner_get_revealed(b) ? adw_banner_get_title(b) : "";
-  }
-  void bant_tikla() {
-    GtkWidget* b = bul(GTK_WIDGET(posta::_cevrimdisi_bandi(posta_sayfasi())), GTK_TYPE_BUTTON);
-    ASSERT_NE(b, nullptr);
-    g_signal_emit_by_name(b, "clicked");
-  }
   // The store's outbox, read on its own thread after the writes given before.
   std::vector<Json> depodaki() {
-    auto k = app::depo(pencere());
-    if (!k) return {};
-    std::vector<Json> v;
-    bool geldi = false;
-    k->is(
-        [](depo::Depo& dp) {
-          std::vector<Json> r;
-          for (auto& [_, j] : dp.gidenler()) r.push_back(j);
-          return r;
-        },
-        [&](std::vector<Json> r) {
-          v = std::move(r);
-          geldi = true;
-        });
-    EXPECT_TRUE(bekle_ki([&] { return geldi; }));
-    return v;
+    return depoda([](depo::Depo& dp) {
+      std::vector<Json> r;
+      for (auto& [_, j] : dp.gidenler()) r.push_back(j);
+      return r;
+    });
   }
   // How many mails the store counts as written to `adres`.
   int yazilan(const std::string& adres) {
-    auto k = app::depo(pencere());
-    if (!k) return -1;
-    int n = -1;
-    k->is(
-        [adres](depo::Depo& dp) {
-          for (const auto& kisi : dp.kisiler())
-            if (kisi.adres == adres) return kisi.yazilan;
-          return 0;
-        },
-        [&](int r) { n = r; });
-    EXPECT_TRUE(bekle_ki([&] { return n >= 0; }));
-    return n;
+    return depoda([adres](depo::Depo& dp) {
+      for (const auto& kisi : dp.kisiler())
+        if (kisi.adres == adres) return kisi.yazilan;
+      return 0;
+    });
   }
   std::vector<std::string> gonderilen_konular() {
     std::vector<std::string> v;

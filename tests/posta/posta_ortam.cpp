@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 
 namespace vardelin::test {
@@ -218,6 +219,17 @@ bool PostaTesti::eylem_etkin(const char* ad) {
 
 void PostaTesti::eylem(const char* ad) {
   gtk_widget_activate_action(GTK_WIDGET(pencere()), (std::string("win.") + ad).c_str(), nullptr);
+}
+
+std::string PostaTesti::bant() {
+  AdwBanner* b = posta::_cevrimdisi_bandi(posta_sayfasi());
+  return adw_banner_get_revealed(b) ? adw_banner_get_title(b) : "";
+}
+
+void PostaTesti::bant_tikla() {
+  GtkWidget* dugme = bul(GTK_WIDGET(posta::_cevrimdisi_bandi(posta_sayfasi())), GTK_TYPE_BUTTON);
+  ASSERT_NE(dugme, nullptr);
+  g_signal_emit_by_name(dugme, "clicked");
 }
 
 }  // namespace vardelin::test

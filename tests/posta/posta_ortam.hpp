@@ -3,10 +3,15 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/ortak/dongu.hpp"
 #include "tests/ortak/oturum_ortam.hpp"
+#include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 
@@ -70,6 +75,24 @@ class PostaTesti : public OturumTesti {
   bool toast_goruldu(const std::string& metin, int ms = 15000);
   // Every toast text seen since SetUp, in order.
   const std::vector<std::string>& toastlar() const { return toastlar_; }
+
+  // The offline banner's title while it shows, else "".
+  std::string bant();
+  // A click on the banner's "Tekrar dene".
+  void bant_tikla();
+
+  // What `is` gives on the thread of the window's store, after the work
+  // given to it before; a default value when the window has no store.
+  template <class F>
+  auto depoda(F is) -> decltype(is(std::declval<depo::Depo&>())) {
+    using T = decltype(is(std::declval<depo::Depo&>()));
+    auto k = app::depo(pencere());
+    if (!k) return T{};
+    std::optional<T> sonuc;
+    k->is(std::move(is), [&sonuc](T r) { sonuc = std::move(r); });
+    EXPECT_TRUE(bekle_ki([&] { return sonuc.has_value(); }));
+    return sonuc ? std::move(*sonuc) : T{};
+  }
 
   // Tests of the page call the actions by name, as buttons and shortcuts do.
   bool eylem_etkin(const char* ad);

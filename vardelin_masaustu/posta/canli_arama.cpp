@@ -62,9 +62,7 @@ void suz(PostaSayfasi* s) {
                     // Once the service is asked about this text its answer is awaited instead.
                     if (pd.klasor != klasor || pd.canli_arama->son != sorgu || pd.canli_arama->sorulan == sorgu) return;
                     const std::unordered_set<std::string> bulunan(anahtarlar.begin(), anahtarlar.end());
-                    std::vector<Kayit> sonuc;
-                    for (const Kayit& k : _kayitli_ozetler(p.get(), klasor))
-                      if (bulunan.contains(api::kimlik_anahtari(*k))) sonuc.push_back(k);
+                    std::vector<Kayit> sonuc = _kayitli_suz(p.get(), klasor, bulunan);
                     // A later answer of the service for this folder keeps its place.
                     if (!pd.tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
                     liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için kayıtlı sonuç yok");

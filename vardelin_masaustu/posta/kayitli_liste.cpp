@@ -3,7 +3,9 @@
 // brought up to date with each listing answer.
 #include <map>
 #include <string>
+#include <unordered_set>
 
+#include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
@@ -48,6 +50,16 @@ bool _kayitli_ciz(PostaSayfasi* s, const std::string& klasor) {
 std::vector<Kayit> _kayitli_ozetler(PostaSayfasi* s, const std::string& klasor) {
   const auto it = kl(s).klasorler.find(klasor);
   return it == kl(s).klasorler.end() ? std::vector<Kayit>() : ozet_kayitlari(it->second.ozetler);
+}
+
+std::vector<Kayit> _kayitli_suz(PostaSayfasi* s, const std::string& klasor,
+                                const std::unordered_set<std::string>& anahtarlar) {
+  const auto it = kl(s).klasorler.find(klasor);
+  if (it == kl(s).klasorler.end() || !it->second.ozetler.is_array()) return {};
+  Json secilen = Json::array();
+  for (const Json& m : it->second.ozetler)
+    if (anahtarlar.contains(api::kimlik_anahtari(m))) secilen.push_back(m);
+  return ozet_kayitlari(secilen);
 }
 
 Json _liste_sakla(PostaSayfasi* s, const std::string& klasor, const Json& liste, std::int64_t limit,

@@ -195,6 +195,10 @@ void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basl
 void _kayitli_listeler(PostaSayfasi* s, const std::map<std::string, Json>& listeler);
 bool _kayitli_ciz(PostaSayfasi* s, const std::string& klasor);
 std::vector<Kayit> _kayitli_ozetler(PostaSayfasi* s, const std::string& klasor);
+// Only those of them whose ids (as kimlik_anahtari) are in `anahtarlar`, in
+// the kept order: a search over a large folder copies only what it shows.
+std::vector<Kayit> _kayitli_suz(PostaSayfasi* s, const std::string& klasor,
+                                const std::unordered_set<std::string>& anahtarlar);
 Json _liste_sakla(PostaSayfasi* s, const std::string& klasor, const Json& liste, std::int64_t limit,
                   std::uint64_t baslangic);
 
