@@ -151,15 +151,19 @@ TEST_F(OturumTesti, MeYasaklarsaTokenSilinir) {
 
 // The banner shows the service's error as written, never as markup.
 TEST_F(OturumTesti, BannerHatayiYazildigiGibiGosterir) {
-  const std::string detay = "<span foreground='red' size='xx-large'>HESABINIZ KAPATILDI</span> & <b>ara</b>";
-  store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
-  sunucu_->gecikme(std::chrono::milliseconds(0));  // the refresh answers normally
-  sunucu_->cevap(500, Json({{"detail", detay}}).dump());
-  yeniden_ac();
-  ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !banner().empty(); }, 15000));
-  EXPECT_EQ(banner(), detay);
-  EXPECT_TRUE(yazi_var(GTK_WIDGET(giris_sayfasi()), detay)) << "the banner's label reads the markup";
-  store::clear_token(SUNUCU());
+  // Invalid markup (a bare "&") and valid markup, which a banner would draw
+  // red and huge.
+  for (const std::string detay : {"<span foreground='red' size='xx-large'>HESABINIZ KAPATILDI</span> & <b>ara</b>",
+                                  "<span foreground='red' size='xx-large'>HESABINIZ KAPATILDI</span>"}) {
+    store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
+    sunucu_->gecikme(std::chrono::milliseconds(0));  // the refresh answers normally
+    sunucu_->cevap(500, Json({{"detail", detay}}).dump());
+    yeniden_ac();
+    ASSERT_TRUE(bekle_ki([this] { return giris_sayfasi() && !banner().empty(); }, 15000));
+    EXPECT_EQ(banner(), detay);
+    EXPECT_TRUE(yazi_var(GTK_WIDGET(giris_sayfasi()), detay)) << "the banner's label reads the markup: " << detay;
+    store::clear_token(SUNUCU());
+  }
 }
 
 TEST_F(OturumTesti, BaglantiYoksaMesajGosterilirTokenKalir) {

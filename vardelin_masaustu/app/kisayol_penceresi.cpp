@@ -58,6 +58,7 @@ GtkWidget* kisayollari_goster(GtkApplication* app) {
       adw_preferences_page_add(sayfa, g);
     }
     GtkWidget* satir = adw_action_row_new();
+    adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(satir), FALSE);
     adw_preferences_row_set_title(ADW_PREFERENCES_ROW(satir), std::string(k.baslik).c_str());
     adw_action_row_add_suffix(ADW_ACTION_ROW(satir), gtk_shortcut_label_new(hizlandiricilar(k).c_str()));
     adw_preferences_group_add(g, satir);

@@ -182,6 +182,8 @@ GirisSayfasi* giris_sayfasi_yeni(AnaPencere* win, std::string_view hata) {
   gtk_box_append(GTK_BOX(kutu), etiket("Ücretsiz, reklamsız ve güvenli e-posta", "marka-alt"));
 
   d.mesaj = ADW_BANNER(adw_banner_new(""));
+  // Errors carry the service's own text: shown as written, never as markup.
+  adw_banner_set_use_markup(d.mesaj, FALSE);
   adw_banner_set_revealed(d.mesaj, FALSE);
   gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.mesaj));
 

@@ -145,6 +145,8 @@ YazPenceresi* yaz_penceresi_yeni(std::shared_ptr<api::Api> api, const metin::Tas
   adw_header_bar_pack_end(ADW_HEADER_BAR(ust), GTK_WIDGET(d.gonder));
 
   d.banner = ADW_BANNER(adw_banner_new(""));
+  // Errors carry the service's own text: shown as written, never as markup.
+  adw_banner_set_use_markup(d.banner, FALSE);
   adw_banner_set_revealed(d.banner, FALSE);
   d.ilerleme = widgets::aktarim_cubugu_yeni("Gönderiliyor");
   gtk_widget_set_visible(GTK_WIDGET(d.ilerleme), FALSE);
