@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/posta/dongu.hpp"
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/metin/tamamlama.hpp"
 #include "vardelin_masaustu/yaz/tamamlama.hpp"
@@ -23,54 +24,15 @@
 #include "vardelin_masaustu/yaz/yazim.hpp"
 
 using namespace vardelin;
+using vardelin::bench::bekle;
+using vardelin::bench::dondur;
+using vardelin::bench::KARE_MS;
+using vardelin::bench::Nabiz;
+using vardelin::bench::orta;
 
 namespace {
 
-constexpr double KARE_MS = 1000.0 / 60.0;
-
-bool bekle(const std::function<bool()>& kosul, int ms = 20000) {
-  const gint64 son = g_get_monotonic_time() + gint64{ms} * 1000;
-  while (!kosul()) {
-    if (g_get_monotonic_time() > son) return false;
-    g_main_context_iteration(nullptr, FALSE);
-  }
-  return true;
-}
-
-void dondur(int ms) {
-  const gint64 son = g_get_monotonic_time() + gint64{ms} * 1000;
-  while (g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
-}
-
-double orta(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 double en_cok(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-
-// A pulse every millisecond above everything else: the longest time between
-// two pulses is the longest stretch the main loop was busy.
-struct Nabiz {
-  gint64 son = 0, en_uzun = 0;
-  void baslat() {
-    sifirla();
-    g_timeout_add_full(
-        G_PRIORITY_HIGH, 1,
-        [](gpointer v) -> gboolean {
-          auto* n = static_cast<Nabiz*>(v);
-          const gint64 simdi = g_get_monotonic_time();
-          n->en_uzun = std::max(n->en_uzun, simdi - n->son);
-          n->son = simdi;
-          return G_SOURCE_CONTINUE;
-        },
-        this, nullptr);
-  }
-  void sifirla() {
-    son = g_get_monotonic_time();
-    en_uzun = 0;
-  }
-};
 
 // Frames painted by a widget's surface from now on, counted.
 struct Kareler {
