@@ -356,7 +356,13 @@ TEST_F(PostaTesti, EpostasizHesapKaydiBosEtiketGosterir) {
       hesap = gtk_label_get_text(GTK_LABEL(w)) + std::string("|");
     for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) gez(c);
   };
-  gez(GTK_WIDGET(posta_sayfasi()));
+  // A mailbox shown first from the local store (with the account kept
+  // there) gives way to the one of the account that answered.
+  bekle_ki([&] {
+    hesap.clear();
+    if (posta_sayfasi()) gez(GTK_WIDGET(posta_sayfasi()));
+    return hesap == "|";
+  });
   EXPECT_EQ(hesap, "|");
 }
 
