@@ -6,6 +6,7 @@
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/posta/ozgun_gorunum.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 
@@ -98,13 +99,25 @@ GtkWidget* ek_dugmesi(PostaSayfasi* s, const Json& ek, const std::string& klasor
 
 }  // namespace
 
-GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, const std::string& isaret) {
+GtkWidget* _mektup_basi(const Json& m, GtkWidget* yan) {
   GtkWidget* ust = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
   gtk_widget_set_margin_top(ust, 20);
-  gtk_box_append(GTK_BOX(ust), satir(metin::konu_yazisi(api::yazi(m, "subject")), {"mektup-konu"}));
+  GtkWidget* konu = satir(metin::konu_yazisi(api::yazi(m, "subject")), {"mektup-konu"});
+  if (yan) {
+    GtkWidget* konu_satiri = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    gtk_widget_set_hexpand(konu, TRUE);
+    gtk_widget_set_valign(yan, GTK_ALIGN_START);
+    gtk_box_append(GTK_BOX(konu_satiri), konu);
+    gtk_box_append(GTK_BOX(konu_satiri), yan);
+    konu = konu_satiri;
+  }
+  gtk_box_append(GTK_BOX(ust), konu);
   gtk_box_append(GTK_BOX(ust), baslik_satiri(m));
   gtk_box_append(GTK_BOX(ust), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
+  return ust;
+}
 
+GtkWidget* _mektup_ekleri(PostaSayfasi* s, const Json& m, const std::string& klasor) {
   GtkWidget* alt = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
   gtk_widget_set_margin_bottom(alt, 36);
   const auto ekler = m.is_object() ? m.find("attachments") : m.end();
@@ -124,7 +137,14 @@ GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, co
     for (const Json& ek : *ekler) gtk_flow_box_append(GTK_FLOW_BOX(akis), ek_dugmesi(s, ek, klasor, kimlik, sira++));
     gtk_box_append(GTK_BOX(alt), akis);
   }
-  return govde_kaydirmasi(ust, mektup_govdesi_yeni(isaret), alt);
+  return alt;
+}
+
+GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, const std::string& isaret) {
+  GtkWidget* metin_gorunumu = govde_kaydirmasi(_mektup_basi(m, ozgun_dugmeleri(s, m)), mektup_govdesi_yeni(isaret),
+                                               _mektup_ekleri(s, m, klasor));
+  // An HTML message can also be shown as its sender laid it out.
+  return ozgun_sar(s, m, klasor, metin_gorunumu);
 }
 
 }  // namespace vardelin::posta
