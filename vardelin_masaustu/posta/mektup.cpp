@@ -140,9 +140,11 @@ GtkWidget* _mektup_ekleri(PostaSayfasi* s, const Json& m, const std::string& kla
   return alt;
 }
 
-GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, const std::string& isaret) {
-  GtkWidget* metin_gorunumu = govde_kaydirmasi(_mektup_basi(m, ozgun_dugmeleri(s, m)), mektup_govdesi_yeni(isaret),
-                                               _mektup_ekleri(s, m, klasor));
+GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, metin::GovdeBelgesi belge) {
+  MektupGovdesi* govde = mektup_govdesi_belgeden(std::move(belge));
+  GtkWidget* ust = _mektup_basi(m, ozgun_dugmeleri(s, m));
+  gtk_box_append(GTK_BOX(ust), mektup_govdesi_resim_notu(govde));
+  GtkWidget* metin_gorunumu = govde_kaydirmasi(ust, govde, _mektup_ekleri(s, m, klasor));
   // An HTML message can also be shown as its sender laid it out.
   return ozgun_sar(s, m, klasor, metin_gorunumu);
 }

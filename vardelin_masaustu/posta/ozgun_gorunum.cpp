@@ -283,9 +283,4 @@ WebKitWebView* ozgun_web_gorunumu(PostaSayfasi* s) {
   return nullptr;
 }
 
-void mesaj_resmi(PostaSayfasi*, const Json&, const std::string&, const std::string&,
-                 std::function<void(std::optional<Resim>)> ver) {
-  ver(std::nullopt);
-}
-
 }  // namespace vardelin::posta

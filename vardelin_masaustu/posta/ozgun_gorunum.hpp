@@ -9,6 +9,7 @@
 
 #include <webkit/webkit.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,7 +46,12 @@ std::string gosterilen_klasor(PostaSayfasi* s);
 bool ozgun_gosteriliyor(PostaSayfasi* s);
 WebKitWebView* ozgun_web_gorunumu(PostaSayfasi* s);
 
-// A picture of `m` by the content id of a cid: URL (yazdirma.cpp shares it).
+// The picture of `m` that the cid: URL `cid` names (metin::cid_eki, the
+// text view's rule), downloaded on a worker and handed to `ver` when it is
+// an image within RESIM_BAYT_SINIRI and RESIM_PIKSEL_SINIRI; else nothing
+// (ozgun_resim.cpp).
+inline constexpr std::int64_t RESIM_BAYT_SINIRI = 10LL * 1000 * 1000;
+inline constexpr std::int64_t RESIM_PIKSEL_SINIRI = 40LL * 1000 * 1000;
 struct Resim;
 void mesaj_resmi(PostaSayfasi* s, const Json& m, const std::string& klasor, const std::string& cid,
                  std::function<void(std::optional<Resim>)> ver);
