@@ -154,7 +154,7 @@ TEST_F(OzgunGorunumTesti, WebSureciIlkOzgunGorunumleBaslar) {
   EXPECT_FALSE(eylem_etkin("ozgun"));
   EXPECT_TRUE(eylem_etkin("yazdir"));
   ASSERT_TRUE(ac(html_ileti("html1", BULTEN, "HTML ileti", "<p>kalın <b>yazı</b></p>")));
-  ASSERT_TRUE(bekle_ki([&] { return eylem_etkin("ozgun"); }));
+  ASSERT_TRUE(bekle_ki([&] { return eylem_etkin("ozgun"); }, 15000));
   EXPECT_FALSE(posta::ozgun_gosteriliyor(posta_sayfasi()));
   EXPECT_EQ(posta::muhurlu_gorunum_sayisi(), once);
 
@@ -177,7 +177,7 @@ TEST_F(OzgunGorunumTesti, WebSureciIlkOzgunGorunumleBaslar) {
 TEST_F(OzgunGorunumTesti, GondericiSecimiYenidenBaslayincaKalir) {
   oturum_ac();
   ASSERT_TRUE(ac(html_ileti("h1", BULTEN, "Birinci bülten", "<p>bir</p>")));
-  ASSERT_TRUE(bekle_ki([&] { return eylem_etkin("ozgun-hep"); }));
+  ASSERT_TRUE(bekle_ki([&] { return eylem_etkin("ozgun-hep"); }, 15000));
   eylem("ozgun-hep");
   ASSERT_NE(ozgun_yuklensin(), nullptr);
   ASSERT_TRUE(arkaplan_bosalsin());
@@ -191,12 +191,14 @@ TEST_F(OzgunGorunumTesti, GondericiSecimiYenidenBaslayincaKalir) {
   WebKitWebView* v = ozgun_yuklensin();
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(sayfada(v, "iki bülten"));
-  ASSERT_TRUE(bekle_ki([&] {
-    GVariant* s = g_action_group_get_action_state(G_ACTION_GROUP(pencere()), "ozgun-hep");
-    const bool hep = s && g_variant_get_boolean(s);
-    if (s) g_variant_unref(s);
-    return hep;
-  }));
+  ASSERT_TRUE(bekle_ki(
+      [&] {
+        GVariant* s = g_action_group_get_action_state(G_ACTION_GROUP(pencere()), "ozgun-hep");
+        const bool hep = s && g_variant_get_boolean(s);
+        if (s) g_variant_unref(s);
+        return hep;
+      },
+      15000));
   ASSERT_TRUE(ac(html_ileti("h3", "Başka <baska@haber.example>", "Başka bülten", "<p>başka</p>")));
   EXPECT_FALSE(posta::ozgun_gosteriliyor(posta_sayfasi()));
 

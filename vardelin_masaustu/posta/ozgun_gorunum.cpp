@@ -12,6 +12,7 @@
 #include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/posta/baglanti_sorusu.hpp"
+#include "vardelin_masaustu/posta/ileti_resimleri.hpp"
 #include "vardelin_masaustu/posta/muhurlu_gorunum.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/yazdirma.hpp"
@@ -99,14 +100,14 @@ GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   GtkWidget* yigin = GTK_WIDGET(o.yigin);
   gobj::ZayifRef<GtkWidget> zayif_yigin(yigin);
-  const Json mesaj = o.mesaj;
-  const std::string klasor = o.klasor;
+  // The cid: pictures share the thumbnails' cache; it lives with `ekler`.
+  ozgun_resimleri(ekler, s, o.mesaj, o.klasor);
+  gobj::ZayifRef<GtkWidget> zayif_ekler(ekler);
   WebKitWebView* v = muhurlu_gorunum_yeni(
       api::yazi(o.mesaj, "body_html"),
-      [zayif, mesaj, klasor](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
-        auto p = canli(zayif);
-        if (!p) return ver(std::nullopt);
-        mesaj_resmi(p.get(), mesaj, klasor, cid, std::move(ver));
+      [zayif_ekler](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
+        auto e = zayif_ekler.al();
+        mesaj_resmi(e ? ileti_resimleri(e.get()) : nullptr, cid, std::move(ver));
       },
       [](GtkWidget* g, const std::string& yazi, const std::string& hedef) { baglanti_ac(g, yazi, hedef); },
       [zayif, zayif_yigin](bool tamam) {

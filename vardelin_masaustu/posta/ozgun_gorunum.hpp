@@ -9,7 +9,6 @@
 
 #include <webkit/webkit.h>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,14 +45,14 @@ std::string gosterilen_klasor(PostaSayfasi* s);
 bool ozgun_gosteriliyor(PostaSayfasi* s);
 WebKitWebView* ozgun_web_gorunumu(PostaSayfasi* s);
 
-// The picture of `m` that the cid: URL `cid` names (metin::cid_eki, the
-// text view's rule), downloaded on a worker and handed to `ver` when it is
-// an image within RESIM_BAYT_SINIRI and RESIM_PIKSEL_SINIRI; else nothing
-// (ozgun_resim.cpp).
-inline constexpr std::int64_t RESIM_BAYT_SINIRI = 10LL * 1000 * 1000;
-inline constexpr std::int64_t RESIM_PIKSEL_SINIRI = 40LL * 1000 * 1000;
+// The pictures of `m` for a sealed view that `sayfa` holds: those the text
+// view's attachments (_mektup_ekleri's widget) already fetch, else a cache
+// made with `sayfa` and freed with it (ozgun_resim.cpp).
+class IletiResimleri;
+IletiResimleri* ozgun_resimleri(GtkWidget* sayfa, PostaSayfasi* s, const Json& m, const std::string& klasor);
+// The picture that the cid: URL `cid` (without "cid:") names, by the text
+// view's rule and within its bounds; nothing for any other.
 struct Resim;
-void mesaj_resmi(PostaSayfasi* s, const Json& m, const std::string& klasor, const std::string& cid,
-                 std::function<void(std::optional<Resim>)> ver);
+void mesaj_resmi(IletiResimleri* resimler, const std::string& cid, std::function<void(std::optional<Resim>)> ver);
 
 }  // namespace vardelin::posta

@@ -1,16 +1,16 @@
 // The pictures a message carries itself, for the sealed view's cid: URLs:
-// only an attachment that the cid names, only an image, and only within the
-// bounds, so that a message cannot have the view decode a huge picture.
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
+// the attachment the cid names by the text view's rule (metin::cid_eki),
+// fetched and checked as the text view's pictures are (IletiResimleri: the
+// same byte and pixel bounds, only PNG, JPEG, GIF and WebP by their bytes),
+// and handed to the view as those bytes; a picture the text view would
+// refuse is not served.
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "vardelin_masaustu/api/api.hpp"
-#include "vardelin_masaustu/api/arkaplan.hpp"
-#include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/api/resim.hpp"
 #include "vardelin_masaustu/metin/cid.hpp"
+#include "vardelin_masaustu/posta/ileti_resimleri.hpp"
 #include "vardelin_masaustu/posta/muhurlu_gorunum.hpp"
 #include "vardelin_masaustu/posta/ozgun_gorunum.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
@@ -18,60 +18,36 @@
 namespace vardelin::posta {
 namespace {
 
-// The picture's format (its MIME type) when `veri` is an image GdkPixbuf
-// reads whose size is within RESIM_PIKSEL_SINIRI; read up to its size only.
-std::optional<std::string> resim_turu(const std::string& veri) {
-  GdkPixbufLoader* y = gdk_pixbuf_loader_new();
-  struct Olcu {
-    std::int64_t piksel = -1;
-  } olcu;
-  g_signal_connect(y, "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* l, int en, int boy, gpointer p) {
-                     static_cast<Olcu*>(p)->piksel = static_cast<std::int64_t>(en) * boy;
-                     // Nothing more is decoded than a pixel of it.
-                     gdk_pixbuf_loader_set_size(l, 1, 1);
-                   }),
-                   &olcu);
-  constexpr std::size_t PARCA = 16 * 1024;
-  bool tamam = true;
-  for (std::size_t i = 0; i < veri.size() && olcu.piksel < 0 && tamam; i += PARCA)
-    tamam = gdk_pixbuf_loader_write(y, reinterpret_cast<const guchar*>(veri.data()) + i,
-                                    std::min(PARCA, veri.size() - i), nullptr);
-  std::optional<std::string> tur;
-  GdkPixbufFormat* bicim = gdk_pixbuf_loader_get_format(y);
-  if (tamam && olcu.piksel > 0 && olcu.piksel <= RESIM_PIKSEL_SINIRI && bicim) {
-    gchar** turler = gdk_pixbuf_format_get_mime_types(bicim);
-    if (turler && turler[0]) tur = turler[0];
-    g_strfreev(turler);
+const char* mime_turu(api::ResimBicimi b) {
+  switch (b) {
+    case api::ResimBicimi::png:
+      return "image/png";
+    case api::ResimBicimi::jpeg:
+      return "image/jpeg";
+    case api::ResimBicimi::gif:
+      return "image/gif";
+    case api::ResimBicimi::webp:
+      return "image/webp";
   }
-  gdk_pixbuf_loader_close(y, nullptr);
-  g_object_unref(y);
-  return tur;
+  return "application/octet-stream";
 }
 
 }  // namespace
 
-void mesaj_resmi(PostaSayfasi* s, const Json& m, const std::string& klasor, const std::string& cid,
-                 std::function<void(std::optional<Resim>)> ver) {
-  const auto ekler = m.is_object() ? m.find("attachments") : m.end();
-  if (ekler == m.end() || !ekler->is_array()) return ver(std::nullopt);
-  const auto sira = metin::cid_eki("cid:" + cid, *ekler);
+IletiResimleri* ozgun_resimleri(GtkWidget* sayfa, PostaSayfasi* s, const Json& m, const std::string& klasor) {
+  if (IletiResimleri* r = ileti_resimleri(sayfa)) return r;
+  return ileti_resimleri_bagla(sayfa, durum(s).api, klasor, m);
+}
+
+void mesaj_resmi(IletiResimleri* resimler, const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
+  if (!resimler) return ver(std::nullopt);
+  const auto sira = metin::cid_eki("cid:" + cid, resimler->ekler());
   if (!sira) return ver(std::nullopt);
-  if (api::ondalik((*ekler)[*sira], "size") > static_cast<double>(RESIM_BAYT_SINIRI)) return ver(std::nullopt);
-  auto a = durum(s).api;
-  if (!a) return ver(std::nullopt);
-  const Json kimlik = m.value("id", Json());
-  const auto n = static_cast<std::int64_t>(*sira);
-  auto paylasilan = std::make_shared<std::function<void(std::optional<Resim>)>>(std::move(ver));
-  api::run_async(
-      [a, klasor, kimlik, n]() -> std::optional<Resim> {
-        std::string veri = a->ek(klasor, kimlik, n);
-        if (veri.size() > static_cast<std::size_t>(RESIM_BAYT_SINIRI)) return std::nullopt;
-        auto tur = resim_turu(veri);
-        if (!tur) return std::nullopt;
-        return Resim{std::move(veri), std::move(*tur)};
-      },
-      [paylasilan](std::optional<Resim> r) { (*paylasilan)(std::move(r)); },
-      [paylasilan](const api::Hata&) { (*paylasilan)(std::nullopt); });
+  resimler->iste(*sira, [ver = std::move(ver)](const IletiResmi& r) {
+    const auto bicim = r.baytlar ? api::resim_bicimi(*r.baytlar) : std::nullopt;
+    if (!r.cozulen.doku || !bicim) return ver(std::nullopt);
+    ver(Resim{*r.baytlar, mime_turu(*bicim)});
+  });
 }
 
 }  // namespace vardelin::posta

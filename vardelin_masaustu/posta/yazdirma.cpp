@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/metin/ozgun_html.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/posta/ileti_resimleri.hpp"
 #include "vardelin_masaustu/posta/muhurlu_gorunum.hpp"
 #include "vardelin_masaustu/posta/ozgun_gorunum.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
@@ -94,13 +95,13 @@ void yazdir(PostaSayfasi* s, GtkPrintSettings* ayarlar, std::function<void(bool)
         auto p = canli(b->sayfa);
         if (!p) return bitir(b, false);
         std::weak_ptr<Baski> zayif = b;
-        gobj::ZayifRef<PostaSayfasi> zs(p.get());
+        // The print's own view holds the pictures' cache for its page.
         WebKitWebView* v = muhurlu_gorunum_yeni(
             std::move(sayfa),
-            [zs, mesaj, klasor](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
-              auto sp = canli(zs);
-              if (!sp) return ver(std::nullopt);
-              mesaj_resmi(sp.get(), mesaj, klasor, cid, std::move(ver));
+            [zayif](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
+              auto k = zayif.lock();
+              mesaj_resmi(k && k->gorunum ? ileti_resimleri(GTK_WIDGET(k->gorunum.get())) : nullptr, cid,
+                          std::move(ver));
             },
             nullptr,
             [zayif](bool tamam) {
@@ -110,6 +111,7 @@ void yazdir(PostaSayfasi* s, GtkPrintSettings* ayarlar, std::function<void(bool)
               bas(k);
             });
         b->gorunum = gobj::Ref<WebKitWebView>::paylas(v);
+        ozgun_resimleri(GTK_WIDGET(v), p.get(), mesaj, klasor);
       },
       [b](const api::Hata&) { bitir(b, false); });
 }
