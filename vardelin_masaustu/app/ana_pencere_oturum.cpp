@@ -19,6 +19,7 @@
 #include "vardelin_masaustu/posta/taslak.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 #include "vardelin_masaustu/store/taslak.hpp"
+#include "vardelin_masaustu/widgets/boyandiktan_sonra.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
@@ -154,12 +155,21 @@ void kayitli_acilis(AnaPencere* w, const KayitliAcilis& k, std::shared_future<Ac
   }
   PostaSayfasi* s = kayittan_goster(w, k.api, k.kutu);
   gobj::ZayifRef<PostaSayfasi> sayfa(s);
+  // The stored mailbox reaches the screen first, whatever the service does:
+  // an answer already in would otherwise be laid over it before its first
+  // frame, which then drew the list twice. The answer follows that frame.
+  widgets::boyandiktan_sonra(GTK_WIDGET(s), {});
+  auto sonra = [sayfa](std::function<void()> fn) {
+    if (auto p = sayfa.al()) widgets::boyandiktan_sonra(GTK_WIDGET(p.get()), std::move(fn));
+  };
   api::run_async([sonuc] { return sonuc.get(); },
-                 [sayfa](Acilis a) {
-                   if (a.ben) return posta::surduruldu(sayfa, std::move(*a.ben), true);
-                   posta::surdurulemedi(sayfa, api::Hata::yakala(a.hata));
+                 [sayfa, sonra](Acilis a) {
+                   sonra([sayfa, a = std::move(a)]() mutable {
+                     if (a.ben) return posta::surduruldu(sayfa, std::move(*a.ben), true);
+                     posta::surdurulemedi(sayfa, api::Hata::yakala(a.hata));
+                   });
                  },
-                 [sayfa](const api::Hata& h) { posta::surdurulemedi(sayfa, h); });
+                 [sayfa, sonra](const api::Hata& h) { sonra([sayfa, h] { posta::surdurulemedi(sayfa, h); }); });
 }
 
 // A start in the window (none begun ahead): the token read now, as the
