@@ -14,6 +14,7 @@
 #include "vardelin_masaustu/giris/giris_sayfasi.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/bildirim.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 #include "vardelin_masaustu/posta/taslak.hpp"
@@ -248,6 +249,10 @@ void surdurme_reddedildi(AnaPencere* w) {
 void giris_goster(AnaPencere* w, std::string_view hata) {
   w->d->api.reset();
   w->d->depo.reset();
+  // The session is over (sign-out, refused, ended): its new-mail
+  // notification no longer stands for anything a click could open.
+  if (GtkApplication* uyg = gtk_window_get_application(GTK_WINDOW(w)))
+    posta::yeni_posta_bildirimini_cek(G_APPLICATION(uyg));
   // The unread count of the session that ended no longer applies.
   gtk_window_set_title(GTK_WINDOW(w), std::string(APP_NAME).c_str());
   sayfa_koy(w, GTK_WIDGET(giris::giris_sayfasi_yeni(w, hata)));
