@@ -211,7 +211,7 @@ TEST_F(MasaustuTesti, BildirimHesabinDir) {
   ASSERT_EQ(bildirimler().back().baslik, "Yeni e-posta");
   g_action_group_activate_action(G_ACTION_GROUP(uygulama()), "ileti-ac", posta::ileti_hedefi("baska@x.example", "h1"));
   ASSERT_TRUE(arkaplan_bosalsin());  // an opening it started would be answered by now
-  EXPECT_TRUE(!d().acik || (*d().acik->kayit)["id"] != "h1");
+  EXPECT_TRUE(!acik() || (*acik())["id"] != "h1");
 
   // The server's answer with the notification's number is in before the sign-out.
   while (g_main_context_iteration(nullptr, FALSE)) {
