@@ -57,12 +57,12 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
   // newsletter of megabytes that takes longer than several frames.
   struct Gelen {
     Json tam;
-    std::string isaret;
+    metin::GovdeBelgesi belge;
   };
   api::run_async(
-      [a, klasor, kimlik, gosteriliyor, ozet_kopya = *acik_ileti(s)->kayit] {
+      [a, klasor, kimlik, gosteriliyor, ozet_kopya = *acik_ileti(s)->kayit, ayar = govde_ayari()] {
         Gelen g{a->mesaj(klasor, kimlik), {}};
-        if (!gosteriliyor) g.isaret = govde_isareti(_birlestir(ozet_kopya, g.tam));
+        if (!gosteriliyor) g.belge = govde_belgesi(_birlestir(ozet_kopya, g.tam), ayar);
         return g;
       },
       [zayif, klasor, anahtar, okundu, gosteriliyor](Gelen g) {
@@ -79,7 +79,7 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
         app::ileti_sakla(app::depo(pd.win), klasor, *birlesik);
         // A body does not change: the one shown from the store stays.
         okuma_goster(p.get(), OkumaHali::ileti({klasor, birlesik},
-                                               gosteriliyor ? std::nullopt : std::optional(std::move(g.isaret))));
+                                               gosteriliyor ? std::nullopt : std::optional(std::move(g.belge))));
         yan_bilgi(p.get());
       },
       [zayif, anahtar, okundu, gosteriliyor](const api::Hata& h) {

@@ -183,8 +183,8 @@ void okuma_goster(PostaSayfasi* s, OkumaHali hal) {
       d.acik = std::move(hal.acik);
       if (hal.tur == T::yukleniyor)
         icerik = widgets::spinner(40);
-      else if (hal.isaret)
-        icerik = _mektup(s, *d.acik->kayit, d.acik->klasor, *hal.isaret);
+      else if (hal.belge)
+        icerik = _mektup(s, *d.acik->kayit, d.acik->klasor, std::move(*hal.belge));
       // The actions follow the pane's change from nothing or several to one.
       if (hal.tur == T::yukleniyor || d.tur == T::bos || d.tur == T::coklu) eylemleri_ayarla(s, hal.tur);
       break;

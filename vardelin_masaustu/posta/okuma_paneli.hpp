@@ -21,6 +21,7 @@
 #include <string>
 
 #include "vardelin_masaustu/json.hpp"
+#include "vardelin_masaustu/metin/govde_belgesi.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 
 G_BEGIN_DECLS
@@ -45,20 +46,20 @@ struct Acik {
 struct OkumaHali {
   enum class Tur { bos, yukleniyor, ileti, hata, kayitli_degil, coklu };
   Tur tur = Tur::bos;
-  std::optional<Acik> acik;           // yukleniyor, ileti: the message it is about
-  std::optional<std::string> isaret;  // ileti: the body's markup; none: the body shown stays
-  std::string mesaj;                  // hata: the reason, as the service gave it
-  std::size_t adet = 0;               // coklu: how many are selected
-  bool hepsi_yildizli = false;        // coklu: the star button takes the stars off
+  std::optional<Acik> acik;                  // yukleniyor, ileti: the message it is about
+  std::optional<metin::GovdeBelgesi> belge;  // ileti: the body as converted; none: the body shown stays
+  std::string mesaj;                         // hata: the reason, as the service gave it
+  std::size_t adet = 0;                      // coklu: how many are selected
+  bool hepsi_yildizli = false;               // coklu: the star button takes the stars off
 
   // No message open: "Bir ileti seç".
   static OkumaHali bos() { return {}; }
   // `acik` is opened; its body is on its way.
   static OkumaHali yukleniyor(Acik acik) { return {Tur::yukleniyor, std::move(acik), {}, {}, 0, false}; }
-  // The message with its body's markup; without markup only the open
-  // message's record is newer and its body on screen stays.
-  static OkumaHali ileti(Acik acik, std::optional<std::string> isaret) {
-    return {Tur::ileti, std::move(acik), std::move(isaret), {}, 0, false};
+  // The message with its body, converted off the main loop; without one
+  // only the open message's record is newer and its body on screen stays.
+  static OkumaHali ileti(Acik acik, std::optional<metin::GovdeBelgesi> belge) {
+    return {Tur::ileti, std::move(acik), std::move(belge), {}, 0, false};
   }
   // The open message could not be fetched: "İleti açılamadı" with the reason.
   static OkumaHali hata(std::string mesaj) { return {Tur::hata, {}, {}, std::move(mesaj), 0, false}; }
