@@ -6,6 +6,8 @@
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/posta/ileti_resimleri.hpp"
+#include "vardelin_masaustu/posta/kucuk_resimler.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 
@@ -109,6 +111,12 @@ GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, me
 
   GtkWidget* alt = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
   gtk_widget_set_margin_bottom(alt, 36);
+  // The message's pictures live as long as its page.
+  IletiResimleri* resimler = ileti_resimleri_bagla(alt, durum(s).api, klasor, m);
+  if (GtkWidget* kucukler = kucuk_resimler_yeni(s, resimler, klasor)) {
+    gtk_widget_set_margin_top(alt, ARALIK);
+    gtk_box_append(GTK_BOX(alt), kucukler);
+  }
   const auto ekler = m.is_object() ? m.find("attachments") : m.end();
   if (ekler != m.end() && ekler->is_array() && !ekler->empty()) {
     gtk_widget_set_margin_top(alt, ARALIK);
