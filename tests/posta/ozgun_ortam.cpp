@@ -52,7 +52,8 @@ WebKitWebView* OzgunTesti::ozgun_yuklensin() {
   return tamam ? v : nullptr;
 }
 
-bool OzgunTesti::sayfada(WebKitWebView* v, const std::string& yazi) {
+// One search of WebKit's find controller: whether the page has `yazi` now.
+static bool bir_kez_ara(WebKitWebView* v, const std::string& yazi) {
   WebKitFindController* b = webkit_web_view_get_find_controller(v);
   std::optional<bool> bulundu;
   const gulong a = g_signal_connect(b, "found-text", G_CALLBACK(+[](WebKitFindController*, guint, gpointer p) {
@@ -69,6 +70,14 @@ bool OzgunTesti::sayfada(WebKitWebView* v, const std::string& yazi) {
   g_signal_handler_disconnect(b, y);
   return bulundu.value_or(false);
 }
+
+bool OzgunTesti::sayfada(WebKitWebView* v, const std::string& yazi) {
+  // The page may still be laid out for the pane's size after its load:
+  // searched again until the text is there.
+  return bekle_ki([&] { return bir_kez_ara(v, yazi); }, 15000);
+}
+
+bool OzgunTesti::sayfada_yok(WebKitWebView* v, const std::string& yazi) { return !bir_kez_ara(v, yazi); }
 
 Json OzgunTesti::html_ileti(const std::string& kimlik, const std::string& kimden, const std::string& konu,
                             const std::string& html, const std::string& duz) {

@@ -20,6 +20,8 @@ class OzgunTesti : public PostaTesti {
   WebKitWebView* ozgun_yuklensin();
   // Whether the page shows `yazi` (WebKit's own find, on the laid-out page).
   static bool sayfada(WebKitWebView* v, const std::string& yazi);
+  // Whether it has not (asked after a `sayfada` that found the page's text).
+  static bool sayfada_yok(WebKitWebView* v, const std::string& yazi);
   // An HTML message from `kimden` whose body is `html`.
   static Json html_ileti(const std::string& kimlik, const std::string& kimden, const std::string& konu,
                          const std::string& html, const std::string& duz = "düz metin");

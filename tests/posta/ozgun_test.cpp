@@ -136,7 +136,7 @@ TEST_F(OzgunGorunumTesti, DusmanIletiHicbirYereUlasmaz) {
   EXPECT_TRUE(sayfada(v, "Bu haftanın fırsatları"));
   // The script did not run: neither its title, its writing nor its onload.
   EXPECT_STREQ(webkit_web_view_get_title(v), "Kampanya");
-  EXPECT_FALSE(sayfada(v, "YAZILDI"));
+  EXPECT_TRUE(sayfada_yok(v, "YAZILDI"));
   // The page stays; the refresh and the script's navigation were refused.
   EXPECT_STREQ(webkit_web_view_get_uri(v), "vardelin-ileti://ileti/");
   ASSERT_TRUE(arkaplan_bosalsin());

@@ -35,10 +35,8 @@ struct OzgunDurum {
   gobj::ZayifRef<GtkWidget> gosterilen;  // the pane's content for it
   GtkStack* yigin = nullptr;
   bool ozgun = false;
-  GSimpleAction* ozgun_eylemi = nullptr;
-  GSimpleAction* hep_eylemi = nullptr;
-  GSimpleAction* yazdir_eylemi = nullptr;
-  bool izleniyor = false;  // the pane's content is watched
+  // Held here too: the window lets go of them when the page leaves it.
+  gobj::Ref<GSimpleAction> ozgun_eylemi, hep_eylemi, yazdir_eylemi;
 };
 
 OzgunDurum& oz(PostaSayfasi* s) {
@@ -53,7 +51,7 @@ OzgunDurum& oz(PostaSayfasi* s) {
 // Whether the pane still shows what `ozgun_sar` last made.
 bool gecerli(PostaSayfasi* s) {
   auto g = oz(s).gosterilen.al();
-  return g && adw_toolbar_view_get_content(durum(s).okuma) == g.get();
+  return g && okuma_icerigi(s) == g.get();
 }
 
 std::string gonderen_anahtari(const Json& m) { return depo::hesap_anahtari(metin::adres(api::yazi(m, "from")).adres); }
@@ -71,12 +69,13 @@ void durum_yaz(GSimpleAction* e, bool deger) {
 void etkinlestir(PostaSayfasi* s) {
   OzgunDurum& o = oz(s);
   const bool var = gecerli(s);
-  if (o.ozgun_eylemi) g_simple_action_set_enabled(o.ozgun_eylemi, var && o.html);
-  if (o.hep_eylemi) g_simple_action_set_enabled(o.hep_eylemi, var && o.html && !gonderen_anahtari(o.mesaj).empty());
-  if (o.yazdir_eylemi) g_simple_action_set_enabled(o.yazdir_eylemi, var);
-  durum_yaz(o.ozgun_eylemi, var && o.ozgun);
+  if (o.ozgun_eylemi) g_simple_action_set_enabled(o.ozgun_eylemi.get(), var && o.html);
+  if (o.hep_eylemi)
+    g_simple_action_set_enabled(o.hep_eylemi.get(), var && o.html && !gonderen_anahtari(o.mesaj).empty());
+  if (o.yazdir_eylemi) g_simple_action_set_enabled(o.yazdir_eylemi.get(), var);
+  durum_yaz(o.ozgun_eylemi.get(), var && o.ozgun);
   const bool hep = var && o.hep && o.hep->contains(gonderen_anahtari(o.mesaj));
-  durum_yaz(o.hep_eylemi, hep);
+  durum_yaz(o.hep_eylemi.get(), hep);
 }
 
 void goster(PostaSayfasi* s, bool ozgun);
@@ -204,17 +203,11 @@ GSimpleAction* durumlu_eylem(PostaSayfasi* s, const char* ad, void (*f)(PostaSay
 
 void ozgun_eylemleri(PostaSayfasi* s) {
   OzgunDurum& o = oz(s);
-  o.ozgun_eylemi = durumlu_eylem(s, "ozgun", goster);
-  o.hep_eylemi = durumlu_eylem(s, "ozgun-hep", hep_degisti);
-  o.yazdir_eylemi = gobj::eylem_ekle(
-      G_ACTION_MAP(durum(s).win), "yazdir", [s] { yazdir(s); }, s);
-  durum(s).eylemler.push_back(gobj::Ref<GAction>::paylas(G_ACTION(o.yazdir_eylemi)));
-  // Whatever else the pane comes to show (a spinner, an error, the empty
-  // page) has no original and nothing to print.
-  if (!o.izleniyor)
-    gobj::baglan(
-        durum(s).okuma, "notify::content", [s](AdwToolbarView*, GParamSpec*) { etkinlestir(s); }, s);
-  o.izleniyor = true;
+  o.ozgun_eylemi = gobj::Ref<GSimpleAction>::paylas(durumlu_eylem(s, "ozgun", goster));
+  o.hep_eylemi = gobj::Ref<GSimpleAction>::paylas(durumlu_eylem(s, "ozgun-hep", hep_degisti));
+  o.yazdir_eylemi = gobj::Ref<GSimpleAction>::paylas(gobj::eylem_ekle(
+      G_ACTION_MAP(durum(s).win), "yazdir", [s] { yazdir(s); }, s));
+  durum(s).eylemler.push_back(gobj::Ref<GAction>::paylas(G_ACTION(o.yazdir_eylemi.get())));
   etkinlestir(s);
 }
 
@@ -251,11 +244,18 @@ GtkWidget* ozgun_sar(PostaSayfasi* s, const Json& m, const std::string& klasor, 
   o.yigin = nullptr;
   o.gosterilen = gobj::ZayifRef<GtkWidget>(metin_gorunumu);
   hep_iste(s);
+  // The pane showing it, or something else in its place (a spinner, an
+  // error, the empty page: no original, nothing to print), moves it in or
+  // out of the pane.
+  gobj::baglan(
+      metin_gorunumu, "notify::parent", [s](GtkWidget*, GParamSpec*) { etkinlestir(s); }, s);
   if (!o.html) return metin_gorunumu;
   GtkWidget* yigin = gtk_stack_new();
   gtk_stack_add_named(GTK_STACK(yigin), metin_gorunumu, "metin");
   o.yigin = GTK_STACK(yigin);
   o.gosterilen = gobj::ZayifRef<GtkWidget>(yigin);
+  gobj::baglan(
+      yigin, "notify::parent", [s](GtkWidget*, GParamSpec*) { etkinlestir(s); }, s);
   // The pane shows it from the caller on; the choice is applied then.
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   gobj::ZayifRef<GtkWidget> zayif_yigin(yigin);
