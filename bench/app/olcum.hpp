@@ -18,11 +18,13 @@ namespace vardelin::bench {
 struct Olcum {
   double ms;
   double mb;
+  std::vector<std::string> kutuphaneler;  // the shared libraries mapped then
 };
 
 // `mod` is the value of VARDELIN_ILK_KARE: "1" for the first frame, "liste"
 // for the first frame that shows the inbox list.
 inline bool olc(const char* program, Olcum& o, const char* mod = "1") {
+  std::fflush(stdout);  // nothing buffered is written twice by the child
   int boru[2];
   if (pipe(boru) != 0) return false;
   const gint64 basla = g_get_monotonic_time();
@@ -45,7 +47,12 @@ inline bool olc(const char* program, Olcum& o, const char* mod = "1") {
   long kb = 0;
   const auto yer = cikti.find("ilk-kare ");
   if (yer == std::string::npos || std::sscanf(cikti.c_str() + yer, "ilk-kare %lld %ld", &an, &kb) != 2) return false;
-  o = {static_cast<double>(an - basla) / 1000.0, static_cast<double>(kb) / 1024.0};
+  o = {static_cast<double>(an - basla) / 1000.0, static_cast<double>(kb) / 1024.0, {}};
+  for (std::size_t i = 0; (i = cikti.find("kutuphane ", i)) != std::string::npos && i < yer;) {
+    const std::size_t son = cikti.find('\n', i);
+    o.kutuphaneler.push_back(cikti.substr(i + 10, son - i - 10));
+    i = son;
+  }
   return true;
 }
 

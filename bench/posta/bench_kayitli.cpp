@@ -2,11 +2,12 @@
 // a network-like delay (150 ms): in how many frames a switch to a folder
 // shown before draws its kept rows, a message opened before shows its kept
 // body, and a keystroke of search as you type over 10,000 kept messages
-// shows its matches; and the longest main-loop gap while the store writes a
+// shows its matches (10 runs, the worst too); and the longest main-loop gap while the store writes a
 // 100-message listing and 50 MB of bodies. A frame is counted when painted;
 // "1" is the next frame after the action. Prints medians; asserts nothing.
 #include <adwaita.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/hedef.hpp"
 #include "bench/posta/dongu.hpp"
 #include "vardelin_masaustu/app/kayitli_kutu.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
   gtk_search_bar_set_search_mode(d.arama_cubugu, TRUE);
   std::vector<double> arama;
   const char* sorgular[] = {"toplant", "bütçe", "haftal", "sürüm"};
-  for (int i = 0; i < tur; ++i) {
+  for (int i = 0; i < 10; ++i) {
     const std::string sorgu = sorgular[i % 4];
     const std::size_t once = d.mektuplar.size();
     arama.push_back(kare([&] { gtk_editable_set_text(GTK_EDITABLE(d.arama), sorgu.c_str()); },
@@ -129,7 +131,12 @@ int main(int argc, char** argv) {
     bekle([&] { return d.mektuplar.size() >= KAYITLI && d.parca_tiki == 0; }, 120000);
   }
   gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
-  std::printf("search as you type over %zu kept messages: matches in frame %.0f (goal <= 1)\n", KAYITLI, orta(arama));
+  const double en_gec = *std::max_element(arama.begin(), arama.end());
+  std::printf(
+      "search as you type over %zu kept messages, 10 runs: matches in frame %.0f (median), %.0f (worst) "
+      "(goal <= 1 in every run)\n",
+      KAYITLI, orta(arama), en_gec);
+  hedef("search as you type over 10,000 kept messages, worst frame of 10 runs", en_gec, 1);
 
   // The store writing while the page runs.
   Nabiz nabiz;

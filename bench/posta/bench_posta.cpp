@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/hedef.hpp"
 #include "bench/posta/dongu.hpp"
 
 using namespace vardelin;
@@ -78,9 +79,10 @@ int main(int argc, char** argv) {
   std::printf("refresh with the same 100 summaries: longest main-loop gap %.1f ms = %.2f frames (goal <= 1)\n", ayni_ms,
               ayni_ms / KARE_MS);
   std::printf(
-      "folder switch to 100 new summaries: %.1f ms = %.2f frames (goal <= 2); "
+      "folder switch to 100 new summaries: %.1f ms = %.2f frames (goal <= 1); "
       "removing and rebuilding all 100 rows: %.1f ms = %.2f frames; ratio %.2f\n",
       gecis_ms, gecis_ms / KARE_MS, tam_ms, tam_ms / KARE_MS, gecis_ms / tam_ms);
+  hedef("folder switch to 100 new summaries, longest main-loop gap in frames", gecis_ms / KARE_MS, 1);
 
   // A load that the service never answers: the page keeps running meanwhile.
   s.takil();

@@ -164,6 +164,12 @@ const GonderiDurumu GONDERI_DURUMLARI[] = {
     {"kotu_cc", "a@b.c", "x@y", "", "Konu", "", "“Bilgi” alanındaki e-posta adreslerini kontrol et."},
     {"kotu_bcc", "a@b.c", "", "x y@z.w", "Konu", "", "“Gizli bilgi” alanındaki e-posta adreslerini kontrol et."},
     {"kime_once", "a@b", "x@y", "", "", "", "“Kime” alanındaki e-posta adreslerini kontrol et."},
+    // A field that reads otherwise than it would be sent: a name that
+    // reverses the address after it, an invisible character in an address.
+    {"yon_denetimli_ad", "Ali Yılmaz \u202E <rt.moc.aknab@ila.ev>", "", "", "Konu", "",
+     "“Kime” alanındaki bir adreste görünmeyen ya da yazı yönünü değiştiren bir karakter var; adresi yeniden yaz."},
+    {"gorunmez_cc", "a@b.c", "x@ornek\u200B.com", "", "Konu", "",
+     "“Bilgi” alanındaki bir adreste görünmeyen ya da yazı yönünü değiştiren bir karakter var; adresi yeniden yaz."},
     {"bos_ileti", "a@b.c", "", "", "  ", " \n\n\t", "Konu ya da ileti metni yaz."},
     // Sent as typed: names and separators stay, only the ends are trimmed.
     {"yazildigi_gibi", "  Ali <a@b.c>; d@e.f ", ", ;", "", " Selam ", "", nullptr, "Ali <a@b.c>; d@e.f", ", ;",

@@ -69,10 +69,22 @@ Acilis acilis_yap(std::promise<KayitliAcilis> kayitli) {
   iz("store read");
   kayitli.set_value(std::move(k));
   try {
-    a.ben = a.api->ben();
-    iz("account checked");
+    // The refresh first: "/me" and the listing both need its access token.
+    // Then both at once, not one after the other: on a slow network the
+    // start waits for two answers instead of three. Each on a thread that
+    // refreshed nothing: had both found no access token, each would have
+    // refreshed in turn.
+    a.api->yenile();
+    iz("refreshed first");
     // Fills the answer the mailbox page's first load takes.
-    a.api->mesajlari_onden_iste("INBOX")();
+    auto liste = std::async(std::launch::async, a.api->mesajlari_onden_iste("INBOX"));
+    try {
+      a.ben = a.api->ben();
+      iz("account checked");
+    } catch (...) {
+      a.hata = std::current_exception();
+    }
+    liste.wait();
   } catch (...) {
     a.hata = std::current_exception();
   }

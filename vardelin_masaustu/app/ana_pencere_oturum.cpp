@@ -14,11 +14,13 @@
 #include "vardelin_masaustu/giris/giris_sayfasi.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/bildirim.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 #include "vardelin_masaustu/posta/taslak.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 #include "vardelin_masaustu/store/taslak.hpp"
+#include "vardelin_masaustu/widgets/boyandiktan_sonra.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
 #include "vardelin_masaustu/widgets/yikici_soru.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
@@ -155,12 +157,21 @@ void kayitli_acilis(AnaPencere* w, const KayitliAcilis& k, std::shared_future<Ac
   }
   PostaSayfasi* s = kayittan_goster(w, k.api, k.kutu);
   gobj::ZayifRef<PostaSayfasi> sayfa(s);
+  // The stored mailbox reaches the screen first, whatever the service does:
+  // an answer already in would otherwise be laid over it before its first
+  // frame, which then drew the list twice. The answer follows that frame.
+  widgets::boyandiktan_sonra(GTK_WIDGET(s), {});
+  auto sonra = [sayfa](std::function<void()> fn) {
+    if (auto p = sayfa.al()) widgets::boyandiktan_sonra(GTK_WIDGET(p.get()), std::move(fn));
+  };
   api::run_async([sonuc] { return sonuc.get(); },
-                 [sayfa](Acilis a) {
-                   if (a.ben) return posta::surduruldu(sayfa, std::move(*a.ben), true);
-                   posta::surdurulemedi(sayfa, api::Hata::yakala(a.hata));
+                 [sayfa, sonra](Acilis a) {
+                   sonra([sayfa, a = std::move(a)]() mutable {
+                     if (a.ben) return posta::surduruldu(sayfa, std::move(*a.ben), true);
+                     posta::surdurulemedi(sayfa, api::Hata::yakala(a.hata));
+                   });
                  },
-                 [sayfa](const api::Hata& h) { posta::surdurulemedi(sayfa, h); });
+                 [sayfa, sonra](const api::Hata& h) { sonra([sayfa, h] { posta::surdurulemedi(sayfa, h); }); });
 }
 
 // A start in the window (none begun ahead): the token read now, as the
@@ -239,6 +250,10 @@ void surdurme_reddedildi(AnaPencere* w) {
 void giris_goster(AnaPencere* w, std::string_view hata) {
   w->d->api.reset();
   w->d->depo.reset();
+  // The session is over (sign-out, refused, ended): its new-mail
+  // notification no longer stands for anything a click could open.
+  if (GtkApplication* uyg = gtk_window_get_application(GTK_WINDOW(w)))
+    posta::yeni_posta_bildirimini_cek(G_APPLICATION(uyg));
   // The unread count of the session that ended no longer applies.
   gtk_window_set_title(GTK_WINDOW(w), std::string(APP_NAME).c_str());
   sayfa_koy(w, GTK_WIDGET(giris::giris_sayfasi_yeni(w, hata)));

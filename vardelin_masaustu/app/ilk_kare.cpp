@@ -6,11 +6,34 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "vardelin_masaustu/gobj.hpp"
 
 namespace vardelin::app {
+namespace {
+
+// The files of this process's mappings that are shared libraries, each once,
+// in the order first mapped.
+std::vector<std::string> kutuphaneler() {
+  std::vector<std::string> v;
+  std::set<std::string> gorulen;
+  std::ifstream haritalar("/proc/self/maps");
+  for (std::string satir; std::getline(haritalar, satir);) {
+    const auto yol = satir.find('/');
+    if (yol == std::string::npos) continue;
+    const std::string dosya = satir.substr(yol);
+    const auto ad = dosya.rfind('/');
+    if (dosya.find(".so", ad) == std::string::npos) continue;
+    if (gorulen.insert(dosya).second) v.push_back(dosya);
+  }
+  return v;
+}
+
+}  // namespace
 
 void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir) {
   const char* ortam = std::getenv("VARDELIN_ILK_KARE");
@@ -29,10 +52,13 @@ void ilk_kare_olcumu(GtkWindow* w, std::function<bool()> hazir) {
           gobj::baglan(saat, "after-paint", [h](GdkFrameClock*) {
             iz("frame");
             if (h && !h()) return;
+            const gint64 an = g_get_monotonic_time();
             long sayfa = 0, yerlesik = 0;
             std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
-            std::printf("ilk-kare %lld %ld\n", static_cast<long long>(g_get_monotonic_time()),
-                        yerlesik * (sysconf(_SC_PAGESIZE) / 1024));
+            // The shared libraries mapped by now, read after the time and
+            // the memory so that reading them costs neither.
+            for (const std::string& k : kutuphaneler()) std::printf("kutuphane %s\n", k.c_str());
+            std::printf("ilk-kare %lld %ld\n", static_cast<long long>(an), yerlesik * (sysconf(_SC_PAGESIZE) / 1024));
             std::fflush(stdout);
             _exit(0);
           });

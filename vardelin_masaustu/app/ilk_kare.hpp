@@ -1,6 +1,7 @@
 // A measuring hook for the start-up benchmarks: with VARDELIN_ILK_KARE set,
 // the first frame the window draws prints the time and resident memory and
-// ends the program. With VARDELIN_ILK_KARE=liste that frame is the first one
+// ends the program; before that line it prints one "kutuphane <path>" line
+// for each shared library then mapped. With VARDELIN_ILK_KARE=liste that frame is the first one
 // drawn once `hazir` holds (the client passes "the inbox list is on screen").
 // Without the variable it does nothing.
 #pragma once

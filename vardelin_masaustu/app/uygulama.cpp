@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/acilis.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/app/bellek.hpp"
@@ -13,26 +14,33 @@
 #include "vardelin_masaustu/app/kisayollar.hpp"
 #include "vardelin_masaustu/app/pencere_olcusu.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/mailto.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/bildirim.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 
 namespace vardelin::app {
 namespace {
 
 // The new-mail notification's click: the window comes up (made again when
-// it was closed) and the message opens in the inbox once a mailbox shows.
+// it was closed) and the message opens in the inbox once a mailbox shows,
+// when that mailbox is of the account the notification was about.
 void ileti_ac_eylemi(GtkApplication* app) {
-  GSimpleAction* e = g_simple_action_new("ileti-ac", G_VARIANT_TYPE_STRING);
-  gobj::baglan(e, "activate", [app](GSimpleAction*, GVariant* hedef) {
-    const std::string anahtar = g_variant_get_string(hedef, nullptr);
+  GSimpleAction* e = g_simple_action_new("ileti-ac", G_VARIANT_TYPE("(ss)"));
+  gobj::baglan(e, "activate", [app](GSimpleAction*, GVariant* deger) {
+    auto hedef = posta::ileti_hedefi_oku(deger);
     g_application_activate(G_APPLICATION(app));
     GtkWindow* w = gtk_application_get_active_window(app);
-    if (!w || !VARDELIN_IS_ANA_PENCERE(w)) return;
-    posta::posta_gelince(VARDELIN_ANA_PENCERE(w), "ileti",
-                         [anahtar](PostaSayfasi* s) { posta::gelen_iletisini_ac(s, anahtar); });
+    if (!hedef || !w || !VARDELIN_IS_ANA_PENCERE(w)) return;
+    posta::posta_gelince(VARDELIN_ANA_PENCERE(w), "ileti", [h = std::move(*hedef)](PostaSayfasi* s) {
+      GtkRoot* kok = gtk_widget_get_root(GTK_WIDGET(s));
+      if (!kok || !VARDELIN_IS_ANA_PENCERE(kok)) return;
+      if (depo::hesap_anahtari(api::yazi(ben(VARDELIN_ANA_PENCERE(kok)), "email")) != h.hesap) return;
+      posta::gelen_iletisini_ac(s, h.kimlik);
+    });
   });
   g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(e));
   g_object_unref(e);

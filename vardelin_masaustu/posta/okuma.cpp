@@ -80,12 +80,12 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
   // newsletter of megabytes that takes longer than several frames.
   struct Gelen {
     Json tam;
-    std::string isaret;
+    metin::GovdeBelgesi belge;
   };
   api::run_async(
-      [a, klasor, kimlik, gosteriliyor, ozet_kopya = *d.acik->kayit] {
+      [a, klasor, kimlik, gosteriliyor, ozet_kopya = *d.acik->kayit, ayar = govde_ayari()] {
         Gelen g{a->mesaj(klasor, kimlik), {}};
-        if (!gosteriliyor) g.isaret = govde_isareti(_birlestir(ozet_kopya, g.tam));
+        if (!gosteriliyor) g.belge = govde_belgesi(_birlestir(ozet_kopya, g.tam), ayar);
         return g;
       },
       [zayif, klasor, anahtar, okundu, gosteriliyor](Gelen g) {
@@ -102,7 +102,8 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
         pd.acik = Acik{klasor, birlesik};
         app::ileti_sakla(app::depo(pd.win), klasor, *birlesik);
         // A body does not change: the one shown from the store stays.
-        if (!gosteriliyor) adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor, g.isaret));
+        if (!gosteriliyor)
+          adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor, std::move(g.belge)));
         yan_bilgi(p.get());
       },
       [zayif, anahtar, okundu, gosteriliyor](const api::Hata& h) {

@@ -17,6 +17,7 @@
 #include "vardelin_masaustu/app/kayitli_kutu.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/json.hpp"
+#include "vardelin_masaustu/metin/govde_belgesi.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
@@ -154,9 +155,9 @@ Json _birlestir(const Json& ozet, const Json& tam);
 // Opens the message after (`yon` 1) or before (-1) the open one in the list
 // and selects its row; nothing at either end.
 void _komsu_ac(PostaSayfasi* s, int yon);
-// `isaret` is the body's markup (govde_isareti of the message), made off the
-// main loop.
-GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor, const std::string& isaret);
+// `belge` is the body's document (govde_belgesi of the message), made off
+// the main loop.
+GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor, metin::GovdeBelgesi belge);
 void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
                 const std::string& ad);
 // The actions on the selection of several, or else on the open message:

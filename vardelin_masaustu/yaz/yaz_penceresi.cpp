@@ -266,18 +266,26 @@ void gonder_(YazPenceresi* p) {
   std::string cc = metin::kirp(yazi(d.cc));
   std::string bcc = metin::kirp(yazi(d.bcc));
 
-  const auto kime_denetimi = metin::adresler_gecerli(kime);
-  if (kime_denetimi.parcalar.empty() || !kime_denetimi.gecerli) {
-    _hata(p, "“Kime” alanındaki e-posta adreslerini kontrol et.");
-    return;
-  }
-  if (!metin::adresler_gecerli(cc).gecerli) {
-    _hata(p, "“Bilgi” alanındaki e-posta adreslerini kontrol et.");
-    return;
-  }
-  if (!metin::adresler_gecerli(bcc).gecerli) {
-    _hata(p, "“Gizli bilgi” alanındaki e-posta adreslerini kontrol et.");
-    return;
+  const struct {
+    const std::string& deger;
+    const char* ad;
+    bool gerekli;
+  } alanlar[] = {{kime, "Kime", true}, {cc, "Bilgi", false}, {bcc, "Gizli bilgi", false}};
+  for (const auto& a : alanlar) {
+    const auto denetim = metin::adresler_gecerli(a.deger);
+    const std::string ad = std::string("“") + a.ad + "”";
+    if (denetim.gorunmez) {
+      // The field reads otherwise than it would be sent: said as such, as
+      // the user sees nothing wrong in it.
+      _hata(
+          p,
+          ad + " alanındaki bir adreste görünmeyen ya da yazı yönünü değiştiren bir karakter var; adresi yeniden yaz.");
+      return;
+    }
+    if (!denetim.gecerli || (a.gerekli && denetim.parcalar.empty())) {
+      _hata(p, ad + " alanındaki e-posta adreslerini kontrol et.");
+      return;
+    }
   }
   if (konu.empty() && metin::kirp_gorunum(govde).empty()) {
     _hata(p, "Konu ya da ileti metni yaz.");

@@ -1,224 +1,105 @@
+// The spelling of the compose dialog lives in a module of its own (see
+// yazim_modulu.cpp): libspelling brings GtkSourceView, enchant, the ICU data
+// and libxmlb, tens of libraries that no frame of the mailbox uses. Linked
+// into the program they were all mapped before its first frame; loaded here
+// they are mapped when the first compose dialog asks for its text view.
 #include "vardelin_masaustu/yaz/yazim.hpp"
 
-#ifdef VARDELIN_YAZIM
-#include <libspelling.h>
-#endif
+#include <gmodule.h>
 
-#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
-#include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/paket_ayarlari.hpp"
+#include "vardelin_masaustu/yaz/yazim_modulu.hpp"
 
 namespace vardelin::yaz {
-
-#ifdef VARDELIN_YAZIM
 namespace {
 
-constexpr const char* ANAHTAR = "vardelin-yazim";
+#ifdef VARDELIN_YAZIM
+// Where the module may be: where the install put it beside the program
+// (its library folder, relative to the program's own folder), and in a
+// program run from its build tree, the build tree's folder. Nowhere else,
+// and never a path from the environment: what is loaded here runs as the
+// program.
+std::vector<std::string> modul_yollari() {
+  std::vector<std::string> v;
+  gchar* program = g_file_read_link("/proc/self/exe", nullptr);
+  if (!program) return v;
+  gchar* dizin = g_path_get_dirname(program);
+  gchar* kurulu = g_build_filename(dizin, "..", VARDELIN_MODUL_KURULU, YAZIM_MODULU, nullptr);
+  v.emplace_back(kurulu);
+  const std::string derleme = VARDELIN_DERLEME_DIZINI "/";
+  if (std::strncmp(program, derleme.c_str(), derleme.size()) == 0)
+    v.emplace_back(VARDELIN_MODUL_DERLEME "/" + std::string(YAZIM_MODULU));
+  g_free(kurulu);
+  g_free(dizin);
+  g_free(program);
+  return v;
+}
 
-// The checking of one text view, living as long as the view.
-struct Yazim {
-  GtkTextBuffer* tampon = nullptr;  // held by `tampon_ref` until the view goes
-  gobj::Ref<GtkTextBuffer> tampon_ref;
-  gobj::Ref<SpellingTextBufferAdapter> uyarlayici;
-  GtkTextTag* alinti = nullptr;
-  // Lines changed since the quoted lines were last marked, and the idle
-  // that marks them before the next frame.
-  int ilk_satir = -1;
-  int son_satir = -1;
-  guint bekleyen = 0;
-};
-
-Yazim* yazim(GtkTextView* g) { return static_cast<Yazim*>(g_object_get_data(G_OBJECT(g), ANAHTAR)); }
-
-bool alinti_mi(const GtkTextIter& satir_basi) { return gtk_text_iter_get_char(&satir_basi) == '>'; }
-
-// Marks the lines ilk..son (clamped to the buffer) quoted or not. A line
-// that becomes quoted loses its misspelling marks; one that stops being
-// quoted has the text checked again.
-void satirlari_isaretle(Yazim& y, int ilk, int son) {
-  const int satir_sayisi = gtk_text_buffer_get_line_count(y.tampon);
-  son = std::min(son, satir_sayisi - 1);
-  bool yeniden = false;
-  GtkTextTag* yanlis = y.uyarlayici ? spelling_text_buffer_adapter_get_tag(y.uyarlayici.get()) : nullptr;
-  for (int n = std::max(ilk, 0); n <= son; ++n) {
-    GtkTextIter bas, sonu;
-    gtk_text_buffer_get_iter_at_line(y.tampon, &bas, n);
-    sonu = bas;
-    if (!gtk_text_iter_ends_line(&sonu)) gtk_text_iter_forward_to_line_end(&sonu);
-    const bool isaretli = gtk_text_iter_has_tag(&bas, y.alinti);
-    if (alinti_mi(bas)) {
-      gtk_text_buffer_apply_tag(y.tampon, y.alinti, &bas, &sonu);
-      if (yanlis) gtk_text_buffer_remove_tag(y.tampon, yanlis, &bas, &sonu);
-    } else if (isaretli) {
-      gtk_text_buffer_remove_tag(y.tampon, y.alinti, &bas, &sonu);
-      yeniden = true;
+const YazimIslevleri* yukle() {
+  if (!g_module_supported()) return nullptr;
+  for (const std::string& yol : modul_yollari()) {
+    if (!g_file_test(yol.c_str(), G_FILE_TEST_IS_REGULAR)) continue;
+    GModule* m = g_module_open(yol.c_str(), static_cast<GModuleFlags>(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
+    if (!m) {
+      g_warning("Vardelin: yazım denetimi yüklenemedi: %s", g_module_error());
+      continue;
     }
+    gpointer sembol = nullptr;
+    const YazimIslevleri* y = nullptr;
+    if (g_module_symbol(m, YAZIM_SEMBOLU, &sembol) && sembol)
+      y = reinterpret_cast<const YazimIslevleri* (*)()>(sembol)();
+    if (y && y->boyut == sizeof(YazimIslevleri) && std::strcmp(y->surum, VARDELIN_SURUM) == 0) {
+      // Its types and its checker live as long as the program.
+      g_module_make_resident(m);
+      return y;
+    }
+    g_warning("Vardelin: %s bu sürümün yazım denetimi değil", yol.c_str());
+    g_module_close(m);
   }
-  if (yeniden && y.uyarlayici) spelling_text_buffer_adapter_invalidate_all(y.uyarlayici.get());
+  g_warning("Vardelin: yazım denetimi bulunamadı; ileti denetlenmeden yazılır");
+  return nullptr;
 }
+#endif
 
-gboolean bekleyenleri_isaretle(gpointer veri) noexcept {
-  auto* y = static_cast<Yazim*>(veri);
-  y->bekleyen = 0;
-  try {
-    const int ilk = y->ilk_satir, son = y->son_satir;
-    y->ilk_satir = y->son_satir = -1;
-    if (ilk >= 0) satirlari_isaretle(*y, ilk, son);
-  } catch (...) {
-    gobj::kacan_hata();
-  }
-  return G_SOURCE_REMOVE;
-}
-
-void degisti(Yazim& y, int ilk, int son) {
-  y.ilk_satir = y.ilk_satir < 0 ? ilk : std::min(y.ilk_satir, ilk);
-  y.son_satir = std::max(y.son_satir, son);
-  if (!y.bekleyen) y.bekleyen = g_idle_add_full(G_PRIORITY_HIGH_IDLE, bekleyenleri_isaretle, &y, nullptr);
-}
-
-void sil(gpointer veri) noexcept {
-  auto* y = static_cast<Yazim*>(veri);
-  if (y->bekleyen) g_source_remove(y->bekleyen);
-  delete y;
-}
-
-// The checker every dialog shares, for the default language or the
-// provider's own default where the system has no Turkish dictionary: its
-// dictionary is loaded once, and a language the user picks holds for the
-// next message too.
-SpellingChecker* denetleyici() {
-  static SpellingChecker* const ortak = [] {
-    SpellingProvider* saglayici = spelling_provider_get_default();
-    const char* dil = spelling_provider_supports_language(saglayici, YAZIM_DILI)
-                          ? YAZIM_DILI
-                          : spelling_provider_get_default_code(saglayici);
-    return spelling_checker_new(saglayici, dil);
-  }();
-  return ortak;
+// Loaded once, by the first dialog; null without the module (the text is
+// then a plain view that checks nothing).
+const YazimIslevleri* islevler() {
+#ifdef VARDELIN_YAZIM
+  static const YazimIslevleri* const y = yukle();
+  return y;
+#else
+  return nullptr;
+#endif
 }
 
 }  // namespace
 
 GtkTextView* yazim_gorunumu_yeni() {
-  static const bool hazir = (spelling_init(), true);
-  (void)hazir;
-  GtkSourceBuffer* tampon = gtk_source_buffer_new(nullptr);
-  // The view looks like any text view: no colour scheme, no bracket marks.
-  gtk_source_buffer_set_style_scheme(tampon, nullptr);
-  gtk_source_buffer_set_highlight_matching_brackets(tampon, FALSE);
-  gtk_source_buffer_set_highlight_syntax(tampon, FALSE);
-  GtkWidget* g = gtk_source_view_new_with_buffer(tampon);
-  g_object_unref(tampon);
-  return GTK_TEXT_VIEW(g);
+  const YazimIslevleri* y = islevler();
+  return y ? y->gorunum_yeni() : GTK_TEXT_VIEW(gtk_text_view_new());
 }
 
 void yazim_bagla(GtkTextView* g) {
-  auto* y = new Yazim;
-  g_object_set_data_full(G_OBJECT(g), ANAHTAR, y, sil);
-  y->tampon = gtk_text_view_get_buffer(g);
-  y->tampon_ref = gobj::Ref<GtkTextBuffer>::paylas(y->tampon);
-  // The adapter's checking runs in idle steps over its buffer: it goes
-  // first, with the view, while the buffer is still there.
-  gobj::baglan(g, "destroy", [y](GtkWidget* w) {
-    if (y->bekleyen) g_source_remove(y->bekleyen);
-    y->bekleyen = 0;
-    // The view's menu and actions hold it too, and its own parts hold one
-    // another: it is disposed here, which ends its work and lets them go.
-    gtk_widget_insert_action_group(w, "spelling", nullptr);
-    gtk_text_view_set_extra_menu(GTK_TEXT_VIEW(w), nullptr);
-    if (y->uyarlayici) g_object_run_dispose(G_OBJECT(y->uyarlayici.get()));
-    y->uyarlayici = {};
-    y->tampon_ref = {};
-  });
-  y->alinti = gtk_text_buffer_create_tag(y->tampon, nullptr, nullptr);
-  satirlari_isaretle(*y, 0, gtk_text_buffer_get_line_count(y->tampon) - 1);
-
-  y->uyarlayici = gobj::Ref<SpellingTextBufferAdapter>::al(
-      spelling_text_buffer_adapter_new(GTK_SOURCE_BUFFER(y->tampon), denetleyici()));
-  spelling_text_buffer_adapter_set_enabled(y->uyarlayici.get(), TRUE);
-  // A misspelling mark never lands on a quoted line. (The marks are applied
-  // by the adapter as it goes through the text; stopping the tag's
-  // application keeps them off the lines this file marks as quoted.)
-  gobj::baglan(
-      y->tampon, "apply-tag",
-      [y](GtkTextBuffer* b, GtkTextTag* t, GtkTextIter* bas, GtkTextIter*) {
-        if (!y->uyarlayici || t != spelling_text_buffer_adapter_get_tag(y->uyarlayici.get())) return;
-        GtkTextIter satir = *bas;
-        gtk_text_iter_set_line_offset(&satir, 0);
-        if (alinti_mi(satir)) g_signal_stop_emission_by_name(b, "apply-tag");
-      },
-      g);
-  gtk_text_view_set_extra_menu(g, spelling_text_buffer_adapter_get_menu_model(y->uyarlayici.get()));
-  gtk_widget_insert_action_group(GTK_WIDGET(g), "spelling", G_ACTION_GROUP(y->uyarlayici.get()));
-
-  // The lines an edit touches are marked again once it is in.
-  gobj::baglan(
-      y->tampon, "insert-text",
-      [y](GtkTextBuffer*, GtkTextIter* yer, const char*, int) {
-        // After the default handler `yer` stands at the end of the insertion.
-        GtkTextIter bas = *yer;
-        gtk_text_iter_set_line_offset(&bas, 0);
-        degisti(*y, gtk_text_iter_get_line(&bas), gtk_text_iter_get_line(yer));
-      },
-      g, true);
-  gobj::baglan(
-      y->tampon, "delete-range",
-      [y](GtkTextBuffer*, GtkTextIter* bas, GtkTextIter*) {
-        const int n = gtk_text_iter_get_line(bas);
-        degisti(*y, n, n);
-      },
-      g, true);
-
-  // A right click puts the cursor on the word clicked (the menu's
-  // suggestions are for the word at the cursor), and the suggestions are
-  // read then rather than after the adapter's pause; so is the keyboard's menu.
-  GtkGesture* tik = gtk_gesture_click_new();
-  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(tik), GDK_BUTTON_SECONDARY);
-  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(tik), GTK_PHASE_CAPTURE);
-  gobj::baglan(tik, "pressed", [g, y](GtkGestureClick*, int, double x, double yy) {
-    int bx = 0, by = 0;
-    gtk_text_view_window_to_buffer_coords(g, GTK_TEXT_WINDOW_WIDGET, static_cast<int>(x), static_cast<int>(yy), &bx,
-                                          &by);
-    GtkTextIter yer, s1, s2;
-    gtk_text_view_get_iter_at_location(g, &yer, bx, by);
-    if (!gtk_text_buffer_get_selection_bounds(y->tampon, &s1, &s2) || !gtk_text_iter_in_range(&yer, &s1, &s2))
-      gtk_text_buffer_place_cursor(y->tampon, &yer);
-    if (y->uyarlayici) spelling_text_buffer_adapter_update_corrections(y->uyarlayici.get());
-  });
-  gtk_widget_add_controller(GTK_WIDGET(g), GTK_EVENT_CONTROLLER(tik));
-  GtkEventController* tuslar = gtk_event_controller_key_new();
-  gtk_event_controller_set_propagation_phase(tuslar, GTK_PHASE_CAPTURE);
-  gobj::baglan(tuslar, "key-pressed", [y](GtkEventControllerKey*, guint tus, guint, GdkModifierType kip) {
-    if (y->uyarlayici && (tus == GDK_KEY_Menu || (tus == GDK_KEY_F10 && (kip & GDK_SHIFT_MASK))))
-      spelling_text_buffer_adapter_update_corrections(y->uyarlayici.get());
-    return FALSE;
-  });
-  gtk_widget_add_controller(GTK_WIDGET(g), tuslar);
+  if (const YazimIslevleri* y = islevler()) y->bagla(g);
 }
 
 GtkTextTag* yazim_etiketi(GtkTextView* g) {
-  Yazim* y = yazim(g);
-  return y && y->uyarlayici ? spelling_text_buffer_adapter_get_tag(y->uyarlayici.get()) : nullptr;
+  const YazimIslevleri* y = islevler();
+  return y ? y->yazim_etiketi(g) : nullptr;
 }
 
 GMenuModel* yazim_menusu(GtkTextView* g) {
-  Yazim* y = yazim(g);
-  return y && y->uyarlayici ? spelling_text_buffer_adapter_get_menu_model(y->uyarlayici.get()) : nullptr;
+  const YazimIslevleri* y = islevler();
+  return y ? y->yazim_menusu(g) : nullptr;
 }
 
 GtkTextTag* alinti_etiketi(GtkTextView* g) {
-  Yazim* y = yazim(g);
-  return y ? y->alinti : nullptr;
+  const YazimIslevleri* y = islevler();
+  return y ? y->alinti_etiketi(g) : nullptr;
 }
-
-#else
-
-GtkTextView* yazim_gorunumu_yeni() { return GTK_TEXT_VIEW(gtk_text_view_new()); }
-void yazim_bagla(GtkTextView*) {}
-GtkTextTag* yazim_etiketi(GtkTextView*) { return nullptr; }
-GMenuModel* yazim_menusu(GtkTextView*) { return nullptr; }
-GtkTextTag* alinti_etiketi(GtkTextView*) { return nullptr; }
-
-#endif
 
 }  // namespace vardelin::yaz
