@@ -145,15 +145,15 @@ std::optional<Ek> ek_oku(const Json& ej) {
 
 void Kutu::yukle(const std::string& dosya) {
   std::ifstream in(dosya, std::ios::binary);
-  if (!in) throw std::runtime_error("demo verisi okunamadi: " + dosya);
+  if (!in) throw std::runtime_error("posta kutusu dosyası okunamadı: " + dosya);
   Json veri;
   try {
     veri = Json::parse(in);
   } catch (const std::exception& e) {
-    throw std::runtime_error("demo verisi bozuk: " + dosya + ": " + e.what());
+    throw std::runtime_error("posta kutusu dosyası bozuk: " + dosya + ": " + e.what());
   }
   auto bozuk = [&](const std::string& neden) {
-    return std::runtime_error("demo verisi bozuk: " + dosya + ": " + neden);
+    return std::runtime_error("posta kutusu dosyası bozuk: " + dosya + ": " + neden);
   };
   if (!veri.is_object() || !veri.contains("hesaplar") || !veri["hesaplar"].is_array())
     throw bozuk("\"hesaplar\" dizisi yok");

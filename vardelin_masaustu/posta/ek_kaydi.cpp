@@ -26,11 +26,7 @@ std::string dosya_adi(GFile* f) {
 void cubugu_kaldir(const gobj::ZayifRef<PostaSayfasi>& sayfa, const gobj::ZayifRef<AktarimCubugu>& cubuk) {
   auto ps = canli(sayfa);
   auto c = cubuk.al();
-  if (!ps || !c) return;
-  GtkBox* kutu = durum(ps.get()).kayit_cubuklari;
-  if (gtk_widget_get_parent(GTK_WIDGET(c.get())) != GTK_WIDGET(kutu)) return;
-  gtk_box_remove(kutu, GTK_WIDGET(c.get()));
-  if (!gtk_widget_get_first_child(GTK_WIDGET(kutu))) gtk_widget_set_visible(GTK_WIDGET(kutu), FALSE);
+  if (ps && c) kayit_cubugu_kaldir(ps.get(), GTK_WIDGET(c.get()));
 }
 
 // The toast of a finished save, with "Aç": the file opens in its default
@@ -52,13 +48,6 @@ void kaydedildi(AnaPencere* win, const std::string& ad, GFile* dosya) {
 
 }  // namespace
 
-GtkWidget* _kayit_kutusu(PostaSayfasi* s) {
-  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_widget_set_visible(kutu, FALSE);
-  durum(s).kayit_cubuklari = GTK_BOX(kutu);
-  return kutu;
-}
-
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya) {
   PostaDurum& d = durum(s);
   auto a = d.api;
@@ -71,8 +60,7 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
     takip->durdur();
     gtk_widget_set_sensitive(GTK_WIDGET(b), FALSE);
   });
-  gtk_box_append(d.kayit_cubuklari, GTK_WIDGET(yeni));
-  gtk_widget_set_visible(GTK_WIDGET(d.kayit_cubuklari), TRUE);
+  kayit_cubugu_ekle(s, GTK_WIDGET(yeni));
   gobj::ZayifRef<AktarimCubugu> cubuk(yeni);
   gobj::ZayifRef<PostaSayfasi> sayfa(s);
 
