@@ -120,12 +120,9 @@ GtkWidget* _mektup_basi(const Json& m, GtkWidget* yan) {
   return ust;
 }
 
-GtkWidget* _mektup_ekleri(PostaSayfasi* s, const Json& m, const std::string& klasor) {
+GtkWidget* _mektup_ekleri(PostaSayfasi* s, const Json& m, const std::string& klasor, IletiResimleri* resimler) {
   GtkWidget* alt = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
   gtk_widget_set_margin_bottom(alt, 36);
-  // The message's pictures live as long as its body, which shows them.
-  IletiResimleri* resimler = ileti_resimleri_bagla(GTK_WIDGET(govde), durum(s).api, klasor, m);
-  yerinde_resimler_bagla(govde, resimler);
   if (GtkWidget* kucukler = kucuk_resimler_yeni(s, resimler, klasor)) {
     gtk_widget_set_margin_top(alt, ARALIK);
     gtk_box_append(GTK_BOX(alt), kucukler);
@@ -154,7 +151,10 @@ GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, me
   MektupGovdesi* govde = mektup_govdesi_belgeden(std::move(belge));
   GtkWidget* ust = _mektup_basi(m, ozgun_dugmeleri(s, m));
   gtk_box_append(GTK_BOX(ust), mektup_govdesi_resim_notu(govde));
-  GtkWidget* metin_gorunumu = govde_kaydirmasi(ust, govde, _mektup_ekleri(s, m, klasor));
+  // The message's pictures live as long as its body, which shows them.
+  IletiResimleri* resimler = ileti_resimleri_bagla(GTK_WIDGET(govde), durum(s).api, klasor, m);
+  yerinde_resimler_bagla(govde, resimler);
+  GtkWidget* metin_gorunumu = govde_kaydirmasi(ust, govde, _mektup_ekleri(s, m, klasor, resimler));
   // An HTML message can also be shown as its sender laid it out.
   return ozgun_sar(s, m, klasor, metin_gorunumu);
 }

@@ -84,9 +84,12 @@ void goster(PostaSayfasi* s, bool ozgun);
 // them, above the web view, which scrolls by itself.
 GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  // The thumbnails and the page's cid: pictures share one cache, which
+  // lives with this page.
+  IletiResimleri* resimler = ozgun_resimleri(kutu, s, o.mesaj, o.klasor);
   GtkWidget* ust = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_append(GTK_BOX(ust), _mektup_basi(o.mesaj, ozgun_dugmeleri(s, o.mesaj)));
-  GtkWidget* ekler = _mektup_ekleri(s, o.mesaj, o.klasor);
+  GtkWidget* ekler = _mektup_ekleri(s, o.mesaj, o.klasor, resimler);
   gtk_widget_set_margin_bottom(ekler, 0);
   gtk_box_append(GTK_BOX(ust), ekler);
   gtk_widget_set_margin_start(ust, 24);
@@ -99,14 +102,12 @@ GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   GtkWidget* yigin = GTK_WIDGET(o.yigin);
   gobj::ZayifRef<GtkWidget> zayif_yigin(yigin);
-  // The cid: pictures share the thumbnails' cache; it lives with `ekler`.
-  ozgun_resimleri(ekler, s, o.mesaj, o.klasor);
-  gobj::ZayifRef<GtkWidget> zayif_ekler(ekler);
+  gobj::ZayifRef<GtkWidget> zayif_kutu(kutu);
   WebKitWebView* v = muhurlu_gorunum_yeni(
       api::yazi(o.mesaj, "body_html"),
-      [zayif_ekler](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
-        auto e = zayif_ekler.al();
-        mesaj_resmi(e ? ileti_resimleri(e.get()) : nullptr, cid, std::move(ver));
+      [zayif_kutu](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
+        auto k = zayif_kutu.al();
+        mesaj_resmi(k ? ileti_resimleri(k.get()) : nullptr, cid, std::move(ver));
       },
       [](GtkWidget* g, const std::string& yazi, const std::string& hedef) { baglanti_ac(g, yazi, hedef); },
       [zayif, zayif_yigin](bool tamam) {

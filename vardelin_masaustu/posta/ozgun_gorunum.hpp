@@ -20,9 +20,10 @@ namespace vardelin::posta {
 
 // The parts of a message that both views show, as the text view makes them
 // (mektup.cpp): the subject (with `yan` beside it) and the header lines, and
-// the attachments.
+// the attachments, with thumbnails of the pictures from `resimler`.
+class IletiResimleri;
 GtkWidget* _mektup_basi(const Json& m, GtkWidget* yan = nullptr);
-GtkWidget* _mektup_ekleri(PostaSayfasi* s, const Json& m, const std::string& klasor);
+GtkWidget* _mektup_ekleri(PostaSayfasi* s, const Json& m, const std::string& klasor, IletiResimleri* resimler);
 
 // The message's own buttons, beside its subject in either view: the
 // toggle (for HTML mail) and the menu with "Yazdır" and the sender's
@@ -45,10 +46,8 @@ std::string gosterilen_klasor(PostaSayfasi* s);
 bool ozgun_gosteriliyor(PostaSayfasi* s);
 WebKitWebView* ozgun_web_gorunumu(PostaSayfasi* s);
 
-// The pictures of `m` for a sealed view that `sayfa` holds: those the text
-// view's attachments (_mektup_ekleri's widget) already fetch, else a cache
-// made with `sayfa` and freed with it (ozgun_resim.cpp).
-class IletiResimleri;
+// The pictures of `m` for a sealed view that `sayfa` holds: a cache made
+// with `sayfa` and freed with it (ozgun_resim.cpp).
 IletiResimleri* ozgun_resimleri(GtkWidget* sayfa, PostaSayfasi* s, const Json& m, const std::string& klasor);
 // The picture that the cid: URL `cid` (without "cid:") names, by the text
 // view's rule and within its bounds; nothing for any other.

@@ -35,7 +35,6 @@ const char* mime_turu(api::ResimBicimi b) {
 }  // namespace
 
 IletiResimleri* ozgun_resimleri(GtkWidget* sayfa, PostaSayfasi* s, const Json& m, const std::string& klasor) {
-  if (IletiResimleri* r = ileti_resimleri(sayfa)) return r;
   return ileti_resimleri_bagla(sayfa, durum(s).api, klasor, m);
 }
 
