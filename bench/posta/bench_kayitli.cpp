@@ -107,12 +107,12 @@ int main(int argc, char** argv) {
   const posta::Kayit a = d.mektuplar.at(0), b = d.mektuplar.at(1);
   for (const auto& k : {a, b}) {
     posta::ac(p, k);
-    bekle([&] { return govde_var(GTK_WIDGET(d.okuma)); });
+    bekle([&] { return govde_var(posta::okuma_paneli(p)); });
   }
   dondur(500);
   std::vector<double> ileti;
   for (int i = 0; i < tur; ++i)
-    ileti.push_back(kare([&] { posta::ac(p, i % 2 ? a : b); }, [&] { return govde_var(GTK_WIDGET(d.okuma)); }));
+    ileti.push_back(kare([&] { posta::ac(p, i % 2 ? a : b); }, [&] { return govde_var(posta::okuma_paneli(p)); }));
   std::printf("a message opened before (service answering after 150 ms): body in frame %.0f (goal <= 1)\n",
               orta(ileti));
 

@@ -263,14 +263,14 @@ TEST_F(DepoTesti, IkiHesapBirbiriniGormez) {
   ASSERT_TRUE(a->liste_yaz("INBOX", Json::array({ozet(1, "Ayşe'nin gizli işi")})));
   ASSERT_TRUE(a->ileti_yaz("INBOX", depo::test::ornek_ileti(1, 100)));
   ASSERT_TRUE(a->kayit_yaz("ben", Json{{"email", AYSE}}));
-  a->bekleyen_ekle(Json{{"islem", "sil"}});
+  a->islem_ekle(Json{{"islem", "sil"}});
   a->giden_ekle(Json{{"to", CAN}});
   EXPECT_FALSE(c->liste_oku("INBOX"));
   EXPECT_FALSE(c->ileti_oku("INBOX", 1));
   EXPECT_FALSE(c->kayit_oku("ben"));
   EXPECT_TRUE(c->ara("INBOX", "gizli").empty());
   EXPECT_TRUE(c->kisiler().empty());
-  EXPECT_TRUE(c->bekleyenler().empty());
+  EXPECT_TRUE(c->islemler().empty());
   EXPECT_TRUE(c->gidenler().empty());
   // The same account written in another case is the same store.
   auto a2 = ac("  AYSE@Ornek.com.TR");
@@ -472,22 +472,22 @@ TEST_F(DepoTesti, GonderilenIletininKopyasiIkinciKezSayilmaz) {
 TEST_F(DepoTesti, BekleyenlerVeGidenlerSirayla) {
   {
     auto d = ac();
-    const auto a = d->bekleyen_ekle(Json{{"islem", "sil"}, {"ids", {1}}});
-    const auto b = d->bekleyen_ekle(Json{{"islem", "yildiz"}, {"ids", {"2"}}});
-    const auto c = d->bekleyen_ekle(Json{{"islem", "arsivle"}, {"ids", {3}}});
+    const auto a = d->islem_ekle(Json{{"islem", "sil"}, {"ids", {1}}});
+    const auto b = d->islem_ekle(Json{{"islem", "yildiz"}, {"ids", {"2"}}});
+    const auto c = d->islem_ekle(Json{{"islem", "arsivle"}, {"ids", {3}}});
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
-    d->bekleyen_sil(b);
+    d->islem_sil(b);
     const auto g1 = d->giden_ekle(Json{{"to", CAN}, {"durum", "bekliyor"}});
     const auto g2 = d->giden_ekle(Json{{"to", AYSE}, {"durum", "bekliyor"}});
     d->giden_guncelle(g1, Json{{"to", CAN}, {"durum", "gitmis olabilir"}});
     d->giden_sil(g2);
     // A deleted one's number is not given again.
-    EXPECT_GT(d->bekleyen_ekle(Json{{"islem", "okunmadi"}}), c);
+    EXPECT_GT(d->islem_ekle(Json{{"islem", "okunmadi"}}), c);
     kapat(d);
   }
   auto d = ac();  // they survive reopening
-  auto b = d->bekleyenler();
+  auto b = d->islemler();
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b[0].second, (Json{{"islem", "sil"}, {"ids", {1}}}));
   EXPECT_EQ(b[1].second, (Json{{"islem", "arsivle"}, {"ids", {3}}}));

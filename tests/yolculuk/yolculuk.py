@@ -498,7 +498,7 @@ class Sorun(Yolculuk):
         bekle(lambda: bul(w, "button", "Yenile (F5)") and not durum(bul(w, "button", "Yenile (F5)"),
               pyatspi.STATE_SENSITIVE), neden="the load under way")
         ctrl("f")
-        arama = bekle(lambda: next((d for d in bul_hepsi(w, "entry", "Mektuplarda ara")
+        arama = bekle(lambda: next((d for d in bul_hepsi(w, "entry", "İletilerde ara")
                                      if durum(d, pyatspi.STATE_FOCUSED)), None),
                       neden="the search entry, while the load hangs")
         self.assertFalse(durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE))  # still loading
@@ -519,7 +519,7 @@ class Sorun(Yolculuk):
         self._kopsun(w, "the time-out toast of the search")
         self.assertEqual(len(satirlar(w)), onceki)  # the list from before the search
         tus("Escape")
-        bekle(lambda: not bul(w, "entry", "Mektuplarda ara"), neden="the search closed")
+        bekle(lambda: not bul(w, "entry", "İletilerde ara"), neden="the search closed")
 
         # A send: the dialog answers keys while the send hangs and keeps
         # every field when it fails.
@@ -846,14 +846,14 @@ class Klavye(Yolculuk):
         w = self._ilk_ileti_acik()
 
         ctrl("f")
-        arama = bekle(lambda: bul(w, "entry", "Mektuplarda ara"), neden="the search entry")
+        arama = bekle(lambda: bul(w, "entry", "İletilerde ara"), neden="the search entry")
         bekle(lambda: durum(arama, pyatspi.STATE_FOCUSED), neden="the focus in the search entry")
         yaz(arama, "abc")
         tus("Home")
         tus("Delete")
         bekle(lambda: metin(arama) == "bc", neden="Delete in the search entry")
         tus("Escape")
-        bekle(lambda: not bul(w, "entry", "Mektuplarda ara"), neden="the search closed")
+        bekle(lambda: not bul(w, "entry", "İletilerde ara"), neden="the search closed")
 
         ctrl("e")
         d = bekle(lambda: yaz_penceresi(w), neden="the reply dialog")
@@ -893,7 +893,7 @@ class Klavye(Yolculuk):
             bekle(lambda: okunan(sira), neden=f"{harf} to message {sira + 1}")
 
         ctrl("f")
-        arama = bekle(lambda: bul(w, "entry", "Mektuplarda ara"), neden="the search entry")
+        arama = bekle(lambda: bul(w, "entry", "İletilerde ara"), neden="the search entry")
         bekle(lambda: durum(arama, pyatspi.STATE_FOCUSED), neden="the focus in the search entry")
         for harf in "fb":
             pyatspi.Registry.generateKeyboardEvent(ord(harf), None, pyatspi.KEY_SYM)

@@ -132,7 +132,7 @@ PostaSayfasi* kayittan_goster(AnaPencere* w, std::shared_ptr<api::Api> a, const 
   PostaSayfasi* s = posta::posta_sayfasi_kayittan(w, kutu);
   sayfa_koy(w, GTK_WIDGET(s));
   posta::taslagi_getir(s);
-  posta::bekleyenleri_calistir(s);
+  posta::posta_gelince_calistir(s);
   iz("mailbox from store");
   return s;
 }
@@ -277,7 +277,7 @@ void posta_goster(AnaPencere* w) {
   PostaSayfasi* s = posta::posta_sayfasi_yeni(w);
   sayfa_koy(w, GTK_WIDGET(s));
   posta::taslagi_getir(s);
-  posta::bekleyenleri_calistir(s);
+  posta::posta_gelince_calistir(s);
 }
 
 void oturum_bitti(AnaPencere* w) {

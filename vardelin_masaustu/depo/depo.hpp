@@ -220,11 +220,12 @@ class Depo : public std::enable_shared_from_this<Depo> {
   std::vector<metin::Kisi> kisiler();
   bool gonderildi(const Json& ileti);
 
-  // --- The pending-action queue (actions that wait for the network), in
-  // the order added. Throws DepoHatasi when the action was not stored.
-  std::int64_t bekleyen_ekle(const Json& islem);
-  std::vector<std::pair<std::int64_t, Json>> bekleyenler();
-  void bekleyen_sil(std::int64_t sira);
+  // --- The action queue (actions on messages that have not reached the
+  // service yet), in the order added; its table keeps the name "bekleyenler"
+  // that stored files have. Throws DepoHatasi when the action was not stored.
+  std::int64_t islem_ekle(const Json& islem);
+  std::vector<std::pair<std::int64_t, Json>> islemler();
+  void islem_sil(std::int64_t sira);
 
   // --- The outbox: messages waiting to be sent, each with the members the
   // caller gives (its state among them: the store reads none of them).

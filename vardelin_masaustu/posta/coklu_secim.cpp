@@ -12,7 +12,7 @@
 namespace vardelin::posta {
 namespace {
 
-CokluSecim& cs(PostaSayfasi* s) { return *durum(s).secim; }
+CokluSecim& cs(PostaSayfasi* s) { return *durum(s).coklu_secim; }
 
 Secim::Sira sira(PostaDurum& d) {
   Secim::Sira v;
@@ -46,13 +46,6 @@ Kayit kayit_bul(PostaDurum& d, const std::string& k) {
   return nullptr;
 }
 
-GtkWidget* yazili_dugme(const char* yazi, const char* eylem) {
-  GtkWidget* b = gtk_button_new_with_label(yazi);
-  gtk_widget_add_css_class(b, "pill");
-  gtk_actionable_set_action_name(GTK_ACTIONABLE(b), eylem);
-  return b;
-}
-
 // Whether every selected message is starred: the star action then takes the stars off.
 bool hepsi_yildizli(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
@@ -61,52 +54,12 @@ bool hepsi_yildizli(PostaSayfasi* s) {
   return true;
 }
 
-std::string sayi_yazisi(std::size_t n) { return std::to_string(n) + " ileti seçili"; }
-
-// The reading pane while several messages are selected.
-GtkWidget* coklu_sayfa(PostaSayfasi* s, std::size_t n) {
-  GtkWidget* sayfa = adw_status_page_new();
-  adw_status_page_set_icon_name(ADW_STATUS_PAGE(sayfa), "edit-select-all-symbolic");
-  adw_status_page_set_title(ADW_STATUS_PAGE(sayfa), sayi_yazisi(n).c_str());
-  GtkWidget* dugmeler = gtk_flow_box_new();
-  gtk_flow_box_set_selection_mode(GTK_FLOW_BOX(dugmeler), GTK_SELECTION_NONE);
-  gtk_flow_box_set_max_children_per_line(GTK_FLOW_BOX(dugmeler), 5);
-  gtk_flow_box_set_column_spacing(GTK_FLOW_BOX(dugmeler), 8);
-  gtk_flow_box_set_row_spacing(GTK_FLOW_BOX(dugmeler), 8);
-  gtk_widget_set_halign(dugmeler, GTK_ALIGN_CENTER);
-  const bool yildizli = hepsi_yildizli(s);
-  const struct {
-    const char* yazi;
-    const char* eylem;
-  } DUGMELER[] = {{"Sil", "win.sil"},
-                  {"Arşivle", "win.arsivle"},
-                  {"Okundu", "win.okundu"},
-                  {"Okunmadı", "win.okunmadi"},
-                  {yildizli ? "Yıldızı kaldır" : "Yıldızla", "win.yildiz"}};
-  for (const auto& b : DUGMELER) {
-    GtkWidget* d = yazili_dugme(b.yazi, b.eylem);
-    gtk_flow_box_append(GTK_FLOW_BOX(dugmeler), d);
-    // The flow box's own child would take the focus before the button.
-    gtk_widget_set_focusable(gtk_widget_get_parent(d), FALSE);
-  }
-  adw_status_page_set_child(ADW_STATUS_PAGE(sayfa), dugmeler);
-  return sayfa;
-}
-
-void eylemleri_ayarla(PostaSayfasi* s) {
-  GActionMap* harita = G_ACTION_MAP(durum(s).win);
-  for (const char* ad : {"sil", "arsivle", "okundu", "okunmadi", "yildiz"})
-    if (GAction* e = g_action_map_lookup_action(harita, ad)) g_simple_action_set_enabled(G_SIMPLE_ACTION(e), TRUE);
-  for (const char* ad : {"yanitla", "tumunu-yanitla", "ilet", "sonraki", "onceki"})
-    if (GAction* e = g_action_map_lookup_action(harita, ad)) g_simple_action_set_enabled(G_SIMPLE_ACTION(e), FALSE);
-}
-
 void cubugu_goster(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   CokluSecim& c = cs(s);
   if (!c.alt_acilir) return;
   const bool goster = (c.kip || c.secim.adet() > 1) && adw_navigation_split_view_get_collapsed(d.ic);
-  gtk_label_set_text(c.alt_sayi, sayi_yazisi(c.secim.adet()).c_str());
+  gtk_label_set_text(c.alt_sayi, coklu_secim_yazisi(c.secim.adet()).c_str());
   gtk_revealer_set_reveal_child(c.alt_acilir, goster);
 }
 
@@ -169,6 +122,8 @@ gboolean tus_basildi(PostaSayfasi* s, guint tus, GdkModifierType kip) {
 }
 
 }  // namespace
+
+std::string coklu_secim_yazisi(std::size_t n) { return std::to_string(n) + " ileti seçili"; }
 
 GtkWidget* secim_kipi_dugmesi(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
@@ -321,21 +276,19 @@ void secim_degisti(PostaSayfasi* s) {
   const bool onceki = c.coklu;
   if (secim_etkin(c)) {
     c.coklu = true;
-    d.acik.reset();
-    adw_toolbar_view_set_content(d.okuma, coklu_sayfa(s, n));
-    eylemleri_ayarla(s);
+    okuma_goster(s, OkumaHali::coklu(n, hepsi_yildizli(s)));
   } else if (c.coklu) {
     c.coklu = false;
     Kayit tek = n == 1 ? kayit_bul(d, c.secim.sirali(sira(d)).front()) : nullptr;
     if (tek && !c.kip)
       ac(s, tek);
     else
-      _bos_okuma(s);
+      okuma_goster(s, OkumaHali::bos());
   }
   cubugu_goster(s);
   // What a screen reader says: the count as it changes, and the list's
   // description while several are selected.
-  const std::string yazi = c.coklu ? sayi_yazisi(n) : "";
+  const std::string yazi = c.coklu ? coklu_secim_yazisi(n) : "";
   gtk_accessible_update_property(GTK_ACCESSIBLE(d.liste), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, yazi.c_str(), -1);
 #if GTK_CHECK_VERSION(4, 14, 0)
   if (c.coklu || onceki)

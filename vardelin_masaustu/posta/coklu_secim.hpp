@@ -45,5 +45,7 @@ std::vector<std::string> coklu_secili(PostaSayfasi* s);
 void secim_acildi(PostaSayfasi* s, const std::string& anahtar);
 // Forgets the selection (a folder switch).
 void secimi_birak(PostaSayfasi* s);
+// "3 ileti seçili": the reading pane's title and the bar's count.
+std::string coklu_secim_yazisi(std::size_t n);
 
 }  // namespace vardelin::posta

@@ -234,11 +234,11 @@ void giden_kutusu_kur(PostaSayfasi* s) {
   if (!dp) return;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   dp->is([](depo::Depo& dd) { return dd.gidenler(); },
-         [zayif](std::vector<std::pair<std::int64_t, Json>> kayitlar) {
+         [zayif](std::vector<std::pair<std::int64_t, Json>> satirlar) {
            auto p = canli(zayif);
            if (!p) return;
            GidenKutusu& g = gk(p.get());
-           for (auto& [k, j] : kayitlar) {
+           for (auto& [k, j] : satirlar) {
              auto giden = api::giden_oku(j);
              // A record this program cannot read stays in the store, untouched.
              if (!giden) continue;
@@ -362,7 +362,7 @@ void giden_kutusunu_goster(PostaSayfasi* s) {
   gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
   d.mektuplar.clear();
   gtk_list_box_remove_all(d.liste);
-  _bos_okuma(s);
+  okuma_goster(s, OkumaHali::bos());
   gtk_stack_set_visible_child_name(d.liste_yigin, GIDEN_KUTUSU);
   if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
   // In one column the list is the page to see.

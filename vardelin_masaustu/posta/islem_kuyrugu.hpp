@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "vardelin_masaustu/api/bekleyen.hpp"
+#include "vardelin_masaustu/api/islem_kurallari.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
 
-struct IslemDurumu {
+struct IslemKuyrugu {
   // What one action changed on screen.
   struct Eski {
     Kayit kayit;

@@ -184,7 +184,7 @@ constexpr std::string_view LISTE_ALINAMADI = "Liste alınamadı";
 
 Json _liste_al(api::Api& a, const std::string& klasor, std::int64_t limit) {
   Json liste = a.mesajlar(klasor, limit);
-  // Not a list is a failed listing, never an empty folder (kayitlar says so).
+  // Not a list is a failed listing, never an empty folder (ozet_kayitlari says so).
   if (!liste.is_array()) ozet_kayitlari(liste);
   return liste;
 }

@@ -205,8 +205,8 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   d.win = win;
   d.pencere = gobj::ZayifRef<AnaPencere>(win);
   d.api = app::api(win);
-  d.secim = std::make_shared<CokluSecim>();
-  d.islemler = std::make_shared<IslemDurumu>();
+  d.coklu_secim = std::make_shared<CokluSecim>();
+  d.islem_kuyrugu = std::make_shared<IslemKuyrugu>();
 
   d.dis = ADW_OVERLAY_SPLIT_VIEW(adw_overlay_split_view_new());
   adw_overlay_split_view_set_min_sidebar_width(d.dis, 220);
@@ -221,12 +221,8 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   d.liste_sayfasi = adw_navigation_page_new(_liste_paneli(s), "Gelen kutusu");
   adw_navigation_split_view_set_sidebar(d.ic, d.liste_sayfasi);
 
-  d.okuma = ADW_TOOLBAR_VIEW(adw_toolbar_view_new());
-  adw_toolbar_view_add_top_bar(d.okuma, _okuma_bari(s));
-  adw_toolbar_view_add_top_bar(d.okuma, _kayit_kutusu(s));
-  adw_toolbar_view_add_bottom_bar(d.okuma, _okuma_alt_bari(s));
-  adw_toolbar_view_set_reveal_bottom_bars(d.okuma, FALSE);
-  _bos_okuma(s);
+  d.okuma = okuma_paneli_yeni(s);
+  okuma_goster(s, OkumaHali::bos());
 
   adw_navigation_split_view_set_content(d.ic, adw_navigation_page_new(GTK_WIDGET(d.okuma), "Mektup"));
   adw_overlay_split_view_set_content(d.dis, GTK_WIDGET(d.ic));
@@ -266,9 +262,8 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   AdwBreakpoint* dar = adw_breakpoint_new(adw_breakpoint_condition_parse("max-width: 640sp"));
   adw_breakpoint_add_setter(dar, G_OBJECT(d.dis), "collapsed", &dogru);
   adw_breakpoint_add_setter(dar, G_OBJECT(d.ic), "collapsed", &dogru);
-  adw_breakpoint_add_setter(dar, G_OBJECT(d.okuma), "reveal-bottom-bars", &dogru);
+  okuma_daralinca(s, dar);
   adw_breakpoint_add_setter(dar, baslik_menusu, "always-show-arrow", &yanlis);
-  for (GtkWidget* b : d.okuma_son_dugmeleri) adw_breakpoint_add_setter(dar, G_OBJECT(b), "visible", &yanlis);
   g_value_unset(&yanlis);
   // One column: the window's minimize and maximize buttons would leave the
   // list's title (the folder's name) no room beside its own buttons.
@@ -292,7 +287,7 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
     gobj::baglan(
         uyg, "shutdown", [s](GApplication*) { islemleri_gonder(s); }, s);
   _eski_posta_kur(s);
-  _canli_arama_kur(s);
+  _yazarken_arama_kur(s);
   if (yukle_baslat) {
     yukle(s);
     yan_bilgi(s);
@@ -385,7 +380,7 @@ void _klasor_sec(PostaSayfasi* s, const std::string& kimlik) {
   // The rows of the folder left can go now, behind the loading page: the
   // new folder's rows then cost one main-loop turn less when they arrive.
   gtk_list_box_remove_all(d.liste);
-  _bos_okuma(s);
+  okuma_goster(s, OkumaHali::bos());
   // What the folder showed last, in this same frame; the refresh follows.
   _kayitli_ciz(s, kimlik);
   if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);

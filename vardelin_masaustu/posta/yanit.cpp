@@ -95,9 +95,9 @@ void taslagi_getir(PostaSayfasi* s) {
 }
 
 void _yanit(PostaSayfasi* s, metin::YanitTuru tur) {
-  PostaDurum& d = durum(s);
-  if (!d.acik) return;
-  yaz(s, metin::yanit_taslagi(*d.acik->kayit, tur, api::yazi(app::ben(d.win), "email")));
+  const Acik* acik = acik_ileti(s);
+  if (!acik) return;
+  yaz(s, metin::yanit_taslagi(*acik->kayit, tur, api::yazi(app::ben(durum(s).win), "email")));
 }
 
 }  // namespace vardelin::posta

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "vardelin_masaustu/gobj.hpp"
@@ -26,11 +27,9 @@ struct Yazim {
   GtkTextBuffer* tampon = nullptr;  // held by `tampon_ref` until the view goes
   gobj::Ref<GtkTextBuffer> tampon_ref;
   gobj::Ref<SpellingTextBufferAdapter> uyarlayici;
+  gobj::Ref<GMenuModel> menu;    // the context menu's spelling part
+  gobj::Ref<GMenu> uzun_bolumu;  // its section that says lines are too long to be checked
   GtkTextTag* alinti = nullptr;
-  // The view's spelling menu: the adapter's, and a section that says when
-  // lines are too long to be checked.
-  gobj::Ref<GMenu> menu;
-  gobj::Ref<GMenu> uzun_bolumu;
   // Lines changed since the quoted lines were last marked, and the idle
   // that marks them before the next frame.
   int ilk_satir = -1;
@@ -119,19 +118,43 @@ void sil(gpointer veri) noexcept {
   delete y;
 }
 
-// The checker every dialog shares, for the default language or the
-// provider's own default where the system has no Turkish dictionary: its
-// dictionary is loaded once, and a language the user picks holds for the
-// next message too.
-SpellingChecker* denetleyici() {
-  static SpellingChecker* const ortak = [] {
+std::string& istenen_dil() {
+  static std::string dil = YAZIM_DILI;
+  return dil;
+}
+
+// The checker every dialog shares: its dictionary is loaded once, and a
+// language the user picks holds for the next message too. Where the system
+// has no dictionary for the language asked for, it stands on the provider's
+// own default language, turned off: the dialogs say so rather than seem to
+// check a Turkish text against another language's words.
+struct Denetleyici {
+  SpellingChecker* denetleyici = nullptr;
+  bool sozluk_var = false;
+};
+
+const Denetleyici& denetleyici() {
+  static const Denetleyici ortak = [] {
     SpellingProvider* saglayici = spelling_provider_get_default();
-    const char* dil = spelling_provider_supports_language(saglayici, YAZIM_DILI)
-                          ? YAZIM_DILI
-                          : spelling_provider_get_default_code(saglayici);
-    return spelling_checker_new(saglayici, dil);
+    const bool var = spelling_provider_supports_language(saglayici, istenen_dil().c_str());
+    const char* dil = var ? istenen_dil().c_str() : spelling_provider_get_default_code(saglayici);
+    return Denetleyici{spelling_checker_new(saglayici, dil), var};
   }();
   return ortak;
+}
+
+// The adapter's menu, after the line that says the language has no
+// dictionary when it has none: one line, once per menu.
+gobj::Ref<GMenuModel> yazim_menusu_yap(GMenuModel* uyarlayici_menusu, bool sozluk_var) {
+  if (sozluk_var) return gobj::Ref<GMenuModel>::paylas(uyarlayici_menusu);
+  GMenu* menu = g_menu_new();
+  GMenu* uyari = g_menu_new();
+  // No action: the line is shown and cannot be chosen.
+  g_menu_append(uyari, SOZLUK_YOK_YAZISI, nullptr);
+  g_menu_append_section(menu, nullptr, G_MENU_MODEL(uyari));
+  g_object_unref(uyari);
+  g_menu_append_section(menu, nullptr, uyarlayici_menusu);
+  return gobj::Ref<GMenuModel>::al(G_MENU_MODEL(menu));
 }
 
 GtkTextView* yazim_gorunumu_yeni() {
@@ -164,14 +187,16 @@ void yazim_bagla(GtkTextView* g) {
     gtk_text_view_set_extra_menu(GTK_TEXT_VIEW(w), nullptr);
     if (y->uyarlayici) g_object_run_dispose(G_OBJECT(y->uyarlayici.get()));
     y->uyarlayici = {};
+    y->menu = {};
     y->tampon_ref = {};
   });
   y->alinti = gtk_text_buffer_create_tag(y->tampon, nullptr, nullptr);
   satirlari_isaretle(*y, 0, gtk_text_buffer_get_line_count(y->tampon) - 1);
 
+  const Denetleyici& ortak = denetleyici();
   y->uyarlayici = gobj::Ref<SpellingTextBufferAdapter>::al(
-      spelling_text_buffer_adapter_new(GTK_SOURCE_BUFFER(y->tampon), denetleyici()));
-  spelling_text_buffer_adapter_set_enabled(y->uyarlayici.get(), TRUE);
+      spelling_text_buffer_adapter_new(GTK_SOURCE_BUFFER(y->tampon), ortak.denetleyici));
+  spelling_text_buffer_adapter_set_enabled(y->uyarlayici.get(), ortak.sozluk_var);
   // After the adapter, which takes the tag as it is added to the table.
   dilim_bagla(y->tampon);
   // A misspelling mark never lands on a quoted line. (The marks are applied
@@ -198,13 +223,18 @@ void yazim_bagla(GtkTextView* g) {
           if (spelling_text_buffer_adapter_get_enabled(u)) dilim_hepsini(y->tampon);
         },
         g);
-  y->menu = gobj::Ref<GMenu>::al(g_menu_new());
+  // The menu, and after it a section that says when lines are too long to
+  // be checked.
+  GMenu* tum = g_menu_new();
+  g_menu_append_section(
+      tum, nullptr,
+      yazim_menusu_yap(spelling_text_buffer_adapter_get_menu_model(y->uyarlayici.get()), ortak.sozluk_var).get());
   y->uzun_bolumu = gobj::Ref<GMenu>::al(g_menu_new());
-  g_menu_append_section(y->menu.get(), nullptr, spelling_text_buffer_adapter_get_menu_model(y->uyarlayici.get()));
-  g_menu_append_section(y->menu.get(), nullptr, G_MENU_MODEL(y->uzun_bolumu.get()));
+  g_menu_append_section(tum, nullptr, G_MENU_MODEL(y->uzun_bolumu.get()));
+  y->menu = gobj::Ref<GMenuModel>::al(G_MENU_MODEL(tum));
   dilim_degisince(y->tampon, uzun_bolumunu_guncelle, y->uzun_bolumu.get());
   uzun_bolumunu_guncelle(y->tampon, y->uzun_bolumu.get());
-  gtk_text_view_set_extra_menu(g, G_MENU_MODEL(y->menu.get()));
+  gtk_text_view_set_extra_menu(g, y->menu.get());
   gtk_widget_insert_action_group(GTK_WIDGET(g), "spelling", G_ACTION_GROUP(y->uyarlayici.get()));
 
   // The lines an edit touches are marked again once it is in.
@@ -259,7 +289,7 @@ GtkTextTag* yazim_etiketi(GtkTextView* g) {
 
 GMenuModel* yazim_menusu(GtkTextView* g) {
   Yazim* y = yazim(g);
-  return y && y->menu ? G_MENU_MODEL(y->menu.get()) : nullptr;
+  return y ? y->menu.get() : nullptr;
 }
 
 GtkTextTag* alinti_etiketi(GtkTextView* g) {
@@ -267,9 +297,16 @@ GtkTextTag* alinti_etiketi(GtkTextView* g) {
   return y ? y->alinti : nullptr;
 }
 
+bool yazim_acik(GtkTextView* g) {
+  Yazim* y = yazim(g);
+  return y && y->uyarlayici && spelling_text_buffer_adapter_get_enabled(y->uyarlayici.get());
+}
+
+void dili_ata(const char* dil) { istenen_dil() = dil; }
+
 constexpr YazimIslevleri ISLEVLER = {
-    sizeof(YazimIslevleri), VARDELIN_SURUM, yazim_gorunumu_yeni, yazim_bagla,
-    yazim_etiketi,          yazim_menusu,   alinti_etiketi,
+    sizeof(YazimIslevleri), VARDELIN_SURUM, yazim_gorunumu_yeni, yazim_bagla, yazim_etiketi,
+    yazim_menusu,           alinti_etiketi, yazim_acik,          dili_ata,
 };
 
 }  // namespace

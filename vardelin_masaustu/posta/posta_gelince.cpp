@@ -11,16 +11,16 @@
 namespace vardelin::posta {
 namespace {
 
-using Bekleyenler = std::map<std::string, std::function<void(PostaSayfasi*)>>;
+using GelinceIsler = std::map<std::string, std::function<void(PostaSayfasi*)>>;
 
-constexpr const char* BEKLEYENLER = "vardelin-posta-bekleyenler";
+constexpr const char* GELINCE_ISLER = "vardelin-posta-gelince-isler";
 constexpr const char* ACILACAK = "vardelin-acilacak-ileti";
 
-Bekleyenler& bekleyenler(AnaPencere* w) {
-  auto* b = static_cast<Bekleyenler*>(g_object_get_data(G_OBJECT(w), BEKLEYENLER));
+GelinceIsler& gelince_isler(AnaPencere* w) {
+  auto* b = static_cast<GelinceIsler*>(g_object_get_data(G_OBJECT(w), GELINCE_ISLER));
   if (!b) {
-    b = new Bekleyenler;
-    g_object_set_data_full(G_OBJECT(w), BEKLEYENLER, b, [](gpointer p) { delete static_cast<Bekleyenler*>(p); });
+    b = new GelinceIsler;
+    g_object_set_data_full(G_OBJECT(w), GELINCE_ISLER, b, [](gpointer p) { delete static_cast<GelinceIsler*>(p); });
   }
   return *b;
 }
@@ -40,11 +40,11 @@ void posta_gelince(AnaPencere* win, const std::string& tur, std::function<void(P
     is(s);
     return;
   }
-  bekleyenler(win)[tur] = std::move(is);
+  gelince_isler(win)[tur] = std::move(is);
 }
 
-void bekleyenleri_calistir(PostaSayfasi* s) {
-  Bekleyenler b = std::exchange(bekleyenler(durum(s).win), {});
+void posta_gelince_calistir(PostaSayfasi* s) {
+  GelinceIsler b = std::exchange(gelince_isler(durum(s).win), {});
   for (auto& [_, is] : b) is(s);
 }
 

@@ -1,6 +1,6 @@
 // The queue of actions that wait to be sent: order, merging, undo; the
 // texts and the stored form of one action.
-#include "vardelin_masaustu/api/bekleyen.hpp"
+#include "vardelin_masaustu/api/islem_kurallari.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vardelin_masaustu/api/bekleyen.hpp"
+#include "vardelin_masaustu/api/islem_kurallari.hpp"
 
 #include <algorithm>
 #include <array>
