@@ -221,7 +221,7 @@ TEST_F(BekleyenTesti, ReddedilenBekleyenGeriAlinir) {
       << "; /me: " << istekler("/me").size()
       << "; toast: " << toast_goruldu("“" + konu + "” arşivlenemedi: Bu klasör kilitli", 0)
       << "; archived: " << sunucu_->kutu(DEMO)["Archive"].size() << "; rows " << satirlar().size() << "/" << once
-      << "; open: " << (acik() != nullptr) << "; folder " << d().klasor;
+      << "; open: " << (acik() != nullptr) << "; folder " << gosterilen_klasor();
   EXPECT_TRUE(toast_goruldu("“" + konu + "” arşivlenemedi: Bu klasör kilitli")) << konu;
   ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_TRUE(depodaki_kuyruk().empty());

@@ -31,7 +31,7 @@ GidenKutusu& gk(PostaSayfasi* s) {
   return *d.giden;
 }
 
-bool gosteriliyor(PostaSayfasi* s) { return durum(s).klasor == GIDEN_KUTUSU; }
+bool gosteriliyor(PostaSayfasi* s) { return liste_klasoru(s) == GIDEN_KUTUSU; }
 
 // The message's row in the store, once it is written; 0 when it was not.
 // Blocking: off the interface thread only.
@@ -326,7 +326,7 @@ void gidenleri_gonder(PostaSayfasi* s) {
         std::erase(gg.ogeler, o);
         guncelle(p.get());
         app::bildir(durum(p.get()).win, "Giden kutusundaki ileti gönderildi.");
-        if (durum(p.get()).klasor == "Sent") yukle(p.get(), true);
+        if (liste_klasoru(p.get()) == "Sent") yukle(p.get(), true);
         gidenleri_gonder(p.get());
       },
       [zayif, o](const api::Hata& h) {
@@ -351,23 +351,7 @@ void gidenleri_gonder(PostaSayfasi* s) {
       });
 }
 
-void giden_kutusunu_goster(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  islemleri_birak(s);
-  secimi_birak(s);
-  d.klasor = GIDEN_KUTUSU;
-  adw_navigation_page_set_title(d.liste_sayfasi, GIDEN_ETIKETI);
-  adw_window_title_set_title(d.liste_baslik, GIDEN_ETIKETI);
-  gtk_editable_set_text(GTK_EDITABLE(d.arama), "");
-  gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
-  d.mektuplar.clear();
-  gtk_list_box_remove_all(d.liste);
-  okuma_goster(s, OkumaHali::bos());
-  gtk_stack_set_visible_child_name(d.liste_yigin, GIDEN_KUTUSU);
-  if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
-  // In one column the list is the page to see.
-  adw_navigation_split_view_set_show_content(d.ic, FALSE);
-}
+void giden_kutusunu_goster(PostaSayfasi* s) { _klasor_sec(s, GIDEN_KUTUSU); }
 
 std::size_t gonderilmemis_sayisi(PostaSayfasi* s) {
   const PostaDurum& d = durum(s);

@@ -24,7 +24,7 @@ yaz::GonderildiFn gonderildi(PostaSayfasi* s) {
   gobj::ZayifRef<AnaPencere> pencere(durum(s).win);
   return [zayif, pencere] {
     if (auto w = pencere.al()) app::bildir(w.get(), "İleti gönderildi.");
-    if (auto p = canli(zayif); p && durum(p.get()).klasor == "Sent") yukle(p.get(), true);
+    if (auto p = canli(zayif); p && liste_klasoru(p.get()) == "Sent") yukle(p.get(), true);
   };
 }
 
