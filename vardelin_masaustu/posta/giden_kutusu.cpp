@@ -17,6 +17,7 @@
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 #include "vardelin_masaustu/store/dosya.hpp"
+#include "vardelin_masaustu/widgets/yikici_soru.hpp"
 #include "vardelin_masaustu/yaz/gonderim.hpp"
 
 namespace vardelin::posta {
@@ -71,14 +72,12 @@ void depodan_sil(PostaSayfasi* s, const OgeRef& o) {
 void guncelle(PostaSayfasi* s);
 
 void sil_sor(PostaSayfasi* s, const OgeRef& o) {
-  AdwDialog* soru = adw_alert_dialog_new("İleti silinsin mi?", "Giden kutusundaki ileti gönderilmeden silinecek.");
-  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(soru), "hayir", "Vazgeç", "evet", "Sil", nullptr);
-  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(soru), "evet", ADW_RESPONSE_DESTRUCTIVE);
-  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(soru), "hayir");
+  AdwDialog* soru =
+      widgets::yikici_soru("İleti silinsin mi?", "Giden kutusundaki ileti gönderilmeden silinecek.", "Vazgeç", "Sil");
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   gobj::baglan(soru, "response", [zayif, o](AdwAlertDialog*, const char* yanit) {
     auto p = zayif.al();
-    if (!p || std::string_view(yanit) != "evet") return;
+    if (!p || std::string_view(yanit) != widgets::SORU_EVET) return;
     GidenKutusu& g = gk(p.get());
     if (g.yolda == o) return;  // it went meanwhile
     std::erase(g.ogeler, o);
