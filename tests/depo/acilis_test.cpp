@@ -237,7 +237,7 @@ TEST_F(DepoTesti, YazilamayanKlasorDeposuzCalisir) {
   EXPECT_FALSE(d->liste_oku("INBOX"));
   EXPECT_FALSE(d->ileti_oku("INBOX", 1));
   EXPECT_TRUE(d->ara("INBOX", "toplantı").empty());
-  EXPECT_THROW(d->bekleyen_ekle(Json{{"islem", "sil"}}), DepoHatasi);
+  EXPECT_THROW(d->islem_ekle(Json{{"islem", "sil"}}), DepoHatasi);
   bool teslim = false;
   d->is([](Depo& x) { return x.liste_oku("INBOX").has_value(); },
         [&](bool var) {
@@ -317,7 +317,7 @@ TEST_F(DepoTesti, EskiSurumlerIleriTasinir) {
       EXPECT_EQ(k[0].adres, "kisi4@ornek.com.tr");
       EXPECT_EQ(k[0].gelen, 1);
     }
-    EXPECT_GT(d->bekleyen_ekle(Json{{"islem", "sil"}}), 0);
+    EXPECT_GT(d->islem_ekle(Json{{"islem", "sil"}}), 0);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,14 +264,14 @@ TEST_F(DepoTesti, IkiHesapBirbiriniGormez) {
   ASSERT_TRUE(a->liste_yaz("INBOX", Json::array({ozet(1, "Ayşe'nin gizli işi")})));
   ASSERT_TRUE(a->ileti_yaz("INBOX", depo::test::ornek_ileti(1, 100)));
   ASSERT_TRUE(a->kayit_yaz("ben", Json{{"email", AYSE}}));
-  a->bekleyen_ekle(Json{{"islem", "sil"}});
+  a->islem_ekle(Json{{"islem", "sil"}});
   a->giden_ekle(Json{{"to", CAN}});
   EXPECT_FALSE(c->liste_oku("INBOX"));
   EXPECT_FALSE(c->ileti_oku("INBOX", 1));
   EXPECT_FALSE(c->kayit_oku("ben"));
   EXPECT_TRUE(c->ara("INBOX", "gizli").empty());
   EXPECT_TRUE(c->kisiler().empty());
-  EXPECT_TRUE(c->bekleyenler().empty());
+  EXPECT_TRUE(c->islemler().empty());
   EXPECT_TRUE(c->gidenler().empty());
   // The same account written in another case is the same store.
   auto a2 = ac("  AYSE@Ornek.com.TR");
@@ -398,10 +399,10 @@ TEST_F(DepoTesti, TanidiklarBirKezSayilir) {
 std::string simdiki_tarih() {
   static const char* const AY[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   GDateTime* t = g_date_time_new_now_utc();
-  const std::string s = std::to_string(g_date_time_get_day_of_month(t)) + " " + AY[g_date_time_get_month(t) - 1] + " " +
-                        std::to_string(g_date_time_get_year(t)) + " " + std::to_string(g_date_time_get_hour(t)) + ":" +
-                        std::to_string(g_date_time_get_minute(t)) + ":" + std::to_string(g_date_time_get_second(t)) +
-                        " +0000";
+  char s[64];
+  std::snprintf(s, sizeof s, "%02d %s %04d %02d:%02d:%02d +0000", g_date_time_get_day_of_month(t),
+                AY[g_date_time_get_month(t) - 1], g_date_time_get_year(t), g_date_time_get_hour(t),
+                g_date_time_get_minute(t), g_date_time_get_second(t));
   g_date_time_unref(t);
   return s;
 }
@@ -472,22 +473,22 @@ TEST_F(DepoTesti, GonderilenIletininKopyasiIkinciKezSayilmaz) {
 TEST_F(DepoTesti, BekleyenlerVeGidenlerSirayla) {
   {
     auto d = ac();
-    const auto a = d->bekleyen_ekle(Json{{"islem", "sil"}, {"ids", {1}}});
-    const auto b = d->bekleyen_ekle(Json{{"islem", "yildiz"}, {"ids", {"2"}}});
-    const auto c = d->bekleyen_ekle(Json{{"islem", "arsivle"}, {"ids", {3}}});
+    const auto a = d->islem_ekle(Json{{"islem", "sil"}, {"ids", {1}}});
+    const auto b = d->islem_ekle(Json{{"islem", "yildiz"}, {"ids", {"2"}}});
+    const auto c = d->islem_ekle(Json{{"islem", "arsivle"}, {"ids", {3}}});
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
-    d->bekleyen_sil(b);
+    d->islem_sil(b);
     const auto g1 = d->giden_ekle(Json{{"to", CAN}, {"durum", "bekliyor"}});
     const auto g2 = d->giden_ekle(Json{{"to", AYSE}, {"durum", "bekliyor"}});
     d->giden_guncelle(g1, Json{{"to", CAN}, {"durum", "gitmis olabilir"}});
     d->giden_sil(g2);
     // A deleted one's number is not given again.
-    EXPECT_GT(d->bekleyen_ekle(Json{{"islem", "okunmadi"}}), c);
+    EXPECT_GT(d->islem_ekle(Json{{"islem", "okunmadi"}}), c);
     kapat(d);
   }
   auto d = ac();  // they survive reopening
-  auto b = d->bekleyenler();
+  auto b = d->islemler();
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b[0].second, (Json{{"islem", "sil"}, {"ids", {1}}}));
   EXPECT_EQ(b[1].second, (Json{{"islem", "arsivle"}, {"ids", {3}}}));
@@ -559,3 +560,28 @@ TEST_F(DepoTesti, SonSahibiIsOlanDepoKapanir) {
 }
 
 }  // namespace
+
+// The senders whose mail opens in its original layout: one address however
+// it is written, kept across a restart, taken back by unsetting, and gone
+// with the account's store at sign-out.
+TEST_F(DepoTesti, OzgunGonderenlerKalirVeCikistaGider) {
+  {
+    auto d = ac();
+    EXPECT_TRUE(d->ozgun_gonderenler().empty());
+    d->ozgun_gonderen_yaz(" Bulten@Ornek.com.tr", true);
+    d->ozgun_gonderen_yaz("bulten@ornek.com.tr", true);
+    d->ozgun_gonderen_yaz("haber@ornek.com.tr", true);
+    d->ozgun_gonderen_yaz("haber@ornek.com.tr", false);
+    d->ozgun_gonderen_yaz("", true);
+    kapat(d);
+  }
+  auto d = ac();
+  EXPECT_EQ(d->ozgun_gonderenler(), std::vector<std::string>{"bulten@ornek.com.tr"});
+  bool bitti = false;
+  d->is([](Depo& k) { k.kapat_ve_sil(); }, [&] { bitti = true; });
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return bitti; }));
+  EXPECT_THROW(d->ozgun_gonderen_yaz("bulten@ornek.com.tr", true), DepoHatasi);
+  kapat(d);
+  auto yeni = ac();
+  EXPECT_TRUE(yeni->ozgun_gonderenler().empty());
+}

@@ -104,8 +104,8 @@ class MasaustuTesti : public PostaTesti {
   bool acilsin(const char* kimlik) {
     return bekle_ki(
         [&] {
-          return posta_sayfasi() && d().acik && (*d().acik->kayit)["id"] == kimlik && d().klasor == "INBOX" &&
-                 yazi_var(GTK_WIDGET(d().okuma), (*d().acik->kayit).value("subject", "?"));
+          return posta_sayfasi() && acik() && (*acik())["id"] == kimlik && gosterilen_klasor() == "INBOX" &&
+                 yazi_var(okuma(), (*acik()).value("subject", "?"));
         },
         15000);
   }
@@ -198,7 +198,7 @@ TEST_F(MasaustuTesti, BildirimeTiklamakEnYeniIletiyiAcar) {
   ASSERT_TRUE(acilsin("t2"));
   EXPECT_TRUE(gtk_window_is_active(GTK_WINDOW(pencere())) || gtk_widget_get_mapped(GTK_WIDGET(pencere())));
   // Its row is the list's selected one.
-  GtkListBoxRow* secili = gtk_list_box_get_selected_row(d().liste);
+  GtkListBoxRow* secili = gtk_list_box_get_selected_row(liste());
   ASSERT_NE(secili, nullptr);
   EXPECT_EQ((*posta::posta_satiri_mail(VARDELIN_POSTA_SATIRI(secili)))["id"], "t2");
 }
@@ -211,7 +211,7 @@ TEST_F(MasaustuTesti, BildirimHesabinDir) {
   ASSERT_EQ(bildirimler().back().baslik, "Yeni e-posta");
   g_action_group_activate_action(G_ACTION_GROUP(uygulama()), "ileti-ac", posta::ileti_hedefi("baska@x.example", "h1"));
   ASSERT_TRUE(arkaplan_bosalsin());  // an opening it started would be answered by now
-  EXPECT_TRUE(!d().acik || (*d().acik->kayit)["id"] != "h1");
+  EXPECT_TRUE(!acik() || (*acik())["id"] != "h1");
 
   // The server's answer with the notification's number is in before the sign-out.
   while (g_main_context_iteration(nullptr, FALSE)) {

@@ -115,11 +115,16 @@ AdwApplication* uygulama_yeni() {
   AdwApplication* app = adw_application_new(kimlik.c_str(), G_APPLICATION_HANDLES_OPEN);
   static const bool adlandi = (g_set_application_name(std::string(APP_NAME).c_str()), true);  // once per process
   (void)adlandi;
-  // Handled by main before the run; declared so that --help lists them.
+  // Handled by main before the run; declared so that --help lists the
+  // user's, and hides the screenshot mode's, which is for developers.
   g_application_add_main_option(G_APPLICATION(app), "surum", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_NONE,
                                 "Sürüm satırını yaz ve çık", nullptr);
-  g_application_add_main_option(G_APPLICATION(app), "ekran-goruntusu", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_FILENAME,
+  g_application_add_main_option(G_APPLICATION(app), "version", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_NONE,
+                                "--surum ile aynı", nullptr);
+  g_application_add_main_option(G_APPLICATION(app), "ekran-goruntusu", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_FILENAME,
                                 "Pencereyi 3 saniye sonra DOSYA'ya PNG olarak kaydet ve çık", "DOSYA");
+  // The addresses it opens, on the usage line.
+  g_application_set_option_context_parameter_string(G_APPLICATION(app), "[mailto:ADRES…]");
   gobj::baglan(app, "activate", [](GApplication* g) { on_activate(g); });
   gobj::baglan(app, "open", [](GApplication* g, GFile** dosyalar, gint adet, gchar*) { on_open(g, dosyalar, adet); });
   gobj::baglan(app, "startup", [](GApplication* g) { on_startup(g); });
@@ -163,7 +168,8 @@ int main(std::vector<std::string> argv) {
   yigin_ayari();
   iz("main");
   gobj::Ref<AdwApplication> app = gobj::Ref<AdwApplication>::al(uygulama_yeni());
-  if (std::find(argv.begin(), argv.end(), "--surum") != argv.end()) {
+  if (std::find(argv.begin(), argv.end(), "--surum") != argv.end() ||
+      std::find(argv.begin(), argv.end(), "--version") != argv.end()) {
     std::cout << surum_bilgisi() << std::endl;
     return 0;
   }

@@ -220,11 +220,12 @@ class Depo : public std::enable_shared_from_this<Depo> {
   std::vector<metin::Kisi> kisiler();
   bool gonderildi(const Json& ileti);
 
-  // --- The pending-action queue (actions that wait for the network), in
-  // the order added. Throws DepoHatasi when the action was not stored.
-  std::int64_t bekleyen_ekle(const Json& islem);
-  std::vector<std::pair<std::int64_t, Json>> bekleyenler();
-  void bekleyen_sil(std::int64_t sira);
+  // --- The action queue (actions on messages that have not reached the
+  // service yet), in the order added; its table keeps the name "bekleyenler"
+  // that stored files have. Throws DepoHatasi when the action was not stored.
+  std::int64_t islem_ekle(const Json& islem);
+  std::vector<std::pair<std::int64_t, Json>> islemler();
+  void islem_sil(std::int64_t sira);
 
   // --- The outbox: messages waiting to be sent, each with the members the
   // caller gives (its state among them: the store reads none of them).
@@ -233,6 +234,12 @@ class Depo : public std::enable_shared_from_this<Depo> {
   std::vector<std::pair<std::int64_t, Json>> gidenler();
   void giden_guncelle(std::int64_t kimlik, const Json& ileti);
   void giden_sil(std::int64_t kimlik);
+
+  // --- Senders whose HTML mail the user reads in its original layout, by
+  // address as hesap_anahtari folds it. Throws DepoHatasi when the change
+  // was not stored.
+  std::vector<std::string> ozgun_gonderenler();
+  void ozgun_gonderen_yaz(std::string_view adres, bool ozgun);
 
   // Closes the database and removes the account's files (sign-out); the
   // object then keeps nothing. Blocking; through `is` from the interface.
