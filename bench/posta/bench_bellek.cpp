@@ -101,8 +101,7 @@ int main(int, char** argv) {
   s.baslat();
   PostaSayfasi* p = bench::posta_sayfasi_ac(s, std::chrono::milliseconds(20000));
   if (!p) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
-  posta::PostaDurum& d = posta::durum(p);
-  const std::vector<posta::Kayit> mektuplar = d.mektuplar;
+  const std::vector<posta::Kayit> mektuplar = posta::liste_ozetleri(p);
   if (mektuplar.empty()) return std::fprintf(stderr, "no messages\n"), 1;
 
   double yirmi = 0;

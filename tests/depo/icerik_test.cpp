@@ -4,6 +4,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -398,10 +399,10 @@ TEST_F(DepoTesti, TanidiklarBirKezSayilir) {
 std::string simdiki_tarih() {
   static const char* const AY[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   GDateTime* t = g_date_time_new_now_utc();
-  const std::string s = std::to_string(g_date_time_get_day_of_month(t)) + " " + AY[g_date_time_get_month(t) - 1] + " " +
-                        std::to_string(g_date_time_get_year(t)) + " " + std::to_string(g_date_time_get_hour(t)) + ":" +
-                        std::to_string(g_date_time_get_minute(t)) + ":" + std::to_string(g_date_time_get_second(t)) +
-                        " +0000";
+  char s[64];
+  std::snprintf(s, sizeof s, "%02d %s %04d %02d:%02d:%02d +0000", g_date_time_get_day_of_month(t),
+                AY[g_date_time_get_month(t) - 1], g_date_time_get_year(t), g_date_time_get_hour(t),
+                g_date_time_get_minute(t), g_date_time_get_second(t));
   g_date_time_unref(t);
   return s;
 }

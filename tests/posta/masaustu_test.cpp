@@ -104,7 +104,7 @@ class MasaustuTesti : public PostaTesti {
   bool acilsin(const char* kimlik) {
     return bekle_ki(
         [&] {
-          return posta_sayfasi() && acik() && (*acik())["id"] == kimlik && d().klasor == "INBOX" &&
+          return posta_sayfasi() && acik() && (*acik())["id"] == kimlik && gosterilen_klasor() == "INBOX" &&
                  yazi_var(okuma(), (*acik()).value("subject", "?"));
         },
         15000);

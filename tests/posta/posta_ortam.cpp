@@ -103,9 +103,9 @@ void PostaTesti::arama_yap(const std::string& metin) {
 
 GtkListBox* PostaTesti::liste() { return d().liste; }
 
-const std::vector<posta::Kayit>& PostaTesti::mektuplar() { return d().mektuplar; }
+const std::vector<posta::Kayit>& PostaTesti::mektuplar() { return posta::liste_ozetleri(posta_sayfasi()); }
 
-bool PostaTesti::parcalar_bitti() { return d().parca_tiki == 0; }
+bool PostaTesti::parcalar_bitti() { return posta::parcalar_bitti(posta_sayfasi()); }
 
 AdwStatusPage* PostaTesti::bos_sayfa() { return d().bos; }
 

@@ -45,6 +45,8 @@ class PostaTesti : public OturumTesti {
   GtkSearchBar* arama_cubugu();
   void arama_yap(const std::string& metin);
 
+  // The folder the list shows ("giden-kutusu" for the outbox).
+  const std::string& gosterilen_klasor() { return posta::liste_klasoru(posta_sayfasi()); }
   // The list: its list box, the summaries it shows in order, whether every
   // row of a list drawn in parts is in, and the page of an empty list.
   GtkListBox* liste();

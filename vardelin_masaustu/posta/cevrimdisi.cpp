@@ -90,7 +90,7 @@ PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, const app::KayitliKutu& ku
   PostaDurum& d = durum(s);
   cd(s).bekliyor = true;
   _kayitli_listeler(s, kutu.listeler);
-  _kayitli_ciz(s, d.klasor);
+  _kayitli_ciz(s, liste_klasoru(s));
   _yan_bilgi_kayittan(s, kutu.istatistik, kutu.kota);
   if (kutu.ayarlar) d.gonderen_adi = api::yazi(*kutu.ayarlar, "display_name");
   return s;

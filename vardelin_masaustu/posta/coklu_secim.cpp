@@ -14,13 +14,6 @@ namespace {
 
 CokluSecim& cs(PostaSayfasi* s) { return *durum(s).coklu_secim; }
 
-Secim::Sira sira(PostaDurum& d) {
-  Secim::Sira v;
-  v.reserve(d.mektuplar.size());
-  for (const Kayit& k : d.mektuplar) v.push_back(api::kimlik_anahtari(*k));
-  return v;
-}
-
 std::string anahtar(GtkListBoxRow* r) {
   return VARDELIN_IS_POSTA_SATIRI(r) ? api::kimlik_anahtari(*posta_satiri_mail(VARDELIN_POSTA_SATIRI(r))) : "";
 }
@@ -40,17 +33,10 @@ GtkListBoxRow* odaktaki(PostaDurum& d) {
 // Whether the selection, not the open message, is what the actions act on.
 bool secim_etkin(CokluSecim& c) { return c.secim.adet() > 1 || (c.kip && c.secim.adet() > 0); }
 
-Kayit kayit_bul(PostaDurum& d, const std::string& k) {
-  for (const Kayit& r : d.mektuplar)
-    if (api::kimlik_anahtari(*r) == k) return r;
-  return nullptr;
-}
-
 // Whether every selected message is starred: the star action then takes the stars off.
 bool hepsi_yildizli(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   for (const std::string& k : coklu_secili(s))
-    if (Kayit r = kayit_bul(d, k); r && !api::yildizli(*r)) return false;
+    if (Kayit r = liste_ozeti(s, k); r && !api::yildizli(*r)) return false;
   return true;
 }
 
@@ -95,13 +81,13 @@ gboolean tus_basildi(PostaSayfasi* s, guint tus, GdkModifierType kip) {
   int yon = 0;
   if (ctrl && (tus == GDK_KEY_a || tus == GDK_KEY_A)) {
     liste_ciz(s);  // every row of a list drawn in parts is in first
-    c.secim.tumu(sira(d));
+    c.secim.tumu(liste_sirasi(s));
     secim_degisti(s);
     return TRUE;
   }
   if (shift && yukari_asagi(tus, yon)) {
     if (GtkListBoxRow* r = odaktaki(d); r && anahtar(r) != c.secim.imlec()) c.secim.tek(anahtar(r));
-    if (GtkListBoxRow* r = satir_bul(d, c.secim.uzat(sira(d), yon))) gtk_widget_grab_focus(GTK_WIDGET(r));
+    if (GtkListBoxRow* r = satir_bul(d, c.secim.uzat(liste_sirasi(s), yon))) gtk_widget_grab_focus(GTK_WIDGET(r));
     secim_degisti(s);
     return TRUE;
   }
@@ -197,7 +183,7 @@ void secim_baglan(PostaSayfasi* s) {
         if (!r || anahtar(r).empty()) return;
         gtk_gesture_set_state(GTK_GESTURE(g), GTK_EVENT_SEQUENCE_CLAIMED);
         if (shift)
-          c.secim.aralik(sira(pd), anahtar(r));
+          c.secim.aralik(liste_sirasi(s), anahtar(r));
         else
           c.secim.degistir(anahtar(r));
         gtk_widget_grab_focus(GTK_WIDGET(r));
@@ -251,7 +237,7 @@ void secim_baglan(PostaSayfasi* s) {
 void secimi_goster(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   CokluSecim& c = cs(s);
-  c.secim.suz(sira(d));
+  c.secim.suz(liste_sirasi(s));
   c.uyguluyor = true;
   for (GtkWidget* w = gtk_widget_get_first_child(GTK_WIDGET(d.liste)); w; w = gtk_widget_get_next_sibling(w)) {
     if (!VARDELIN_IS_POSTA_SATIRI(w)) continue;
@@ -279,7 +265,7 @@ void secim_degisti(PostaSayfasi* s) {
     okuma_goster(s, OkumaHali::coklu(n, hepsi_yildizli(s)));
   } else if (c.coklu) {
     c.coklu = false;
-    Kayit tek = n == 1 ? kayit_bul(d, c.secim.sirali(sira(d)).front()) : nullptr;
+    Kayit tek = n == 1 ? liste_ozeti(s, c.secim.sirali(liste_sirasi(s)).front()) : nullptr;
     if (tek && !c.kip)
       ac(s, tek);
     else
@@ -300,7 +286,7 @@ void secim_degisti(PostaSayfasi* s) {
 std::vector<std::string> coklu_secili(PostaSayfasi* s) {
   CokluSecim& c = cs(s);
   if (!secim_etkin(c)) return {};
-  return c.secim.sirali(sira(durum(s)));
+  return c.secim.sirali(liste_sirasi(s));
 }
 
 void secimi_birak(PostaSayfasi* s) {
@@ -309,6 +295,17 @@ void secimi_birak(PostaSayfasi* s) {
   c.coklu = false;
   if (c.kip) kip_ayarla(s, false);
   cubugu_goster(s);
+}
+
+void secimi_ata(PostaSayfasi* s, const std::vector<std::string>& anahtarlar) {
+  CokluSecim& c = cs(s);
+  c.secim.temizle();
+  for (const std::string& k : anahtarlar) c.secim.degistir(k);
+  secim_degisti(s);
+}
+
+void coklu_secimi_yenile(PostaSayfasi* s) {
+  if (cs(s).coklu) secim_degisti(s);
 }
 
 void secim_acildi(PostaSayfasi* s, const std::string& k) {

@@ -99,6 +99,8 @@ api::Tazelik::Tur tazelik_turu(IslemTuru t) {
       return T::yildizla;
     case IslemTuru::yildiz_kaldir:
       return T::yildiz_kaldir;
+    case IslemTuru::arsivle:
+      return T::arsivle;
     default:
       return T::kaldir;
   }
@@ -146,9 +148,9 @@ void ekleri_temizle(PostaSayfasi* s) {
   }
 }
 
-// What an action changed goes back, the stars too unless `yildiz_kalir`.
-void geri_koy(PostaSayfasi* s, const IslemKuyrugu::Ek& ek, bool yildiz_kalir) {
-  PostaDurum& d = durum(s);
+// What an action changed goes back, the stars too unless `yildiz_kalir`;
+// returns the rows back in the list.
+std::vector<Kayit> geri_koy(PostaSayfasi* s, const IslemKuyrugu::Ek& ek, bool yildiz_kalir) {
   for (const auto& e : ek.eskiler) {
     if (yildiz_kalir && e.alan == "flagged") continue;
     if (e.deger.is_null())
@@ -156,20 +158,7 @@ void geri_koy(PostaSayfasi* s, const IslemKuyrugu::Ek& ek, bool yildiz_kalir) {
     else
       (*e.kayit)[e.alan] = e.deger;
   }
-  if (d.klasor != ek.klasor) return;
-  for (const auto& [yer, kayit] : ek.kaldirilan) {
-    const std::string k = kimlik_anahtari(*kayit);
-    if (std::any_of(d.mektuplar.begin(), d.mektuplar.end(), [&](const Kayit& m) { return kimlik_anahtari(*m) == k; }))
-      continue;
-    d.mektuplar.insert(d.mektuplar.begin() + static_cast<std::ptrdiff_t>(std::min(yer, d.mektuplar.size())), kayit);
-  }
-}
-
-void satira_odaklan(PostaSayfasi* s, std::size_t yer) {
-  PostaDurum& d = durum(s);
-  if (d.mektuplar.empty()) return;
-  const int i = static_cast<int>(std::min(yer, d.mektuplar.size() - 1));
-  if (GtkListBoxRow* r = gtk_list_box_get_row_at_index(d.liste, i)) gtk_widget_grab_focus(GTK_WIDGET(r));
+  return satirlari_geri_koy(s, ek.klasor, ek.kaldirilan);
 }
 
 void siradakini_gonder(PostaSayfasi* s);
@@ -254,7 +243,7 @@ void toast_goster(PostaSayfasi* s, const std::string& yazi, std::uint64_t sira) 
   adw_toast_set_button_label(t.get(), "Geri al");
   adw_toast_set_timeout(t.get(), 5);
   gobj::baglan(
-      t.get(), "button-clicked", [s](AdwToast*) { geri_al(s); }, s);
+      t.get(), "button-clicked", [s](AdwToast*) { _geri_al(s); }, s);
   gobj::baglan(
       t.get(), "dismissed",
       [s, sira](AdwToast*) {
@@ -279,11 +268,10 @@ namespace {
 // The subject of the action's message as the list shows it, when it is for
 // one message.
 std::string tek_konu(PostaSayfasi* s, const api::Islem& islem) {
-  PostaDurum& d = durum(s);
   if (islem.kimlikler.size() != 1) return {};
   const std::string k = islem.kimlikler.front().dump();
   auto konu = [](const Kayit& m) { return metin::konu_yazisi(api::yazi(*m, "subject")); };
-  for (const Kayit& m : d.mektuplar)
+  for (const Kayit& m : liste_ozetleri(s))
     if (kimlik_anahtari(*m) == k) return konu(m);
   if (acik_mi(s, k)) return konu(acik_ileti(s)->kayit);
   return {};
@@ -314,12 +302,10 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
   ek.konu = kayitli ? kayitli->second : tek_konu(s, islem);
   const auto tur = tazelik_turu(islem.tur);
   for (const std::string& k : anahtarlar) ek.tazelik[k] = d.tazelik.degistir(islem.klasor, k, tur);
-  std::size_t ilk_yer = d.mektuplar.size();
+  std::size_t ilk_yer = liste_ozetleri(s).size();
   if (api::kaldirir(islem.tur)) {
-    for (std::size_t i = 0; i < d.mektuplar.size(); ++i)
-      if (iceride(d.mektuplar[i])) ek.kaldirilan.emplace_back(i, d.mektuplar[i]);
+    ek.kaldirilan = satirlari_cikar(s, anahtarlar);
     if (!ek.kaldirilan.empty()) ilk_yer = ek.kaldirilan.front().first;
-    std::erase_if(d.mektuplar, iceride);
     // The pane closes only if it shows one of them.
     if (const Acik* a = acik_ileti(s); a && iceride(a->kayit)) {
       ek.acikti = true;
@@ -331,7 +317,7 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
     const std::string alan = yildiz ? "flagged" : "seen";
     const bool deger = islem.tur == IslemTuru::yildizla || islem.tur == IslemTuru::okundu;
     std::vector<Kayit> kayitlar;
-    for (const Kayit& k : d.mektuplar)
+    for (const Kayit& k : liste_ozetleri(s))
       if (iceride(k)) kayitlar.push_back(k);
     if (const Acik* a = acik_ileti(s);
         a && iceride(a->kayit) && std::find(kayitlar.begin(), kayitlar.end(), a->kayit) == kayitlar.end())
@@ -345,7 +331,7 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
   }
   liste_ciz(s);
   // A selection of several shows what it is now (fewer rows, other stars).
-  if (d.coklu_secim->coklu) secim_degisti(s);
+  coklu_secimi_yenile(s);
   if (!ek.kaldirilan.empty()) satira_odaklan(s, ilk_yer);
 
   const std::string yazi = api::islem_yazisi(islem);
@@ -364,32 +350,25 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
 
 }  // namespace
 
-void geri_al(PostaSayfasi* s) {
+GeriAlinan geri_al(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   IslemKuyrugu& ik = islem_kuyrugu(s);
   const std::uint64_t sira = ik.tutulan;
-  if (!sira) return;
+  if (!sira) return {};
   toastu_kapat(s);
-  if (!ik.kuyruk.geri_al(sira)) return;
+  if (!ik.kuyruk.geri_al(sira)) return {};
   auto it = ik.ekler.find(sira);
-  if (it == ik.ekler.end()) return;
+  if (it == ik.ekler.end()) return {};
   IslemKuyrugu::Ek ek = std::move(it->second);
   ik.ekler.erase(it);
   depodan_cikar_arkada(app::depo(d.win), ek.depo_sirasi);
   for (const auto& [_, t] : ek.tazelik) d.tazelik.iptal(t);
-  geri_koy(s, ek, false);
+  GeriAlinan g;
+  g.satirlar = geri_koy(s, ek, false);
   liste_ciz(s);
-  if (d.klasor != ek.klasor || ek.kaldirilan.empty()) return;
-  // The rows come back as they were: selected, or the open message open.
-  if (ek.kaldirilan.size() == 1 && ek.acikti) {
-    ac(s, ek.kaldirilan.front().second);
-  } else {
-    CokluSecim& c = *d.coklu_secim;
-    c.secim.temizle();
-    for (const auto& [_, k] : ek.kaldirilan) c.secim.degistir(kimlik_anahtari(*k));
-    secim_degisti(s);
-  }
-  satira_odaklan(s, ek.kaldirilan.front().first);
+  if (!g.satirlar.empty()) g.ilk_yer = ek.kaldirilan.front().first;
+  g.acikti = ek.acikti;
+  return g;
 }
 
 void islemleri_birak(PostaSayfasi* s) {
@@ -479,7 +458,7 @@ void geri_al_baglan(PostaSayfasi* s) {
         // A text field takes back its own typing.
         GtkRoot* kok = gtk_widget_get_root(GTK_WIDGET(s));
         if (!islem_kuyrugu(s).tutulan || !kok || yazi_alani(gtk_root_get_focus(kok))) return FALSE;
-        geri_al(s);
+        _geri_al(s);
         return TRUE;
       },
       s);
@@ -493,12 +472,11 @@ namespace {
 // The messages an action is for: the selection of several, else the open
 // message (with the folder it was opened from).
 api::Islem hedef(PostaSayfasi* s, IslemTuru tur) {
-  PostaDurum& d = durum(s);
-  api::Islem i{tur, d.klasor, {}};
+  api::Islem i{tur, liste_klasoru(s), {}};
   const auto secili = coklu_secili(s);
   if (!secili.empty()) {
     for (const std::string& k : secili)
-      for (const Kayit& m : d.mektuplar)
+      for (const Kayit& m : liste_ozetleri(s))
         if (kimlik_anahtari(*m) == k && m->is_object() && m->contains("id")) i.kimlikler.push_back((*m)["id"]);
     return i;
   }
@@ -520,7 +498,6 @@ void _islem(PostaSayfasi* s, IslemTuru tur) {
 }
 
 void _yildiz(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   // Several: starred unless every one of them is already.
   bool hepsi = true;
   api::Islem i = hedef(s, IslemTuru::yildizla);
@@ -530,7 +507,7 @@ void _yildiz(PostaSayfasi* s) {
   } else {
     std::set<std::string> k;
     for (const Json& j : i.kimlikler) k.insert(j.dump());
-    for (const Kayit& m : d.mektuplar)
+    for (const Kayit& m : liste_ozetleri(s))
       if (k.count(kimlik_anahtari(*m)) && !api::yildizli(*m)) hepsi = false;
   }
   i.tur = hepsi ? IslemTuru::yildiz_kaldir : IslemTuru::yildizla;
@@ -539,8 +516,8 @@ void _yildiz(PostaSayfasi* s) {
 
 void _klasoru_okundu(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  api::Islem i{IslemTuru::okundu, d.klasor, {}};
-  for (const Kayit& m : d.mektuplar)
+  api::Islem i{IslemTuru::okundu, liste_klasoru(s), {}};
+  for (const Kayit& m : liste_ozetleri(s))
     if (api::okunmamis(*m) && m->contains("id")) i.kimlikler.push_back((*m)["id"]);
   if (i.kimlikler.empty()) {
     app::bildir(d.win, "Bu klasörde okunmamış ileti yok.");

@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/posta/kucuk_resimler.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
+#include "vardelin_masaustu/posta/yerinde_resimler.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -111,8 +112,9 @@ GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, me
 
   GtkWidget* alt = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
   gtk_widget_set_margin_bottom(alt, 36);
-  // The message's pictures live as long as its page.
-  IletiResimleri* resimler = ileti_resimleri_bagla(alt, durum(s).api, klasor, m);
+  // The message's pictures live as long as its body, which shows them.
+  IletiResimleri* resimler = ileti_resimleri_bagla(GTK_WIDGET(govde), durum(s).api, klasor, m);
+  yerinde_resimler_bagla(govde, resimler);
   if (GtkWidget* kucukler = kucuk_resimler_yeni(s, resimler, klasor)) {
     gtk_widget_set_margin_top(alt, ARALIK);
     gtk_box_append(GTK_BOX(alt), kucukler);

@@ -25,7 +25,7 @@ Json _birlestir(const Json& ozet, const Json& tam) {
 
 void ac(PostaSayfasi* s, const Kayit& ozet) {
   PostaDurum& d = durum(s);
-  const std::string klasor = d.klasor;
+  const std::string klasor = liste_klasoru(s);
   okuma_goster(s, OkumaHali::yukleniyor({klasor, ozet}));
   secim_acildi(s, api::kimlik_anahtari(*ozet));
   adw_navigation_split_view_set_show_content(d.ic, TRUE);
@@ -98,12 +98,12 @@ void _komsu_ac(PostaSayfasi* s, int yon) {
   const Acik* a = acik_ileti(s);
   if (!a) return;
   const std::string acik = api::kimlik_anahtari(*a->kayit);
-  const auto it = std::find_if(d.mektuplar.begin(), d.mektuplar.end(),
+  const auto it = std::find_if(liste_ozetleri(s).begin(), liste_ozetleri(s).end(),
                                [&](const Kayit& k) { return api::kimlik_anahtari(*k) == acik; });
-  if (it == d.mektuplar.end()) return;
-  const auto sira = (it - d.mektuplar.begin()) + yon;
-  if (sira < 0 || sira >= static_cast<std::ptrdiff_t>(d.mektuplar.size())) return;
-  const Kayit hedef = d.mektuplar[static_cast<std::size_t>(sira)];
+  if (it == liste_ozetleri(s).end()) return;
+  const auto sira = (it - liste_ozetleri(s).begin()) + yon;
+  if (sira < 0 || sira >= static_cast<std::ptrdiff_t>(liste_ozetleri(s).size())) return;
+  const Kayit hedef = liste_ozetleri(s)[static_cast<std::size_t>(sira)];
   ac(s, hedef);
   GtkListBoxRow* satir = gtk_list_box_get_row_at_index(d.liste, static_cast<int>(sira));
   if (!satir) return;

@@ -52,7 +52,7 @@ void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar) {
   PostaDurum& d = durum(s);
   g_object_set_data_full(G_OBJECT(s), ACILACAK, new std::string(anahtar),
                          [](gpointer p) { delete static_cast<std::string*>(p); });
-  if (d.klasor != "INBOX") {
+  if (liste_klasoru(s) != "INBOX") {
     _klasor_sec(s, "INBOX");  // its listing comes to _acilacak_geldi
     return;
   }
@@ -62,7 +62,7 @@ void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar) {
     yukle(s);
     return;
   }
-  for (const Kayit& k : d.mektuplar)
+  for (const Kayit& k : liste_ozetleri(s))
     if (api::kimlik_anahtari(*k) == anahtar) return _acilacak_geldi(s);
   yukle(s);
 }
@@ -72,9 +72,8 @@ void _acilacak_geldi(PostaSayfasi* s) {
   if (!istenen) return;
   const std::string anahtar = *istenen;
   g_object_set_data(G_OBJECT(s), ACILACAK, nullptr);
-  PostaDurum& d = durum(s);
   // Not in the listing: deleted or moved meanwhile; the inbox stays shown.
-  for (const Kayit& k : d.mektuplar)
+  for (const Kayit& k : liste_ozetleri(s))
     if (api::kimlik_anahtari(*k) == anahtar) {
       ac(s, k);
       liste_ciz(s);  // its row is selected

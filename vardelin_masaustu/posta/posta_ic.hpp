@@ -19,6 +19,7 @@
 #include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/metin/govde_belgesi.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
+#include "vardelin_masaustu/posta/liste_modeli.hpp"
 #include "vardelin_masaustu/posta/okuma_paneli.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
@@ -38,13 +39,8 @@ struct PostaDurum {
   AnaPencere* win = nullptr;  // valid while `pencere` holds
   gobj::ZayifRef<AnaPencere> pencere;
   std::shared_ptr<api::Api> api;
-  std::string klasor = "INBOX";
-  std::vector<Kayit> mektuplar;
-  // A list drawn in parts: the summaries with rows so far, the tick callback
-  // that adds the rest, and the frame during which the first part was built.
-  std::size_t cizilecek = 0;
-  guint parca_tiki = 0;
-  gint64 parca_karesi = 0;
+  // The folder shown, its summaries and their rows (liste_modeli.cpp).
+  std::shared_ptr<ListeModeli> liste_modeli;
   std::optional<std::unordered_set<std::string>> bilinen;  // ids as kimlik_anahtari
   std::string gonderen_adi;
   // Judges late listing and statistics answers against the user's changes.
@@ -114,8 +110,6 @@ void _klasor_sec(PostaSayfasi* s, const std::string& kimlik);
 void _arama_ac(PostaSayfasi* s);
 
 // The message list.
-void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar = std::nullopt,
-               std::optional<std::string> bos_baslik = std::nullopt);
 void _ara(PostaSayfasi* s);
 bool _otomatik(PostaSayfasi* s);
 void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar);
@@ -149,6 +143,10 @@ void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, 
 // takes the stars off when all of them have one; and every unread message
 // of the list marked read.
 void _islem(PostaSayfasi* s, api::IslemTuru tur);
+// "Geri al" (the toast's button, Ctrl+Z): the held action is taken back and
+// the rows it brought back are selected again, or opened again when it was
+// the open message alone.
+void _geri_al(PostaSayfasi* s);
 void _yildiz(PostaSayfasi* s);
 void _klasoru_okundu(PostaSayfasi* s);
 // The save itself, once a file was chosen: downloads the attachment on a
@@ -205,7 +203,7 @@ void _yan_bilgi_kayittan(PostaSayfasi* s, const std::optional<Json>& istatistik,
 // The compose dialog: a new message with the fields of `taslak`, or the
 // reply ("yanitla"), reply to all ("tumu") or forward ("ilet") of the open
 // message.
-void yaz(PostaSayfasi* s, const metin::Taslak& taslak = {});
+YazPenceresi* yaz(PostaSayfasi* s, const metin::Taslak& taslak = {});
 void _yanit(PostaSayfasi* s, metin::YanitTuru tur);
 
 // The web-mail address opened by app.web.

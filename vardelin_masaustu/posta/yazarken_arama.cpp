@@ -29,13 +29,13 @@ constexpr guint DURAKLAMA_MS = 700;
 
 void suz(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  if (!app::depo(d.win) || !gtk_search_bar_get_search_mode(d.arama_cubugu)) return;
+  if (!app::depo(d.win) || !gtk_search_bar_get_search_mode(d.arama_cubugu) || !hizmet_klasoru(s)) return;
   const std::string sorgu = metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama)));
   if (sorgu == d.yazarken_arama->son) return;
   d.yazarken_arama->son = sorgu;
   d.yazarken_arama->gosterilen.clear();
   d.yazarken_arama->sorulan.clear();
-  const std::string klasor = d.klasor;
+  const std::string klasor = liste_klasoru(s);
   if (sorgu.empty()) {
     // The whole folder again, then brought up to date, as an emptied search
     // always was. Replacing the text empties it for a moment on the way: the
@@ -44,7 +44,7 @@ void suz(PostaSayfasi* s) {
       auto p = canli(zayif);
       if (!p) return;
       PostaDurum& pd = durum(p.get());
-      if (pd.klasor != klasor || !pd.yazarken_arama->son.empty() ||
+      if (liste_klasoru(p.get()) != klasor || !pd.yazarken_arama->son.empty() ||
           !metin::kirp(gtk_editable_get_text(GTK_EDITABLE(pd.arama))).empty())
         return;
       _kayitli_ciz(p.get(), klasor);
@@ -54,21 +54,21 @@ void suz(PostaSayfasi* s) {
   }
   const std::uint64_t baslangic = d.tazelik.basla();
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  app::depoda_ara(app::depo(d.win), klasor, sorgu, EN_COK,
-                  [zayif, klasor, sorgu, baslangic](std::vector<std::string> anahtarlar) {
-                    auto p = canli(zayif);
-                    if (!p) return;
-                    PostaDurum& pd = durum(p.get());
-                    // Once the service is asked about this text its answer is awaited instead.
-                    if (pd.klasor != klasor || pd.yazarken_arama->son != sorgu || pd.yazarken_arama->sorulan == sorgu)
-                      return;
-                    const std::unordered_set<std::string> bulunan(anahtarlar.begin(), anahtarlar.end());
-                    std::vector<Kayit> sonuc = _kayitli_suz(p.get(), klasor, bulunan);
-                    // A later answer of the service for this folder keeps its place.
-                    if (!pd.tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
-                    liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için kayıtlı sonuç yok");
-                    pd.yazarken_arama->gosterilen = sorgu;
-                  });
+  app::depoda_ara(
+      app::depo(d.win), klasor, sorgu, EN_COK, [zayif, klasor, sorgu, baslangic](std::vector<std::string> anahtarlar) {
+        auto p = canli(zayif);
+        if (!p) return;
+        PostaDurum& pd = durum(p.get());
+        // Once the service is asked about this text its answer is awaited instead.
+        if (liste_klasoru(p.get()) != klasor || pd.yazarken_arama->son != sorgu || pd.yazarken_arama->sorulan == sorgu)
+          return;
+        const std::unordered_set<std::string> bulunan(anahtarlar.begin(), anahtarlar.end());
+        std::vector<Kayit> sonuc = _kayitli_suz(p.get(), klasor, bulunan);
+        // A later answer of the service for this folder keeps its place.
+        if (!pd.tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
+        liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için kayıtlı sonuç yok");
+        pd.yazarken_arama->gosterilen = sorgu;
+      });
 }
 
 }  // namespace
