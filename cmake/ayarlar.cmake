@@ -16,3 +16,5 @@ set(VARDELIN_SURUM_NOTLARI
     "<p>Vardelin artık masaüstünün bir parçası:</p><ul><li>Yeni posta bildirimine tıklamak iletiyi açar.</li><li>Varsayılan e-posta uygulaması olabilir: mailto: bağlantıları yazma penceresini doldurur.</li><li>Ctrl+? klavye kısayollarını gösterir; Ctrl+Enter iletiyi gönderir.</li><li>Pencere boyutunu hatırlar; yazılar masaüstünün yazı ölçeğini izler.</li><li>Kaydedilen ek tek tıkla açılır.</li></ul>"
     CACHE STRING "Release notes of this version (AppStream description markup)")
 set(VARDELIN_SURUM_TARIHI "2027-01-02" CACHE STRING "Date of this release")
+# Who answers for the package: its Maintainer and the changelog's signature.
+set(VARDELIN_BAKICI "${VARDELIN_YAPIMCI} <gelistirici@${VARDELIN_POSTA_ALANI}>")

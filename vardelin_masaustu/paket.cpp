@@ -5,6 +5,12 @@
 #include <optional>
 
 namespace vardelin {
+
+// An object of its own rather than a literal the compiler may fold into the
+// code: the package's install test reads the path from the binary.
+extern const char VERI_KURULU[];
+const char VERI_KURULU[] = VARDELIN_VERI_KURULU;
+
 namespace {
 
 std::optional<std::string>& sunucu_yeri() {
@@ -31,15 +37,16 @@ const std::string& SUNUCU() {
 
 const std::string& SIMGE_DIZINI() {
   static const std::string yol = [] {
+#ifdef VARDELIN_VERI_DERLEME
     namespace fs = std::filesystem;
     std::error_code e;
     const fs::path exe = fs::read_symlink("/proc/self/exe", e);
     if (!e && fs::exists(exe.parent_path() / "veri" / (std::string(APP_ID) + ".svg"), e))
       return (exe.parent_path() / "veri").string();
-    if (fs::exists(fs::path(VARDELIN_VERI_DERLEME) / (std::string(APP_ID) + ".svg"), e) &&
-        !fs::exists(VARDELIN_VERI_KURULU, e))
+    if (fs::exists(fs::path(VARDELIN_VERI_DERLEME) / (std::string(APP_ID) + ".svg"), e) && !fs::exists(VERI_KURULU, e))
       return std::string(VARDELIN_VERI_DERLEME);
-    return std::string(VARDELIN_VERI_KURULU);
+#endif
+    return std::string(VERI_KURULU);
   }();
   return yol;
 }

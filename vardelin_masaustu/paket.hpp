@@ -29,7 +29,8 @@ std::string sunucu_coz(const char* ortam_degeri);
 const std::string& SUNUCU();
 
 // The folder with the package's own files (the application icon): the build
-// tree's when the program runs from there, else the installed one.
+// tree's when a development build runs from there, else the installed one;
+// the package's build knows only the installed one.
 const std::string& SIMGE_DIZINI();
 
 namespace test {

@@ -101,15 +101,14 @@ int main(int, char** argv) {
   s.baslat();
   PostaSayfasi* p = bench::posta_sayfasi_ac(s, std::chrono::milliseconds(20000));
   if (!p) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
-  posta::PostaDurum& d = posta::durum(p);
-  const std::vector<posta::Kayit> mektuplar = d.mektuplar;
+  const std::vector<posta::Kayit> mektuplar = posta::liste_ozetleri(p);
   if (mektuplar.empty()) return std::fprintf(stderr, "no messages\n"), 1;
 
   double yirmi = 0;
   std::vector<double> ilk_on, son_on;
   for (int i = 0; i < 200; ++i) {
     posta::ac(p, mektuplar[static_cast<std::size_t>(i) % mektuplar.size()]);
-    if (!bench::bekle([&] { return dolu_govde(GTK_WIDGET(d.okuma)) != nullptr; }, 60000))
+    if (!bench::bekle([&] { return dolu_govde(posta::okuma_paneli(p)) != nullptr; }, 60000))
       return std::fprintf(stderr, "message %d did not open\n", i), 1;
     if (i == 19) yirmi = yerlesik_mb();
     if (i >= 10 && i < 20) ilk_on.push_back(yerlesik_mb());

@@ -58,7 +58,6 @@ int main() {
   s.baslat();
   PostaSayfasi* p = bench::posta_sayfasi_ac(s, std::chrono::milliseconds(60000));
   if (!p) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
-  posta::PostaDurum& d = posta::durum(p);
 
   // On the disk beside the benchmark, not in a memory file system.
   std::error_code e;
@@ -75,7 +74,7 @@ int main() {
   const bool bitti = bench::bekle(
       [&] {
         en_cok = std::max(en_cok, yerlesik_mb());
-        return gtk_widget_get_first_child(GTK_WIDGET(d.kayit_cubuklari)) == nullptr;
+        return gtk_widget_get_first_child(GTK_WIDGET(posta::okuma_kayit_cubuklari(p))) == nullptr;
       },
       600000);
   const std::uintmax_t yazilan = std::filesystem::file_size(hedef, e);

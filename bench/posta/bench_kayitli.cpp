@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   if (!p) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
   posta::PostaDurum& d = posta::durum(p);
   GtkWidget* pencere = GTK_WIDGET(d.win);
-  bekle([&] { return d.parca_tiki == 0 && app::depo(d.win); }, 120000);
+  bekle([&] { return posta::parcalar_bitti(p) && app::depo(d.win); }, 120000);
 
   int kareler = 0;
   g_signal_connect_swapped(gtk_widget_get_frame_clock(pencere), "after-paint", G_CALLBACK(+[](int* k) { ++*k; }),
@@ -90,12 +90,12 @@ int main(int argc, char** argv) {
 
   // A folder shown before, while the service takes its time.
   posta::_klasor_sec(p, "Archive");
-  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && d.parca_tiki == 0; });
+  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && posta::parcalar_bitti(p); });
   std::vector<double> klasor;
   for (int i = 0; i < tur; ++i) {
-    const char* hedef = d.klasor == "INBOX" ? "Archive" : "INBOX";
+    const char* hedef = posta::liste_klasoru(p) == "INBOX" ? "Archive" : "INBOX";
     klasor.push_back(kare([&] { posta::_klasor_sec(p, hedef); }, satirli));
-    bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && d.parca_tiki == 0; }, 120000);
+    bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && posta::parcalar_bitti(p); }, 120000);
   }
   std::printf("switch to a folder shown before (service answering after 150 ms): rows in frame %.0f (goal <= 1)\n",
               orta(klasor));
@@ -103,32 +103,32 @@ int main(int argc, char** argv) {
   // Two messages of the archive opened once (fetched and kept), then
   // opened again one after the other.
   posta::_klasor_sec(p, "Archive");
-  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && d.parca_tiki == 0; });
-  const posta::Kayit a = d.mektuplar.at(0), b = d.mektuplar.at(1);
+  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && posta::parcalar_bitti(p); });
+  const posta::Kayit a = posta::liste_ozetleri(p).at(0), b = posta::liste_ozetleri(p).at(1);
   for (const auto& k : {a, b}) {
     posta::ac(p, k);
-    bekle([&] { return govde_var(GTK_WIDGET(d.okuma)); });
+    bekle([&] { return govde_var(posta::okuma_paneli(p)); });
   }
   dondur(500);
   std::vector<double> ileti;
   for (int i = 0; i < tur; ++i)
-    ileti.push_back(kare([&] { posta::ac(p, i % 2 ? a : b); }, [&] { return govde_var(GTK_WIDGET(d.okuma)); }));
+    ileti.push_back(kare([&] { posta::ac(p, i % 2 ? a : b); }, [&] { return govde_var(posta::okuma_paneli(p)); }));
   std::printf("a message opened before (service answering after 150 ms): body in frame %.0f (goal <= 1)\n",
               orta(ileti));
 
   // Search as you type over the inbox's 10,000 kept messages.
   posta::_klasor_sec(p, "INBOX");
-  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && d.parca_tiki == 0; }, 120000);
+  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && posta::parcalar_bitti(p); }, 120000);
   gtk_search_bar_set_search_mode(d.arama_cubugu, TRUE);
   std::vector<double> arama;
   const char* sorgular[] = {"toplant", "bütçe", "haftal", "sürüm"};
   for (int i = 0; i < 10; ++i) {
     const std::string sorgu = sorgular[i % 4];
-    const std::size_t once = d.mektuplar.size();
+    const std::size_t once = posta::liste_ozetleri(p).size();
     arama.push_back(kare([&] { gtk_editable_set_text(GTK_EDITABLE(d.arama), sorgu.c_str()); },
-                         [&] { return d.mektuplar.size() != once; }));
+                         [&] { return posta::liste_ozetleri(p).size() != once; }));
     gtk_editable_set_text(GTK_EDITABLE(d.arama), "");
-    bekle([&] { return d.mektuplar.size() >= KAYITLI && d.parca_tiki == 0; }, 120000);
+    bekle([&] { return posta::liste_ozetleri(p).size() >= KAYITLI && posta::parcalar_bitti(p); }, 120000);
   }
   gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
   const double en_gec = *std::max_element(arama.begin(), arama.end());

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   auto tam_mi = [&] {
     std::size_t n = 0;
     for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d.liste)); c; c = gtk_widget_get_next_sibling(c)) ++n;
-    return n == d.mektuplar.size();
+    return n == posta::liste_ozetleri(p).size();
   };
   std::vector<double> ayni, gecis, tam;
   for (int i = 0; i < tur; ++i) {
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
           posta::liste_ciz(p);
         },
         tam_mi));
-    const char* hedef = d.klasor == "INBOX" ? "Archive" : "INBOX";
+    const char* hedef = posta::liste_klasoru(p) == "INBOX" ? "Archive" : "INBOX";
     // Rows below the first screen may come in the frames after the list
     // shows: the switch is over when the last of them is there.
     gecis.push_back(olc([&] { posta::_klasor_sec(p, hedef); }, [&] { return hazir() && tam_mi(); }));

@@ -56,6 +56,8 @@ TEST(KomutSatiri, SurumHerYerdeKazanir) {
       {"--ekran-goruntusu", png.string(), "--surum"},
       {"--surum", "--ekran-goruntusu", png.string()},
       {"--bilinmeyen", "baska", "--surum"},
+      {"--version"},
+      {"--ekran-goruntusu", png.string(), "--version"},
   };
   for (const auto& args : durumlar) {
     const Sonuc s = calistir(args);
@@ -106,7 +108,11 @@ TEST(KomutSatiri, YardimSecenekleriAnlatirVeTemizBiter) {
     const Sonuc s = calistir({secenek});
     EXPECT_EQ(s.durum, 0);
     EXPECT_NE(s.cikti.find("--surum"), std::string::npos) << s.cikti;
-    EXPECT_NE(s.cikti.find("--ekran-goruntusu=DOSYA"), std::string::npos) << s.cikti;
+    EXPECT_NE(s.cikti.find("--version"), std::string::npos) << s.cikti;
+    // The usage line names the mail link it opens; the screenshot mode is
+    // a developer's and is not listed among the user's options.
+    EXPECT_TRUE(std::regex_search(s.cikti, std::regex(R"(\n +vardelin \[[^\]\n]+\] \[mailto:ADRES…\]\n)"))) << s.cikti;
+    EXPECT_EQ(s.cikti.find("ekran-goruntusu"), std::string::npos) << s.cikti;
     EXPECT_EQ(s.hata, "");
   }
 }

@@ -154,9 +154,44 @@ TEST_F(UygulamaTesti, KisayolPenceresiTablonunHepsiniGosterir) {
     for (auto t : tablo[i].tuslar) beklenen += (beklenen.empty() ? "" : " ") + std::string(t);
     EXPECT_EQ(gorunen[i].second, beklenen) << gorunen[i].first;
   }
-  // The groups' titles are shown.
+  // The groups' titles are shown, each once, with every row of its own:
+  // undoing a delete is the mailbox's, not the selection's.
   for (const char* grup : {"Genel", "Posta kutusu", "Okurken", "Gezinme", "Yazarken"})
     EXPECT_TRUE(test::yazi_var(w, grup)) << grup;
+  std::vector<std::string> gruplar;
+  std::string geri_alma_grubu;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  for (GtkWidget* g = gtk_widget_get_first_child(test::bul(w, GTK_TYPE_SHORTCUTS_SECTION)); g;
+       g = gtk_widget_get_next_sibling(g)) {
+    std::function<void(GtkWidget*)> gruplari_topla = [&](GtkWidget* c) {
+      if (GTK_IS_SHORTCUTS_GROUP(c)) {
+        gchar* baslik = nullptr;
+        g_object_get(c, "title", &baslik, nullptr);
+        gruplar.emplace_back(baslik ? baslik : "");
+        g_free(baslik);
+        for (GtkWidget* k = gtk_widget_get_first_child(c); k; k = gtk_widget_get_next_sibling(k)) {
+          gchar* tus = nullptr;
+          if (GTK_IS_SHORTCUTS_SHORTCUT(k)) g_object_get(k, "accelerator", &tus, nullptr);
+          if (tus && std::string(tus) == "<Primary>z") geri_alma_grubu = gruplar.back();
+          g_free(tus);
+        }
+        return;
+      }
+      for (GtkWidget* a = gtk_widget_get_first_child(c); a; a = gtk_widget_get_next_sibling(a)) gruplari_topla(a);
+    };
+    gruplari_topla(g);
+  }
+  // The window's own words follow the user's language (the test runs under
+  // tr_TR.UTF-8, as the screenshots should show what users see).
+  GtkWidget* arama = test::bul(w, GTK_TYPE_SEARCH_ENTRY);
+  ASSERT_NE(arama, nullptr);
+  gchar* ipucu = nullptr;
+  g_object_get(arama, "placeholder-text", &ipucu, nullptr);
+  EXPECT_STRNE(ipucu, "Search Shortcuts");
+  g_free(ipucu);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  EXPECT_EQ(gruplar, (std::vector<std::string>{"Genel", "Posta kutusu", "Okurken", "Seçim", "Gezinme", "Yazarken"}));
+  EXPECT_EQ(geri_alma_grubu, "Posta kutusu");
   test::ekran_cifti(w, VARDELIN_EKRAN_KLASORU, "kisayollar");
   // The main window stays the application's active one.
   EXPECT_TRUE(VARDELIN_IS_ANA_PENCERE(gtk_application_get_active_window(GTK_APPLICATION(uygulama()))));

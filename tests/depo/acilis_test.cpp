@@ -237,7 +237,7 @@ TEST_F(DepoTesti, YazilamayanKlasorDeposuzCalisir) {
   EXPECT_FALSE(d->liste_oku("INBOX"));
   EXPECT_FALSE(d->ileti_oku("INBOX", 1));
   EXPECT_TRUE(d->ara("INBOX", "toplantı").empty());
-  EXPECT_THROW(d->bekleyen_ekle(Json{{"islem", "sil"}}), DepoHatasi);
+  EXPECT_THROW(d->islem_ekle(Json{{"islem", "sil"}}), DepoHatasi);
   bool teslim = false;
   d->is([](Depo& x) { return x.liste_oku("INBOX").has_value(); },
         [&](bool var) {
@@ -246,6 +246,30 @@ TEST_F(DepoTesti, YazilamayanKlasorDeposuzCalisir) {
         });
   ASSERT_TRUE(vardelin::test::bekle_ki([&] { return teslim; }));
   EXPECT_EQ(bildirim, 1);
+}
+
+// A link in the file's place is never followed: its target keeps its mode
+// and its bytes, and the store keeps nothing rather than write through it.
+TEST_F(DepoTesti, DosyaYerindekiBagIzlenmez) {
+  fs::create_directories(dizin);
+  const fs::path hedef = kok / "gizli_anahtar";
+  yaz(hedef, "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+  fs::permissions(hedef, fs::perms(0644));
+  for (const fs::path& bag : {hedef, kok / "yok"}) {  // a target that exists, and one the link would create
+    SCOPED_TRACE(bag.string());
+    const fs::path yol = depo_yolu(dizin, AYSE);
+    fs::remove(yol);
+    fs::create_symlink(bag, yol);
+    auto d = ac();
+    EXPECT_FALSE(d->acik());
+    EXPECT_TRUE(d->yazamiyor());
+    EXPECT_FALSE(d->liste_yaz("INBOX", Json::array({depo::test::ornek_ozet(1)})));
+    kapat(d);
+    EXPECT_TRUE(fs::is_symlink(yol));
+    EXPECT_EQ(oku(hedef), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    EXPECT_EQ(izinler(hedef), 0644u);
+    EXPECT_FALSE(fs::exists(kok / "yok"));
+  }
 }
 
 // A store written by each earlier schema version opens with its contents,
@@ -293,7 +317,7 @@ TEST_F(DepoTesti, EskiSurumlerIleriTasinir) {
       EXPECT_EQ(k[0].adres, "kisi4@ornek.com.tr");
       EXPECT_EQ(k[0].gelen, 1);
     }
-    EXPECT_GT(d->bekleyen_ekle(Json{{"islem", "sil"}}), 0);
+    EXPECT_GT(d->islem_ekle(Json{{"islem", "sil"}}), 0);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/app/izci.hpp"
 #include "tests/depo/ortak.hpp"
 #include "tests/ortak/dongu.hpp"
+#include "vardelin_masaustu/depo/depo_ic.hpp"
 #include "vardelin_masaustu/store/store.hpp"
 
 namespace {
@@ -262,19 +264,48 @@ TEST_F(DepoTesti, IkiHesapBirbiriniGormez) {
   ASSERT_TRUE(a->liste_yaz("INBOX", Json::array({ozet(1, "Ayşe'nin gizli işi")})));
   ASSERT_TRUE(a->ileti_yaz("INBOX", depo::test::ornek_ileti(1, 100)));
   ASSERT_TRUE(a->kayit_yaz("ben", Json{{"email", AYSE}}));
-  a->bekleyen_ekle(Json{{"islem", "sil"}});
+  a->islem_ekle(Json{{"islem", "sil"}});
   a->giden_ekle(Json{{"to", CAN}});
   EXPECT_FALSE(c->liste_oku("INBOX"));
   EXPECT_FALSE(c->ileti_oku("INBOX", 1));
   EXPECT_FALSE(c->kayit_oku("ben"));
   EXPECT_TRUE(c->ara("INBOX", "gizli").empty());
   EXPECT_TRUE(c->kisiler().empty());
-  EXPECT_TRUE(c->bekleyenler().empty());
+  EXPECT_TRUE(c->islemler().empty());
   EXPECT_TRUE(c->gidenler().empty());
   // The same account written in another case is the same store.
   auto a2 = ac("  AYSE@Ornek.com.TR");
   EXPECT_EQ(a2->yol(), a->yol());
   EXPECT_EQ(a2->ara("INBOX", "gizli").size(), 1u);
+}
+
+// A store an older version named by the account's unnormalized key is
+// found under the new name, with its contents; sign-out removes both names.
+TEST_F(DepoTesti, EskiAnahtarliDosyaTasinir) {
+  const char* AYSUN = "Ays\u0327e@ornek.com.tr";  // a decomposed ş
+  fs::create_directories(dizin);
+  const fs::path eski = _eski_depo_yolu(dizin, AYSUN);
+  ASSERT_NE(eski, depo_yolu(dizin, AYSUN));
+  {
+    auto d = ac(AYSE);
+    ASSERT_TRUE(d->liste_yaz("INBOX", Json::array({ozet(1, "Eski dosyadaki ileti")})));
+    kapat(d);
+  }
+  for (const char* ek : {"", "-wal", "-shm"})
+    if (fs::exists(depo_yolu(dizin, AYSE).string() + ek))
+      fs::rename(depo_yolu(dizin, AYSE).string() + ek, eski.string() + ek);
+  auto d = ac(AYSUN);  // the address as the settings file kept it
+  EXPECT_EQ(d->yol(), depo_yolu(dizin, "ayşe@ornek.com.tr"));
+  EXPECT_TRUE(d->kenara_alinan().empty());
+  ASSERT_TRUE(d->liste_oku("INBOX"));
+  EXPECT_EQ(d->liste_oku("INBOX")->size(), 1u);
+  EXPECT_FALSE(fs::exists(eski));
+  yaz(eski, "eski bir kopya");
+  bool bitti = false;
+  d->is([](Depo& x) { x.kapat_ve_sil(); }, [&] { bitti = true; });
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return bitti; }));
+  EXPECT_FALSE(fs::exists(eski));
+  EXPECT_FALSE(fs::exists(depo_yolu(dizin, AYSUN)));
 }
 
 TEST_F(DepoTesti, CikistaDosyalarSilinir) {
@@ -364,6 +395,50 @@ TEST_F(DepoTesti, TanidiklarBirKezSayilir) {
   EXPECT_EQ(kisi(k, "deniz@ornek.com.tr")->ad, "Deniz");
 }
 
+// Now as a mail's date writes it, in UTC.
+std::string simdiki_tarih() {
+  static const char* const AY[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  GDateTime* t = g_date_time_new_now_utc();
+  char s[64];
+  std::snprintf(s, sizeof s, "%02d %s %04d %02d:%02d:%02d +0000", g_date_time_get_day_of_month(t),
+                AY[g_date_time_get_month(t) - 1], g_date_time_get_year(t), g_date_time_get_hour(t),
+                g_date_time_get_minute(t), g_date_time_get_second(t));
+  g_date_time_unref(t);
+  return s;
+}
+
+// A mail dated far ahead keeps neither its sender's name nor the first
+// place: its date counts as now, also in a store an older version wrote.
+TEST_F(DepoTesti, IleriTarihliIletiKisiyiSabitlemez) {
+  const std::int64_t once = g_get_real_time() / G_USEC_PER_SEC;
+  auto d = ac();
+  Json sahte = ozet(1, "Acil", "Sahte Ad <patron@ornek.com.tr>");
+  sahte["date"] = "Fri, 31 Dec 9999 23:59:00 +0000";
+  ASSERT_TRUE(d->liste_yaz("INBOX", Json::array({sahte})));
+  const auto* p = kisi(d->kisiler(), "patron@ornek.com.tr");
+  ASSERT_TRUE(p);
+  EXPECT_GE(p->son_gelen, once);
+  EXPECT_LE(p->son_gelen, g_get_real_time() / G_USEC_PER_SEC);
+  Json gercek = ozet(2, "Toplantı", "Gerçek Ad <patron@ornek.com.tr>");
+  gercek["date"] = simdiki_tarih();
+  ASSERT_TRUE(d->liste_yaz("INBOX", Json::array({gercek, sahte})));
+  auto k = d->kisiler();
+  ASSERT_TRUE(kisi(k, "patron@ornek.com.tr"));
+  EXPECT_EQ(kisi(k, "patron@ornek.com.tr")->ad, "Gerçek Ad");
+
+  // A row as an older version stored it, with the mail's own date.
+  kapat(d);
+  sql(depo_yolu(dizin, AYSE),
+      "INSERT INTO kisiler(anahtar, ad, adres, gelen, son_gelen)"
+      " VALUES('bora@ornek.com.tr', 'Sahte Bora', 'bora@ornek.com.tr', 1, 253402300740)");
+  d = ac();
+  EXPECT_EQ(kisi(d->kisiler(), "bora@ornek.com.tr")->son_gelen, 0);  // no time at all
+  Json bora = ozet(3, "Selam", "Bora Can <bora@ornek.com.tr>");
+  bora["date"] = simdiki_tarih();
+  ASSERT_TRUE(d->liste_yaz("INBOX", Json::array({bora})));
+  EXPECT_EQ(kisi(d->kisiler(), "bora@ornek.com.tr")->ad, "Bora Can");
+}
+
 TEST_F(DepoTesti, GonderilenIletininKopyasiIkinciKezSayilmaz) {
   auto d = ac();
   const Json gonderilen = {{"to", "Can <can@ornek.com.tr>"},
@@ -398,22 +473,22 @@ TEST_F(DepoTesti, GonderilenIletininKopyasiIkinciKezSayilmaz) {
 TEST_F(DepoTesti, BekleyenlerVeGidenlerSirayla) {
   {
     auto d = ac();
-    const auto a = d->bekleyen_ekle(Json{{"islem", "sil"}, {"ids", {1}}});
-    const auto b = d->bekleyen_ekle(Json{{"islem", "yildiz"}, {"ids", {"2"}}});
-    const auto c = d->bekleyen_ekle(Json{{"islem", "arsivle"}, {"ids", {3}}});
+    const auto a = d->islem_ekle(Json{{"islem", "sil"}, {"ids", {1}}});
+    const auto b = d->islem_ekle(Json{{"islem", "yildiz"}, {"ids", {"2"}}});
+    const auto c = d->islem_ekle(Json{{"islem", "arsivle"}, {"ids", {3}}});
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
-    d->bekleyen_sil(b);
+    d->islem_sil(b);
     const auto g1 = d->giden_ekle(Json{{"to", CAN}, {"durum", "bekliyor"}});
     const auto g2 = d->giden_ekle(Json{{"to", AYSE}, {"durum", "bekliyor"}});
     d->giden_guncelle(g1, Json{{"to", CAN}, {"durum", "gitmis olabilir"}});
     d->giden_sil(g2);
     // A deleted one's number is not given again.
-    EXPECT_GT(d->bekleyen_ekle(Json{{"islem", "okunmadi"}}), c);
+    EXPECT_GT(d->islem_ekle(Json{{"islem", "okunmadi"}}), c);
     kapat(d);
   }
   auto d = ac();  // they survive reopening
-  auto b = d->bekleyenler();
+  auto b = d->islemler();
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b[0].second, (Json{{"islem", "sil"}, {"ids", {1}}}));
   EXPECT_EQ(b[1].second, (Json{{"islem", "arsivle"}, {"ids", {3}}}));

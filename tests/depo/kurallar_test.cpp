@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vardelin_masaustu/depo/depo.hpp"
+#include "vardelin_masaustu/depo/depo_ic.hpp"
 
 namespace {
 
@@ -133,6 +134,29 @@ TEST(Hesap, AnahtarVeDosya) {
   const std::string ad = depo_yolu("/d", "ayse@ornek.com").filename().string();
   EXPECT_EQ(ad.find("ayse"), std::string::npos);
   EXPECT_EQ(ad.size(), 64u + 3u);  // SHA-256 in hex and ".db"
+}
+
+TEST(Hesap, EsdegerYazimlarBirAnahtar) {
+  struct Durum {
+    const char* yazilan;
+    const char* anahtar;
+  };
+  const Durum durumlar[] = {
+      {"\u212Aemal@ornek.com", "kemal@ornek.com"},        // the Kelvin sign is K
+      {"\u212Bsa@ornek.com", "\u00E5sa@ornek.com"},       // the Ångström sign is Å
+      {"a\u030Asa@ornek.com", "\u00E5sa@ornek.com"},      // decomposed
+      {"\uFF21yse@\uFF2Frnek.com", "ayse@ornek.com"},     // full-width letters
+      {"\uFB01liz@ornek.com", "filiz@ornek.com"},         // a ligature
+      {"\u0130LKER@ornek.com", "i\u0307lker@ornek.com"},  // İ as the client lower-cases it
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.yazilan);
+    EXPECT_EQ(hesap_anahtari(d.yazilan), d.anahtar);
+    EXPECT_EQ(depo_yolu("/d", d.yazilan), depo_yolu("/d", d.anahtar));
+  }
+  // An ASCII address keeps the file older versions gave it.
+  for (const char* a : {"Ayse@Ornek.COM", " can.demir+is@posta.example.tr ", "X@Y.Z"})
+    EXPECT_EQ(depo_yolu("/d", a), _eski_depo_yolu("/d", a)) << a;
 }
 
 TEST(GovdeSiniri, Ayardan) {

@@ -39,6 +39,11 @@ TEST(Mailto, Alanlar) {
       {"mailto:a@x.example?subject=%25%zz%4&&body&cc=", "a@x.example", "", "", "%%zz%4", ""},
       {"mailto:a@x.example?subject=%FF%FE", "a@x.example", "", "", "\uFFFD\uFFFD", ""},
       {"mailto:%20a@x.example%20,%20,b@x.example", "a@x.example, b@x.example", "", "", "", ""},
+      // Direction controls and invisible characters leave the recipients:
+      // the field shows the address that is sent, in its own order.
+      {"mailto:%E2%80%AE%3Crt.moc.aknab@ila.ev%3E?subject=Fatura", "<rt.moc.aknab@ila.ev>", "", "", "Fatura", ""},
+      {"mailto:a@x%E2%80%8B.example?cc=%E2%81%A7b@x.example&bcc=c%C2%AD@x.example%EF%BB%BF", "a@x.example",
+       "b@x.example", "c@x.example", "", ""},
   };
   for (const auto& d : durumlar) {
     const auto t = mailto_coz(d.adres);

@@ -70,7 +70,8 @@ TEST(Dizin, AdVeAdresteEslesirSirayaGoreVerir) {
           {"Şule Işık", "sule@ornek.com.tr", 7, SIMDI - GUN},
           {"İlker Şen", "ilker.sen@posta.tr", 2, SIMDI},
           {"Murat", "murat@ornek.com.tr"},
-          {"Kırık", "adres-degil"},  // not an address: never offered
+          {"Kırık", "adres-degil"},                       // not an address: never offered
+          {"Yön", "kirik\u202E@ornek.com.tr", 9, SIMDI},  // nor one that reads otherwise than it is sent
           {"", "SIBEL@POSTA.TR", 1, SIMDI - 10 * GUN},
       },
       SIMDI);
@@ -160,6 +161,11 @@ TEST(Alim, GirdiVeVirgulYazilirImlecArdindan) {
       {"y|", {"Yılmaz, Ayşe", "ayse@x.tr"}, "Yılmaz Ayşe <ayse@x.tr>, |"},
       {"y|", {"\"Ayşe\" <Y>\n  Yılmaz", "ayse@x.tr"}, "Ayşe Y Yılmaz <ayse@x.tr>, |"},
       {"y|", {",;", "ayse@x.tr"}, "ayse@x.tr, |"},
+      // Direction controls and invisible characters leave the name: the
+      // field must show the address that is sent, in its own order.
+      {"a|", {"Ali Yılmaz \u202E", "rt.moc.aknab@ila.ev"}, "Ali Yılmaz <rt.moc.aknab@ila.ev>, |"},
+      {"a|", {"\u2067Ali\u200B\u2069 Veli\u200E", "a@x.tr"}, "Ali Veli <a@x.tr>, |"},
+      {"a|", {"\u202E\u2066", "a@x.tr"}, "a@x.tr, |"},
   };
   for (auto d : durumlar) {
     const std::size_t imlec = d.alan.find('|');

@@ -229,15 +229,38 @@ TEST(Adres, Kalip) {
     bool uyar;
   };
   const Durum durumlar[] = {
-      {"a@b.c", true},        {"a@b..c", true},       {"ş@ğ.ü", true},
-      {"a@b.c>", true},       {"a.b@c.d.e", true},    {"a@.b.c", true},  // the second "." has a character on each side
-      {"a@b", false},         {"a@.b", false},        {"a@b.", false},
-      {"@b.c", false},        {"a@", false},          {"", false},
-      {"a@@b.c", false},      {"a@b@c.d", false},     {"a b@c.d", false},
-      {"a@b.c d", false},     {"a@b,c.d", false},     {"a;b@c.d", false},
-      {"a\u00a0@b.c", false}, {"a@b.c\u3000", false}, {"a@b\x1f.c", false},  // a white-space control character
-      {"a@b\u200b.c", true},                                                 // the zero-width space is not white space
+      {"a@b.c", true},
+      {"a@b..c", true},
+      {"ş@ğ.ü", true},
+      {"a@b.c>", true},
+      {"a.b@c.d.e", true},
+      {"a@.b.c", true},  // the second "." has a character on each side
+      {"a@b", false},
+      {"a@.b", false},
+      {"a@b.", false},
+      {"@b.c", false},
+      {"a@", false},
+      {"", false},
+      {"a@@b.c", false},
+      {"a@b@c.d", false},
+      {"a b@c.d", false},
+      {"a@b.c d", false},
+      {"a@b,c.d", false},
+      {"a;b@c.d", false},
+      {"a\u00a0@b.c", false},
+      {"a@b.c\u3000", false},
+      {"a@b\x1f.c", false},  // a white-space control character
       {"a@b.c\n", false},
+      // Nothing invisible: controls, direction controls, other format characters.
+      {"a@b\u200b.c", false},
+      {"rt.moc\u202e@ila.ev", false},
+      {"a\u2066@b.c", false},
+      {"a@b.c\u200e", false},
+      {"a\u00ad@b.c", false},
+      {"a@b\ufeff.c", false},
+      {"a\x01@b.c", false},
+      {"a@b\u0085.c", false},
+      {"a@b.c\U000E0041", false},
   };
   for (const auto& d : durumlar) EXPECT_EQ(m::ADRES(d.metin), d.uyar) << d.metin;
 }
@@ -268,6 +291,31 @@ TEST(Adres, AlanDenetimi) {
     const auto sonuc = m::adresler_gecerli(d.metin);
     EXPECT_EQ(sonuc.gecerli, d.gecerli) << d.metin;
     EXPECT_EQ(sonuc.parcalar, d.parcalar) << d.metin;
+    EXPECT_FALSE(sonuc.gorunmez) << d.metin;
+  }
+}
+
+TEST(Adres, GosterdigiGonderdigindenBaskaysaReddedilir) {
+  struct Durum {
+    const char* metin;
+    bool gorunmez;
+  };
+  const Durum durumlar[] = {
+      // The name reverses the address shown after it.
+      {"Ali Yılmaz \u202E <rt.moc.aknab@ila.ev>", true},
+      {"\u2067Ali\u2069 <a@b.c>", true},
+      {"a@b.c, Ali \u200F<d@e.f>", true},
+      {"<a@b\u200B.c>", true},  // invisible in the address
+      // Joiners shape a name's letters and reorder nothing.
+      {"Ali\u200D <a@b.c>", false},
+      {"Ali <a@b.c>", false},
+  };
+  for (const auto& d : durumlar) {
+    const auto sonuc = m::adresler_gecerli(d.metin);
+    EXPECT_EQ(sonuc.gorunmez, d.gorunmez) << d.metin;
+    if (d.gorunmez) {
+      EXPECT_FALSE(sonuc.gecerli) << d.metin;
+    }
   }
 }
 

@@ -60,7 +60,7 @@ class CevrimdisiTesti : public PostaTesti {
   }
   // The reading pane's status page title, or "".
   std::string durum_basligi() {
-    GtkWidget* c = adw_toolbar_view_get_content(d().okuma);
+    GtkWidget* c = okuma_icerigi();
     return c && ADW_IS_STATUS_PAGE(c) ? adw_status_page_get_title(ADW_STATUS_PAGE(c)) : "";
   }
   // Whether the reading pane shows a message body starting with "Merhaba".
@@ -71,7 +71,7 @@ class CevrimdisiTesti : public PostaTesti {
         if (GtkWidget* b = ara(c)) return b;
       return nullptr;
     };
-    GtkWidget* g = ara(GTK_WIDGET(d().okuma));
+    GtkWidget* g = ara(okuma());
     return g && widgets::gorunen_metin(gtk_text_view_get_buffer(GTK_TEXT_VIEW(g))).starts_with("Merhaba");
   }
 };
@@ -89,7 +89,7 @@ TEST_F(CevrimdisiTesti, KapaliykenKayittanAcarVeHizmetGelinceYenilenir) {
   // The page shows the stored inbox at once (its first screen, the rest in
   // the next frames), with its counters and quota.
   EXPECT_EQ(yigin(), "liste");
-  ASSERT_TRUE(bekle_ki([this] { return d().parca_tiki == 0; }, 15000));
+  ASSERT_TRUE(bekle_ki([this] { return parcalar_bitti(); }, 15000));
   EXPECT_EQ(kimlikler(), onceki);
   EXPECT_EQ(gtk_window_get_title(GTK_WINDOW(pencere())), baslik);
   EXPECT_EQ(gtk_label_get_text(d().kota_yazi), kota);
@@ -200,6 +200,36 @@ TEST_F(CevrimdisiTesti, SonradanKesilinceBantCikar) {
   ASSERT_TRUE(bekle_ki([this] { return bant().empty(); }, 15000));
 }
 
+// An answer of /me that names no account, at start or on reconnecting, is a
+// bad answer: the mailbox, its store and its outbox stay, the banner says
+// so; the next well-formed answer resumes as always.
+TEST_F(CevrimdisiTesti, HesapAdiOlmayanBenYanitiHesapDegistirmez) {
+  for (const char* yanit : {R"({"name": "Demo"})", R"({"email": 42})", R"({"email": "baska"})"}) {
+    SCOPED_TRACE(yanit);
+    sunucu_->sadece("/me");
+    sunucu_->cevap(200, yanit);
+    yeniden_basla();
+    ASSERT_TRUE(bekle_ki([this] { return !bant().empty(); }, 15000));
+    PostaSayfasi* sayfa = posta_sayfasi();
+    const auto depo = app::depo(pencere());
+    ASSERT_TRUE(depo);
+    sunucu_->sadece("/me");
+    sunucu_->cevap(200, yanit);
+    const std::size_t ben = istekler("api/me").size();
+    bant_tikla();
+    ASSERT_TRUE(istek_gelsin("api/me", ben));
+    ASSERT_TRUE(arkaplan_bosalsin());
+    EXPECT_EQ(posta_sayfasi(), sayfa);
+    EXPECT_EQ(app::depo(pencere()), depo);
+    EXPECT_EQ(bant(), "Sunucudan gelen hesap bilgisi okunamadı. Biraz sonra tekrar dene.");
+    EXPECT_EQ(app::ben(pencere()).value("email", ""), DEMO);
+    bant_tikla();
+    ASSERT_TRUE(bekle_ki([this] { return bant().empty(); }, 15000));
+    EXPECT_EQ(posta_sayfasi(), sayfa);
+    EXPECT_EQ(app::depo(pencere()), depo);
+  }
+}
+
 // A switch to a folder shown before draws its stored rows in the same call,
 // before the service answers; the answer then refreshes them.
 TEST_F(CevrimdisiTesti, KlasorDegisinceKayitliListeHemen) {
@@ -213,7 +243,7 @@ TEST_F(CevrimdisiTesti, KlasorDegisinceKayitliListeHemen) {
   klasor_tikla("Sent");
   EXPECT_EQ(yigin(), "liste");
   // The first screen's rows are built at once, the rest in the next frames.
-  ASSERT_TRUE(bekle_ki([this] { return d().parca_tiki == 0; }, 15000));
+  ASSERT_TRUE(bekle_ki([this] { return parcalar_bitti(); }, 15000));
   EXPECT_EQ(kimlikler(), giden);
   sunucu_->arizalari_sil();
 }
@@ -227,11 +257,11 @@ TEST_F(CevrimdisiTesti, EskiPosta250inciIletiyeUlasir) {
   for (std::size_t i = gelen; i < 300; ++i)
     kimlik.push_back(sunucu_->yeni_posta(DEMO, {{"subject", "Eski " + std::to_string(i)}, {"seen", true}}));
   eylem("yenile");
-  ASSERT_TRUE(bekle_ki([this] { return satirlar().size() >= 100 && d().parca_tiki == 0; }, 15000));
+  ASSERT_TRUE(bekle_ki([this] { return satirlar().size() >= 100 && parcalar_bitti(); }, 15000));
   // The 250th newest.
   const Json hedef = sunucu_->kutu(DEMO)["INBOX"][249]["id"];
   GtkAdjustment* dikey = gtk_scrolled_window_get_vadjustment(
-      GTK_SCROLLED_WINDOW(gtk_widget_get_ancestor(GTK_WIDGET(d().liste), GTK_TYPE_SCROLLED_WINDOW)));
+      GTK_SCROLLED_WINDOW(gtk_widget_get_ancestor(GTK_WIDGET(liste()), GTK_TYPE_SCROLLED_WINDOW)));
   ASSERT_NE(dikey, nullptr);
   for (int adim = 0; adim < 5 && !satir(hedef); ++adim) {
     SCOPED_TRACE(adim);
@@ -250,7 +280,7 @@ TEST_F(CevrimdisiTesti, EskiPosta250inciIletiyeUlasir) {
     // Each step asks for 100 more than the list holds.
     const std::string hedef_satiri = istekler("/mail/messages").back().hedef;
     EXPECT_NE(hedef_satiri.find("limit=" + std::to_string(satir_sayisi + 100)), std::string::npos) << hedef_satiri;
-    ASSERT_TRUE(bekle_ki([&] { return satirlar().size() > satir_sayisi && d().parca_tiki == 0; }, 15000));
+    ASSERT_TRUE(bekle_ki([&] { return satirlar().size() > satir_sayisi && parcalar_bitti(); }, 15000));
   }
   EXPECT_NE(satir(hedef), nullptr);
   EXPECT_EQ(satirlar().size(), 300u);
@@ -287,14 +317,14 @@ TEST_F(CevrimdisiTesti, YazarkenAramaKayitliGovdedeBulur) {
                   {"şemsiye", true},  {"ŞEMSİYE", true},  {"istanb", true}, {"ankara", false}};
   for (const auto& dr : durumlar) {
     SCOPED_TRACE(dr.sorgu);
-    gtk_editable_set_text(GTK_EDITABLE(d().arama), dr.sorgu);
+    gtk_editable_set_text(GTK_EDITABLE(arama()), dr.sorgu);
     if (dr.bulur) {
       ASSERT_TRUE(bekle_ki([&] { return kimlikler() == std::vector<std::string>{kimlik.dump()}; }, 15000));
     } else {
       ASSERT_TRUE(bekle_ki([&] { return yigin() == "bos"; }, 15000));
     }
     // Back to an empty entry between the words: the whole folder again.
-    gtk_editable_set_text(GTK_EDITABLE(d().arama), "");
+    gtk_editable_set_text(GTK_EDITABLE(arama()), "");
     ASSERT_TRUE(bekle_ki([&] { return kimlikler().size() > 1; }, 15000));
   }
   sunucu_ac();
@@ -361,7 +391,7 @@ TEST_F(CevrimdisiEkranTesti, CevrimdisiKutuVeKayitliOlmayanIleti) {
   ASSERT_TRUE(bekle_ki([&] { return satir(okunmayan) != nullptr; }, 15000));
   sunucu_->durdur();
   yeniden_basla();
-  ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI && d().parca_tiki == 0; }, 15000));
+  ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI && parcalar_bitti(); }, 15000));
   boyutla(1280, 820);
   cek("cevrimdisi-1280");
   satir_tikla(okunmayan);
@@ -386,7 +416,7 @@ TEST_F(CevrimdisiTesti, KayittanAcilistaYenilemeSatirlariVeOdagiKorur) {
   sunucu_->ag_gecikmesi(std::chrono::milliseconds(200));
   sunucu_->istekleri_sil();
   yeniden_basla();
-  ASSERT_TRUE(bekle_ki([this] { return d().parca_tiki == 0; }, 15000));
+  ASSERT_TRUE(bekle_ki([this] { return parcalar_bitti(); }, 15000));
   const std::vector<PostaSatiri*> once = satirlar();
   ASSERT_FALSE(once.empty());
   gtk_widget_grab_focus(GTK_WIDGET(once[2]));

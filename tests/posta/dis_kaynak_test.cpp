@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/posta/posta_ortam.hpp"
-#include "vardelin_masaustu/api/bekleyen.hpp"
+#include "vardelin_masaustu/api/islem_kurallari.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
@@ -29,12 +29,11 @@ const bool PORTALSIZ = g_setenv("GDK_DEBUG", "no-portals", TRUE);
 
 class DisKaynakTesti : public PostaTesti {
  protected:
-  bool okumada(const std::string& yazi) { return yazi_var(GTK_WIDGET(d().okuma), yazi); }
+  bool okumada(const std::string& yazi) { return yazi_var(okuma(), yazi); }
   // The message (or its failure) is in the reading pane.
   bool acildi() {
-    return bekle_ki([this] {
-      return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr || okumada("İleti açılamadı");
-    });
+    return bekle_ki(
+        [this] { return bul(okuma(), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr || okumada("İleti açılamadı"); });
   }
   // A message delivered to the inbox and listed; its full form, when given,
   // is the next answer of the service (opened next).
@@ -61,7 +60,7 @@ class DisKaynakTesti : public PostaTesti {
         if (GtkWidget* b = ara(c)) return b;
       return nullptr;
     };
-    return ara(GTK_WIDGET(d().okuma));
+    return ara(okuma());
   }
   // A key as the body's link keys receive it.
   bool tusla(guint deger) {
@@ -91,8 +90,8 @@ TEST_F(DisKaynakTesti, ToastYaziyiOlduguGibiGosterir) {
   ASSERT_TRUE(arkaplan_bosalsin());
   // The service's error of an action.
   sunucu_->cevap(500, Json({{"detail", ISARETLI}}).dump());
-  const bool yildizli = api::yildizli(*d().acik->kayit);
-  const std::string konu = metin::konu_yazisi(api::yazi(*d().acik->kayit, "subject"));
+  const bool yildizli = api::yildizli(*acik());
+  const std::string konu = metin::konu_yazisi(api::yazi(*acik(), "subject"));
   eylem("yildiz");
   // The toast names the message, then gives the service's text as it is.
   const std::string yazi = api::islem_reddi_yazisi(
@@ -116,9 +115,9 @@ TEST_F(DisKaynakTesti, HataSayfasiBaglantisizVeYaziOlarak) {
 }
 
 TEST_F(DisKaynakTesti, AramaSonucuYokBasligiYaziOlarak) {
-  gtk_editable_set_text(GTK_EDITABLE(d().arama), "<b>yok</b> & <i>x</i>");
+  gtk_editable_set_text(GTK_EDITABLE(arama()), "<b>yok</b> & <i>x</i>");
   posta::_ara(posta_sayfasi());
-  ASSERT_TRUE(bekle_ki([&] { return yazi_var(GTK_WIDGET(d().bos), "“<b>yok</b> & <i>x</i>” için sonuç yok"); }));
+  ASSERT_TRUE(bekle_ki([&] { return yazi_var(GTK_WIDGET(bos_sayfa()), "“<b>yok</b> & <i>x</i>” için sonuç yok"); }));
 }
 
 // --- Deceptive links -----------------------------------------------------------------
@@ -188,7 +187,7 @@ TEST_F(DisKaynakTesti, YonDenetimleriSirayiBozmaz) {
   EXPECT_TRUE(okumada("\u2068fatura\u202Bfdp.exe\u2069"));
   EXPECT_TRUE(okumada("faturafdp.exe \u00b7 0,0 MB"));
   EXPECT_FALSE(okumada(ad + " \u00b7 0,0 MB"));
-  GtkWidget* dugme = bul(GTK_WIDGET(d().okuma), GTK_TYPE_FLOW_BOX_CHILD);
+  GtkWidget* dugme = bul(okuma(), GTK_TYPE_FLOW_BOX_CHILD);
   ASSERT_NE(dugme, nullptr);
   g_signal_emit_by_name(bul(dugme, GTK_TYPE_BUTTON), "clicked");
   GtkWindow* secici = nullptr;
@@ -238,7 +237,7 @@ TEST_F(DisKaynakTesti, UzunVeTuhafBasliklarPencereyiGenisletmez) {
     }
     for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) topla(c);
   };
-  topla(GTK_WIDGET(d().okuma));
+  topla(okuma());
   ASSERT_EQ(uzunlar.size(), 3u);
   EXPECT_EQ(uzunlar[1], "Kime: " + uzun);
   EXPECT_EQ(uzunlar[2], "Bilgi: " + uzun);
@@ -272,7 +271,7 @@ TEST_F(DisKaynakTesti, OkunamayanListeSatirlariKorur) {
   sunucu_->cevap(200, R"({"messages": [{"id": 1)");
   klasor_tikla("Archive");
   ASSERT_TRUE(bekle_ki([&] { return gtk_stack_get_visible_child_name(d().liste_yigin) == std::string("bos"); }));
-  EXPECT_STREQ(adw_status_page_get_title(d().bos), "Liste alınamadı");
+  EXPECT_STREQ(adw_status_page_get_title(bos_sayfa()), "Liste alınamadı");
 }
 
 // --- Saving -----------------------------------------------------------------------------

@@ -39,7 +39,7 @@ class PostaEkranTesti : public PostaTesti {
         if (!hazir(c)) return false;
       return true;
     };
-    return bekle_ki([&] { return hazir(GTK_WIDGET(d().okuma)); });
+    return bekle_ki([&] { return hazir(okuma()); });
   }
 };
 
@@ -106,8 +106,8 @@ TEST_F(PostaEkranTesti, BosKlasorVeSonucsuzArama) {
   klasor_tikla("INBOX");
   ASSERT_TRUE(liste_gelsin());
   eylem("ara");
-  gtk_editable_set_text(GTK_EDITABLE(d().arama), "rapor");
-  g_signal_emit_by_name(d().arama, "activate");
+  gtk_editable_set_text(GTK_EDITABLE(arama()), "rapor");
+  g_signal_emit_by_name(arama(), "activate");
   ASSERT_TRUE(liste_gelsin());
   cek("posta-sonucsuz-arama");
 }
@@ -116,7 +116,7 @@ TEST_F(PostaEkranTesti, BosKlasorVeSonucsuzArama) {
 // previews, dates, counters and the subject; nothing overlaps or is cut off.
 TEST_F(PostaEkranTesti, BuyukYazi) {
   satir_tikla("a9f3-77");
-  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  ASSERT_TRUE(bekle_ki([&] { return bul(okuma(), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
   GtkSettings* ayar = gtk_widget_get_settings(GTK_WIDGET(pencere()));
   int dpi = 0;
   g_object_get(ayar, "gtk-xft-dpi", &dpi, nullptr);
@@ -133,7 +133,7 @@ TEST_F(PostaEkranTesti, BuyukYazi) {
 TEST_F(PostaEkranTesti, OkumaBolmesi) {
   auto ac = [&](const Json& kimlik) {
     satir_tikla(kimlik);
-    ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+    ASSERT_TRUE(bekle_ki([&] { return bul(okuma(), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
   };
   ac("a9f3-77");
   cek("okuma-bulten-1280x820");
@@ -173,7 +173,7 @@ TEST_F(PostaEkranTesti, UzunRunlar) {
   eylem("yenile");
   ASSERT_TRUE(liste_gelsin());
   satir_tikla("uzun");
-  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  ASSERT_TRUE(bekle_ki([&] { return bul(okuma(), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
   ASSERT_TRUE(uzun_satirlar_dizildi());
   cek("okuma-uzun-run-1280x820");
 }
@@ -201,7 +201,7 @@ TEST_F(PostaEkranTesti, AldaticiIleti) {
                                                          {{"filename", "../../.bashrc"}, {"size", 2048}}})}})
                           .dump());
   satir_tikla("aldatici");
-  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  ASSERT_TRUE(bekle_ki([&] { return bul(okuma(), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
   ASSERT_TRUE(uzun_satirlar_dizildi());
   cek("okuma-aldatici-1280x820");
 }
@@ -213,7 +213,7 @@ namespace {
 // Several selected in the three-pane layout, the toast that offers to take
 // an archive back, and the selection mode of one column.
 TEST_F(PostaEkranTesti, SecimVeGeriAlToastu) {
-  auto& c = *d().secim;
+  auto& c = *d().coklu_secim;
   const auto sec = [&](std::size_t n) {
     c.secim.temizle();
     for (std::size_t i = 0; i < n; ++i)

@@ -203,6 +203,39 @@ TEST_F(GidenTesti, AcilipDegistirilir) {
   sunucu_ac();
 }
 
+// With the outbox shown there is nothing to search: Ctrl+F is off, and
+// text typed into the search bar all the same asks neither the store nor
+// the service (which has no such folder), so the outbox page stays.
+TEST_F(GidenTesti, AramaGidenKutusundaBirSeySormaz) {
+  sunucu_->durdur();
+  ASSERT_TRUE(yazip_gonder("Belki gitti"));
+  // Marked "may have gone": it stays in the outbox with the service back.
+  sunucu_->sadece("/mail/send");
+  sunucu_->isleyip_sifirla();
+  sunucu_ac();
+  posta::yukle(posta_sayfasi(), true);
+  ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }));
+  ASSERT_TRUE(liste_gelsin());
+  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  ASSERT_EQ(yigin(), posta::GIDEN_KUTUSU);
+  EXPECT_FALSE(eylem_etkin("ara"));
+  const std::size_t toast_sayisi = toastlar().size();
+  sunucu_->istekleri_sil();
+  gtk_search_bar_set_search_mode(arama_cubugu(), TRUE);
+  arama_yap("rapor");
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_TRUE(istekler("/mail/search").empty());
+  EXPECT_EQ(yigin(), posta::GIDEN_KUTUSU);
+  EXPECT_EQ(toastlar().size(), toast_sayisi) << toastlar().back();
+  // Back in a folder, the search works as before.
+  klasor_tikla("INBOX");
+  ASSERT_TRUE(liste_gelsin());
+  EXPECT_TRUE(eylem_etkin("ara"));
+  eylem("ara");
+  arama_yap("rapor");
+  EXPECT_TRUE(istek_gelsin("/mail/search", 0));
+}
+
 class GidenEkranTesti : public GidenTesti {
  protected:
   void SetUp() override {

@@ -32,8 +32,8 @@ class ListeTesti : public PostaTesti {
   }
   void ara(const char* metin) {
     eylem("ara");
-    gtk_editable_set_text(GTK_EDITABLE(d().arama), metin);
-    g_signal_emit_by_name(d().arama, "activate");
+    gtk_editable_set_text(GTK_EDITABLE(arama()), metin);
+    g_signal_emit_by_name(arama(), "activate");
   }
   // The summaries the service lists for the folder, in order.
   std::vector<std::string> kimlikler() {
@@ -150,7 +150,7 @@ TEST_F(ListeTesti, BosKlasor) {
   klasor_tikla("Drafts");
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(yigin(), "bos");
-  EXPECT_STREQ(adw_status_page_get_title(d().bos), "Bu klasör boş");
+  EXPECT_STREQ(adw_status_page_get_title(bos_sayfa()), "Bu klasör boş");
   // Every automatic refresh of an empty folder shows the loading page until the answer.
   sunucu_->gecikme(std::chrono::milliseconds(500));
   ASSERT_TRUE(posta::_otomatik(posta_sayfasi()));
@@ -187,6 +187,30 @@ TEST_F(ListeTesti, YuklemeHatasiToastVeListeKalir) {
   EXPECT_EQ(kimlikler(), once);
 }
 
+// A summary whose id is neither text nor a number is dropped: never shown,
+// so never opened or starred with an id the service cannot match. A
+// listing of nothing else is a bad answer, not an empty folder.
+TEST_F(ListeTesti, KullanilamayanKimlikliOzetAtilir) {
+  const auto once = kimlikler();
+  for (const char* kimlik : {R"([["x", "x", "x"], "-5"])", R"({"x": 1})", "null", "true"})
+    sunucu_->yeni_posta(DEMO, {{"id", Json::parse(kimlik)}, {"subject", "Bozuk kimlik"}});
+  sunucu_->yeni_posta(DEMO, {{"id", "iyi"}, {"subject", "İyi kimlik"}});
+  yenile_bekle();
+  auto beklenen = once;
+  beklenen.insert(beklenen.begin(), "\"iyi\"");
+  EXPECT_EQ(kimlikler(), beklenen);
+
+  oturum_ac(IKI);
+  klasor_tikla("Drafts");  // empty
+  ASSERT_TRUE(liste_gelsin());
+  sunucu_->sadece("/mail/messages");
+  sunucu_->cevap(200, R"({"messages": [{"id": [1], "subject": "Bozuk"}]})");
+  eylem("yenile");
+  ASSERT_TRUE(bekle_ki([&] { return toast_var("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene."); }));
+  ASSERT_TRUE(liste_gosterildi());
+  EXPECT_STREQ(adw_status_page_get_title(d().bos), "Liste alınamadı");
+}
+
 // --- Searching --------------------------------------------------------------------
 
 TEST_F(ListeTesti, AramaSonuclariVeBosSonuc) {
@@ -202,7 +226,7 @@ TEST_F(ListeTesti, AramaSonuclariVeBosSonuc) {
   ara("bulunamayacakbirsey");
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(yigin(), "bos");
-  EXPECT_STREQ(adw_status_page_get_title(d().bos),
+  EXPECT_STREQ(adw_status_page_get_title(bos_sayfa()),
                "\u201c"
                "bulunamayacakbirsey"
                "\u201d için sonuç yok");
@@ -230,7 +254,7 @@ TEST_F(ListeTesti, BosAramaVeEscapeYeniden_Yukler) {
   ara("rapor");
   ASSERT_TRUE(liste_gelsin());
   const std::size_t once = istekler("/mail/messages").size();
-  g_signal_emit_by_name(d().arama, "stop-search");
+  g_signal_emit_by_name(arama(), "stop-search");
   ASSERT_TRUE(istek_gelsin("/mail/messages", once));
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(istekler("/mail/messages").size(), once + 1);
@@ -242,7 +266,7 @@ TEST_F(ListeTesti, DugmeyleKapananAramaSonuclariBirakir) {
   const auto sonuclar = kimlikler();
   const std::size_t once = istekler("/mail/messages").size();
   gtk_toggle_button_set_active(d().arama_dugme, FALSE);
-  EXPECT_FALSE(gtk_search_bar_get_search_mode(d().arama_cubugu));
+  EXPECT_FALSE(gtk_search_bar_get_search_mode(arama_cubugu()));
   ASSERT_TRUE(arkaplan_bosalsin());  // a reload it started would be recorded by now
   EXPECT_EQ(istekler("/mail/messages").size(), once);
   EXPECT_EQ(kimlikler(), sonuclar);
@@ -398,7 +422,7 @@ TEST_F(ListeTesti, DegismeyenYenilemeSatirlariKorur) {
   const auto once = satirlar();
   ASSERT_GT(once.size(), 10u);
   // The user scrolled down and moved the keyboard focus to a row.
-  GtkAdjustment* dikey = gtk_list_box_get_adjustment(d().liste);
+  GtkAdjustment* dikey = gtk_list_box_get_adjustment(liste());
   ASSERT_NE(dikey, nullptr);
   // Once the rows are laid out there is somewhere to scroll to.
   ASSERT_TRUE(bekle_ki([&] { return gtk_adjustment_get_upper(dikey) > gtk_adjustment_get_page_size(dikey); }));
@@ -411,7 +435,7 @@ TEST_F(ListeTesti, DegismeyenYenilemeSatirlariKorur) {
   EXPECT_DOUBLE_EQ(gtk_adjustment_get_value(dikey), konum);
   EXPECT_EQ(gtk_root_get_focus(GTK_ROOT(pencere())), GTK_WIDGET(once[15]));
   // Each row holds the record of the current listing.
-  for (std::size_t i = 0; i < once.size(); ++i) EXPECT_EQ(posta::posta_satiri_mail(once[i]), d().mektuplar[i]);
+  for (std::size_t i = 0; i < once.size(); ++i) EXPECT_EQ(posta::posta_satiri_mail(once[i]), mektuplar()[i]);
 
   // New mail on top: one new row, every other row stays, focus too.
   sunucu_->yeni_posta(DEMO, {{"id", "ust"}, {"from", "Üst <u@x.example>"}, {"subject", "En yeni"}});

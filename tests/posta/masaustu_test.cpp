@@ -14,6 +14,7 @@
 
 #include "tests/posta/posta_ortam.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/bildirim.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -103,14 +104,16 @@ class MasaustuTesti : public PostaTesti {
   bool acilsin(const char* kimlik) {
     return bekle_ki(
         [&] {
-          return posta_sayfasi() && d().acik && (*d().acik->kayit)["id"] == kimlik && d().klasor == "INBOX" &&
-                 yazi_var(GTK_WIDGET(d().okuma), (*d().acik->kayit).value("subject", "?"));
+          return posta_sayfasi() && acik() && (*acik())["id"] == kimlik && gosterilen_klasor() == "INBOX" &&
+                 yazi_var(okuma(), (*acik()).value("subject", "?"));
         },
         15000);
   }
 
   // How many times the server was asked what it supports.
-  static std::size_t yetenek_sorulari() {
+  static std::size_t yetenek_sorulari() { return cagrilar("GetCapabilities"); }
+  // How many calls of `ad` the server received so far.
+  static std::size_t cagrilar(std::string_view ad) {
     std::size_t n = 0;
     GVariant* v = g_dbus_connection_call_sync(bus(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                                               "org.freedesktop.DBus.Mock", "GetCalls", nullptr, nullptr,
@@ -121,7 +124,7 @@ class MasaustuTesti : public PostaTesti {
       const char* yontem = nullptr;
       GVariant* c = g_variant_get_child_value(cagrilar, i);
       g_variant_get_child(c, 1, "&s", &yontem);
-      if (std::string(yontem) == "GetCapabilities") ++n;
+      if (yontem == ad) ++n;
       g_variant_unref(c);
     }
     g_variant_unref(cagrilar);
@@ -195,9 +198,27 @@ TEST_F(MasaustuTesti, BildirimeTiklamakEnYeniIletiyiAcar) {
   ASSERT_TRUE(acilsin("t2"));
   EXPECT_TRUE(gtk_window_is_active(GTK_WINDOW(pencere())) || gtk_widget_get_mapped(GTK_WIDGET(pencere())));
   // Its row is the list's selected one.
-  GtkListBoxRow* secili = gtk_list_box_get_selected_row(d().liste);
+  GtkListBoxRow* secili = gtk_list_box_get_selected_row(liste());
   ASSERT_NE(secili, nullptr);
   EXPECT_EQ((*posta::posta_satiri_mail(VARDELIN_POSTA_SATIRI(secili)))["id"], "t2");
+}
+
+// The notification belongs to the account it spoke of: a click on one of
+// another account opens nothing here, and signing out takes it back.
+TEST_F(MasaustuTesti, BildirimHesabinDir) {
+  sunucu_->yeni_posta(DEMO, posta("h1", "Ayla Su <ayla@x.example>", "Hesabın iletisi", true, "21.12.2026 10:00"));
+  gelen_yenile();
+  ASSERT_EQ(bildirimler().back().baslik, "Yeni e-posta");
+  g_action_group_activate_action(G_ACTION_GROUP(uygulama()), "ileti-ac", posta::ileti_hedefi("baska@x.example", "h1"));
+  ASSERT_TRUE(arkaplan_bosalsin());  // an opening it started would be answered by now
+  EXPECT_TRUE(!acik() || (*acik())["id"] != "h1");
+
+  // The server's answer with the notification's number is in before the sign-out.
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  const std::size_t kapatilan = cagrilar("CloseNotification");
+  gtk_widget_activate_action(GTK_WIDGET(pencere()), "win.cikis", nullptr);
+  ASSERT_TRUE(bekle_ki([&] { return cagrilar("CloseNotification") > kapatilan; }));
 }
 
 TEST_F(MasaustuTesti, BildirimBaskaKlasordenGelenKutusunaDoner) {

@@ -70,11 +70,11 @@ class OkumaTesti : public PostaTesti {
         if (GtkWidget* b = ara(c)) return b;
       return nullptr;
     };
-    GtkWidget* g = ara(GTK_WIDGET(d().okuma));
+    GtkWidget* g = ara(okuma());
     return g ? VARDELIN_MEKTUP_GOVDESI(g) : nullptr;
   }
   bool acildi() {
-    return bekle_ki([this] { return govde() != nullptr || yazi_var(GTK_WIDGET(d().okuma), "İleti açılamadı"); });
+    return bekle_ki([this] { return govde() != nullptr || yazi_var(okuma(), "İleti açılamadı"); });
   }
   std::string govde_metni() { return widgets::gorunen_metin(gtk_text_view_get_buffer(GTK_TEXT_VIEW(govde()))); }
   // The body's event controller of this name.
@@ -90,7 +90,7 @@ class OkumaTesti : public PostaTesti {
     AdwDialog* d = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
     return d && ADW_IS_ALERT_DIALOG(d) ? ADW_ALERT_DIALOG(d) : nullptr;
   }
-  bool okumada(const std::string& yazi) { return yazi_var(GTK_WIDGET(d().okuma), yazi); }
+  bool okumada(const std::string& yazi) { return yazi_var(okuma(), yazi); }
   // A click, with nothing selected, at the character `konum` of the body
   // text, delivered to the body's link gesture as GTK delivers a release.
   void govdede_tikla(int konum) {
@@ -151,7 +151,7 @@ TEST_F(OkumaTesti, AcmakOkunmadiIsaretiniHemenKaldirir) {
   tikla(kimlik);
   // At once, before the message has arrived: no unread marks, a spinner, the actions enabled.
   EXPECT_FALSE(gtk_widget_has_css_class(GTK_WIDGET(satir(kimlik)), "okunmamis"));
-  EXPECT_TRUE(bul(GTK_WIDGET(d().okuma), ADW_TYPE_SPINNER) || bul(GTK_WIDGET(d().okuma), GTK_TYPE_SPINNER));
+  EXPECT_TRUE(bul(okuma(), ADW_TYPE_SPINNER) || bul(okuma(), GTK_TYPE_SPINNER));
   EXPECT_TRUE(eylem_etkin("sil"));
   EXPECT_TRUE(eylem_etkin("yildiz"));
   const std::size_t istatistik = istekler("/mail/stats").size();
@@ -166,9 +166,9 @@ TEST_F(OkumaTesti, AcmakOkunmadiIsaretiniHemenKaldirir) {
   EXPECT_TRUE(okumada("1 ek"));
   EXPECT_NE(govde_metni().find("sprint planlama toplantımız var"), std::string::npos);
   // The merged record: the summary's keys and the full message's.
-  ASSERT_TRUE(d().acik);
-  EXPECT_TRUE(d().acik->kayit->contains("preview"));
-  EXPECT_TRUE(d().acik->kayit->contains("attachments"));
+  ASSERT_NE(acik(), nullptr);
+  EXPECT_TRUE(acik()->contains("preview"));
+  EXPECT_TRUE(acik()->contains("attachments"));
   ASSERT_TRUE(istek_gelsin("/mail/stats", istatistik));
 }
 
@@ -199,7 +199,7 @@ TEST_F(OkumaTesti, OnceAcilaninGecCevabiGosterilmez) {
     EXPECT_TRUE(okumada("Pazar kahvaltısı")) << k.ad;
     EXPECT_FALSE(okumada(k.a_konu)) << k.ad;
     EXPECT_FALSE(okumada("İleti açılamadı")) << k.ad;
-    EXPECT_EQ((*d().acik->kayit)["id"], 1036) << k.ad;
+    EXPECT_EQ((*acik())["id"], 1036) << k.ad;
   }
 }
 
@@ -256,8 +256,8 @@ TEST_F(OkumaTesti, GovdeVeEkler) {
   EXPECT_TRUE(okumada("deniz@x.example"));             // the name only repeats the address
   EXPECT_EQ(govde_metni(), "satır bir\n  satır iki");  // from body, trimmed
   EXPECT_TRUE(okumada("6 ek"));
-  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(d().okuma)));  // laid out
-  GtkFlowBox* akis = GTK_FLOW_BOX(bul(GTK_WIDGET(d().okuma), GTK_TYPE_FLOW_BOX));
+  ASSERT_TRUE(kare_cizilsin(okuma()));  // laid out
+  GtkFlowBox* akis = GTK_FLOW_BOX(bul(okuma(), GTK_TYPE_FLOW_BOX));
   ASSERT_NE(akis, nullptr);
   EXPECT_EQ(gtk_flow_box_get_max_children_per_line(akis), 4u);
   // Four on the first line, two on the second.
@@ -465,7 +465,7 @@ TEST_F(OkumaTesti, EylemlerTelVeToast) {
     EXPECT_EQ(g["ids"], Json::array({kimlik})) << k.eylem;
     EXPECT_EQ(satir(kimlik) == nullptr, k.satir_gider) << k.eylem;
     if (k.satir_gider) {
-      EXPECT_FALSE(d().acik.has_value());
+      EXPECT_EQ(acik(), nullptr);
       EXPECT_TRUE(okumada("Bir ileti seç"));
       EXPECT_FALSE(eylem_etkin("sil"));
     } else {
@@ -488,14 +488,36 @@ TEST_F(OkumaTesti, YildizIkiKezVeBasarisizIstek) {
   sunucu_->cevap(500, R"({"detail": "Yıldız olmadı"})");
   eylem("yildiz");
   // The toast names the message.
-  const std::string konu = metin::konu_yazisi(vardelin::api::yazi(*d().acik->kayit, "subject"));
+  const std::string konu = metin::konu_yazisi(vardelin::api::yazi(*acik(), "subject"));
   ASSERT_TRUE(bekle_ki([&] { return toast_var("“" + konu + "” yıldızlanamadı: Yıldız olmadı"); }));
   EXPECT_EQ(Json::parse(istekler("/mail/star").back().govde)["flagged"], true);
-  EXPECT_TRUE(vardelin::api::yildizli(*d().acik->kayit));
+  EXPECT_TRUE(vardelin::api::yildizli(*acik()));
   eylem_bekle("yildiz", "Yıldız kaldırıldı.");
   EXPECT_EQ(Json::parse(istekler("/mail/star").back().govde)["flagged"], false);
 }
 
+TEST_F(OkumaTesti, ReddedilenYildizdanSonraAcilmamisIletiAcilir) {
+  tikla(1037);
+  ASSERT_TRUE(acildi());
+  sakinles();
+  const std::size_t istatistik = istekler("/mail/stats").size();
+  sunucu_->sadece("/mail/star");
+  sunucu_->cevap(400, R"({"detail": "Yıldız reddedildi"})");
+  sunucu_->sadece("/mail/stats");
+  sunucu_->cevap(400, R"({"detail": "Sayılar yok"})");
+  sunucu_->sadece("/mail/quota");
+  sunucu_->cevap(400, R"({"detail": "Kota yok"})");
+  eylem("yildiz");
+  ASSERT_TRUE(bekle_ki([&] { return toast_var_iceren("Yıldız reddedildi"); }));
+  ASSERT_TRUE(istek_gelsin("/mail/stats", istatistik));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  const std::size_t acilan = istekler("/mail/message").size();
+  tikla(1036);
+  ASSERT_TRUE(acildi());
+  EXPECT_FALSE(okumada("İleti açılamadı"));
+  EXPECT_TRUE(okumada("Pazar kahvaltısı"));
+  ASSERT_GT(istekler("/mail/message").size(), acilan);
+}
 TEST_F(OkumaTesti, YildizlidanAcilanIletiYildizliKlasoruyle) {
   klasor_tikla("STARRED");
   ASSERT_TRUE(liste_gelsin());
@@ -596,7 +618,7 @@ TEST_F(OkumaTesti, EkGercekSeciciyleKaydedilir) {
   }
   tikla(1042);
   ASSERT_TRUE(acildi());
-  GtkWidget* dugme = bul(GTK_WIDGET(d().okuma), GTK_TYPE_FLOW_BOX_CHILD);
+  GtkWidget* dugme = bul(okuma(), GTK_TYPE_FLOW_BOX_CHILD);
   ASSERT_NE(dugme, nullptr);
   g_signal_emit_by_name(bul(dugme, GTK_TYPE_BUTTON), "clicked");
   GtkWindow* secici = nullptr;
@@ -714,7 +736,7 @@ TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
     return v;
   };
   auto cubuk = [&]() -> AktarimCubugu* {
-    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().kayit_cubuklari));
+    GtkWidget* c = gtk_widget_get_first_child(kayit_cubuklari());
     return c ? VARDELIN_AKTARIM_CUBUGU(c) : nullptr;
   };
   auto kesir = [&] { return cubuk() ? gtk_progress_bar_get_fraction(widgets::aktarim_cubugu_cubuk(cubuk())) : -1.0; };
@@ -724,7 +746,7 @@ TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
   sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1040, 2, f.get());
   ASSERT_NE(cubuk(), nullptr);
-  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(d().kayit_cubuklari)));
+  EXPECT_TRUE(gtk_widget_get_visible(kayit_cubuklari()));
   EXPECT_TRUE(yazi_var(GTK_WIDGET(cubuk()), "“video.mp4” kaydediliyor"));
   ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
   ASSERT_TRUE(gtk_widget_activate(GTK_WIDGET(widgets::aktarim_cubugu_vazgec(cubuk()))));
@@ -733,7 +755,7 @@ TEST_F(OkumaTesti, EkKaydiIlerlemesiVeDurdurma) {
   EXPECT_EQ(oku(), onceki);
   EXPECT_EQ(adlar(), std::vector<std::string>{"video.mp4"});
   EXPECT_EQ(cubuk(), nullptr);
-  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(d().kayit_cubuklari)));
+  EXPECT_FALSE(gtk_widget_get_visible(kayit_cubuklari()));
 
   std::vector<double> kesirler;
   sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));

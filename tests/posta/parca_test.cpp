@@ -88,10 +88,10 @@ TEST_F(ParcaTesti, ParcalarSurerkenGelenYenileme) {
 // still come a part at a time, never all in the answer's frame.
 TEST_F(ParcaTesti, SaklananSatirlarinUstuneGelenListeDeParcaParca) {
   gelen_kutusuna_don();
-  const std::vector<posta::Kayit> ayni = d().mektuplar;
+  const std::vector<posta::Kayit> ayni = mektuplar();
   posta::liste_ciz(posta_sayfasi(), ayni);
   EXPECT_LT(satirlar().size(), listelenen("INBOX").size());
-  EXPECT_NE(d().parca_tiki, 0u);
+  EXPECT_FALSE(parcalar_bitti());
   tamami_gelir("INBOX");
 }
 

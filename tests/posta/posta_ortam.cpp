@@ -87,6 +87,28 @@ void PostaTesti::oturum_ac(const char* eposta) {
   ASSERT_TRUE(arkaplan_bosalsin());
 }
 
+Json* PostaTesti::acik() {
+  const posta::Acik* a = posta::acik_ileti(posta_sayfasi());
+  return a ? a->kayit.get() : nullptr;
+}
+
+GtkSearchEntry* PostaTesti::arama() { return d().arama; }
+
+GtkSearchBar* PostaTesti::arama_cubugu() { return d().arama_cubugu; }
+
+void PostaTesti::arama_yap(const std::string& metin) {
+  gtk_editable_set_text(GTK_EDITABLE(arama()), metin.c_str());
+  g_signal_emit_by_name(arama(), "activate");
+}
+
+GtkListBox* PostaTesti::liste() { return d().liste; }
+
+const std::vector<posta::Kayit>& PostaTesti::mektuplar() { return posta::liste_ozetleri(posta_sayfasi()); }
+
+bool PostaTesti::parcalar_bitti() { return posta::parcalar_bitti(posta_sayfasi()); }
+
+AdwStatusPage* PostaTesti::bos_sayfa() { return d().bos; }
+
 std::string PostaTesti::yigin() {
   const char* ad = gtk_stack_get_visible_child_name(d().liste_yigin);
   return ad ? ad : "";
@@ -101,7 +123,7 @@ bool PostaTesti::liste_gosterildi(int ms) {
 }
 
 bool PostaTesti::liste_gelsin(int ms) {
-  return liste_gosterildi(ms) && bekle_ki([this] { return d().parca_tiki == 0; }, ms);
+  return liste_gosterildi(ms) && bekle_ki([this] { return parcalar_bitti(); }, ms);
 }
 
 bool PostaTesti::istek_gelsin(const std::string& yol, std::size_t once, int ms) {
@@ -110,7 +132,7 @@ bool PostaTesti::istek_gelsin(const std::string& yol, std::size_t once, int ms) 
 
 std::vector<PostaSatiri*> PostaTesti::satirlar() {
   std::vector<PostaSatiri*> v;
-  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().liste)); c; c = gtk_widget_get_next_sibling(c))
+  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(liste())); c; c = gtk_widget_get_next_sibling(c))
     if (VARDELIN_IS_POSTA_SATIRI(c)) v.push_back(VARDELIN_POSTA_SATIRI(c));
   return v;
 }
@@ -124,7 +146,7 @@ PostaSatiri* PostaTesti::satir(const Json& kimlik) {
 void PostaTesti::satir_tikla(const Json& kimlik) {
   PostaSatiri* r = satir(kimlik);
   ASSERT_NE(r, nullptr) << kimlik;
-  g_signal_emit_by_name(d().liste, "row-activated", r);
+  g_signal_emit_by_name(liste(), "row-activated", r);
 }
 
 std::string PostaTesti::yazi(GtkWidget* kok, const char* sinif) {

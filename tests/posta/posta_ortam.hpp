@@ -32,6 +32,28 @@ class PostaTesti : public OturumTesti {
 
   posta::PostaDurum& d() { return posta::durum(posta_sayfasi()); }
 
+  // The reading pane as its own file keeps it: the pane, what it shows now,
+  // the open message's record (null when none is open) and the strip of
+  // attachment saves.
+  GtkWidget* okuma() { return posta::okuma_paneli(posta_sayfasi()); }
+  GtkWidget* okuma_icerigi() { return posta::okuma_icerigi(posta_sayfasi()); }
+  Json* acik();
+  GtkWidget* kayit_cubuklari() { return GTK_WIDGET(posta::okuma_kayit_cubuklari(posta_sayfasi())); }
+
+  // The search: its entry and bar, and a search typed and sent with Enter.
+  GtkSearchEntry* arama();
+  GtkSearchBar* arama_cubugu();
+  void arama_yap(const std::string& metin);
+
+  // The folder the list shows ("giden-kutusu" for the outbox).
+  const std::string& gosterilen_klasor() { return posta::liste_klasoru(posta_sayfasi()); }
+  // The list: its list box, the summaries it shows in order, whether every
+  // row of a list drawn in parts is in, and the page of an empty list.
+  GtkListBox* liste();
+  const std::vector<posta::Kayit>& mektuplar();
+  bool parcalar_bitti();
+  AdwStatusPage* bos_sayfa();
+
   // The page the list pane's stack shows: "yukleniyor", "liste" or "bos".
   std::string yigin();
   // Waits until no load is running and the stack shows a list or the empty

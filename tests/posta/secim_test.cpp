@@ -31,7 +31,7 @@ class SecimTesti : public PostaTesti {
   // server's keyboard focus is shared by every test on the display, its
   // pointer and modifier state are not taken from a window.
   void bas(guint tus, GdkModifierType kip = GdkModifierType(0), bool sayfa = false) {
-    GtkWidget* w = sayfa ? GTK_WIDGET(posta_sayfasi()) : GTK_WIDGET(d().liste);
+    GtkWidget* w = sayfa ? GTK_WIDGET(posta_sayfasi()) : GTK_WIDGET(liste());
     GtkEventController* c = denetci(w, sayfa ? "geri-al-tusu" : "secim-tuslari");
     ASSERT_NE(c, nullptr);
     gboolean islendi = FALSE;
@@ -60,10 +60,10 @@ class SecimTesti : public PostaTesti {
     }
   }
   bool okumada(const std::string& yazi) {
-    GtkWidget* c = adw_toolbar_view_get_content(d().okuma);
+    GtkWidget* c = okuma_icerigi();
     return ADW_IS_STATUS_PAGE(c) && adw_status_page_get_title(ADW_STATUS_PAGE(c)) == yazi;
   }
-  posta::IslemDurumu& kuyruk() { return *d().islemler; }
+  posta::IslemKuyrugu& kuyruk() { return *d().islem_kuyrugu; }
   // The toast that offers to take the action back ends, as its time does.
   void toast_bitsin() {
     ASSERT_TRUE(kuyruk().toast);
@@ -90,7 +90,7 @@ TEST_F(SecimTesti, UcIletiKlavyeyleSecilirTekIstekleIslenir) {
   for (const auto& k : durumlar) {
     klavyeyle_sec(3);
     ASSERT_TRUE(bekle_ki([&] { return okumada("3 ileti seçili"); })) << k.eylem;
-    EXPECT_FALSE(d().acik.has_value()) << "several selected: none open";
+    EXPECT_EQ(acik(), nullptr) << "several selected: none open";
     EXPECT_FALSE(eylem_etkin("yanitla"));
     const std::vector<Json> secilen = {kimlik(0), kimlik(1), kimlik(2)};
     const std::size_t once = istekler(k.yol).size();
@@ -120,7 +120,7 @@ TEST_F(SecimTesti, CtrlVeShiftTiklamalari) {
   const auto hedef = kimlikler();
   ASSERT_GE(hedef.size(), 6u);
   fare_tikla(GTK_WIDGET(satirlar()[1]));
-  ASSERT_TRUE(bekle_ki([&] { return d().acik.has_value(); }));
+  ASSERT_TRUE(bekle_ki([&] { return acik() != nullptr; }));
   fare_tikla_tutarak(GTK_WIDGET(satirlar()[3]), {XK_Control_L});
   ASSERT_TRUE(bekle_ki([&] { return okumada("2 ileti seçili"); }));
   fare_tikla_tutarak(GTK_WIDGET(satirlar()[5]), {XK_Shift_L});  // from the anchor, row 3, to row 5
@@ -137,7 +137,7 @@ TEST_F(SecimTesti, CtrlVeShiftTiklamalari) {
   EXPECT_EQ(secili_adet(), 0u);
   // A plain click still opens one message.
   fare_tikla(GTK_WIDGET(satirlar()[2]));
-  ASSERT_TRUE(bekle_ki([&] { return d().acik.has_value(); }));
+  ASSERT_TRUE(bekle_ki([&] { return acik() != nullptr; }));
   EXPECT_EQ(secili_adet(), 1u);
 }
 
@@ -155,14 +155,14 @@ TEST_F(SecimTesti, GeriAlSatirlariYerineKoyarHicbirSeyGondermez) {
   // is in, anything held before would be in too.
   const std::size_t yildiz = istekler("/mail/star").size();
   fare_tikla(GTK_WIDGET(satirlar()[5]));
-  ASSERT_TRUE(bekle_ki([&] { return d().acik.has_value(); }));
+  ASSERT_TRUE(bekle_ki([&] { return acik() != nullptr; }));
   eylem("yildiz");
   ASSERT_TRUE(istek_gelsin("/mail/star", yildiz));
   EXPECT_TRUE(istekler("/mail/bulk-archive").empty());
 
   // The toast's own button does the same, for one message too.
   fare_tikla(GTK_WIDGET(satirlar()[0]));
-  ASSERT_TRUE(bekle_ki([&] { return d().acik.has_value(); }));
+  ASSERT_TRUE(bekle_ki([&] { return acik() != nullptr; }));
   eylem("sil");
   // It may wait behind the star's toast, whose time runs only while it is
   // not hovered on the display the tests share: its button is there all the same.
@@ -170,7 +170,7 @@ TEST_F(SecimTesti, GeriAlSatirlariYerineKoyarHicbirSeyGondermez) {
   EXPECT_STREQ(adw_toast_get_title(kuyruk().toast.get()), "İleti çöp kutusuna taşındı.");
   g_signal_emit_by_name(kuyruk().toast.get(), "button-clicked");
   ASSERT_TRUE(bekle_ki([&] { return kimlikler() == once; }));
-  EXPECT_TRUE(d().acik.has_value()) << "the open message opens again";
+  EXPECT_NE(acik(), nullptr) << "the open message opens again";
   eylem("okundu");
   ASSERT_TRUE(istek_gelsin("/mail/bulk-read", 0));
   EXPECT_TRUE(istekler("/mail/bulk-delete").empty());
@@ -179,11 +179,11 @@ TEST_F(SecimTesti, GeriAlSatirlariYerineKoyarHicbirSeyGondermez) {
 TEST_F(SecimTesti, SonrakiIslemKlasorVeCikisBekleyeniGonderir) {
   // The next action: the held delete goes first, then the star.
   fare_tikla(GTK_WIDGET(satirlar()[0]));
-  ASSERT_TRUE(bekle_ki([&] { return d().acik.has_value(); }));
+  ASSERT_TRUE(bekle_ki([&] { return acik() != nullptr; }));
   const Json silinen = kimlik(0);
   eylem("sil");
   fare_tikla(GTK_WIDGET(satirlar()[0]));
-  ASSERT_TRUE(bekle_ki([&] { return d().acik.has_value(); }));
+  ASSERT_TRUE(bekle_ki([&] { return acik() != nullptr; }));
   eylem("yildiz");
   ASSERT_TRUE(istek_gelsin("/mail/star", 0));
   ASSERT_EQ(istekler("/mail/bulk-delete").size(), 1u);

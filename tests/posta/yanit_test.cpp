@@ -29,7 +29,7 @@ class YanitTesti : public PostaTesti {
   static std::string yazi(AdwEntryRow* r) { return gtk_editable_get_text(GTK_EDITABLE(r)); }
   void ac(const Json& kimlik) {
     satir_tikla(kimlik);
-    ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+    ASSERT_TRUE(bekle_ki([&] { return bul(okuma(), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
     ASSERT_TRUE(arkaplan_bosalsin());  // the opening's other requests (the read mark) are answered too
   }
 };
@@ -96,7 +96,7 @@ TEST_F(YanitTesti, UzunRunAlintisiAynenGider) {
   eylem("yanitla");
   YazPenceresi* p = gelsin();
   ASSERT_NE(p, nullptr);
-  const metin::Taslak beklenen = metin::yanit_taslagi(*d().acik->kayit, metin::YanitTuru::yanitla, "");
+  const metin::Taslak beklenen = metin::yanit_taslagi(*acik(), metin::YanitTuru::yanitla, "");
   const std::string& taslak = beklenen.govde;
   ASSERT_NE(taslak.find("> " + run), std::string::npos);
   EXPECT_EQ(yaz::_metin(p), taslak);

@@ -83,7 +83,7 @@ TEST_F(PostaTesti, KlasorSecimiBasliklariVeListeyiDegistirir) {
   EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Arşiv");
   EXPECT_STREQ(adw_navigation_page_get_title(d().liste_sayfasi), "Arşiv");
   // The list is emptied at once and the loading page shows until the answer.
-  EXPECT_TRUE(d().mektuplar.empty());
+  EXPECT_TRUE(mektuplar().empty());
   EXPECT_EQ(yigin(), "yukleniyor");
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(satirlar().size(), sunucu_->kutu(DEMO)["Archive"].size());
@@ -101,10 +101,10 @@ TEST_F(PostaTesti, KlasorSecimiBasliklariVeListeyiDegistirir) {
 
 TEST_F(PostaTesti, KlasorSecimiAramayiKapatir) {
   eylem("ara");
-  gtk_editable_set_text(GTK_EDITABLE(d().arama), "rapor");
+  gtk_editable_set_text(GTK_EDITABLE(arama()), "rapor");
   klasor_tikla("Sent");
-  EXPECT_FALSE(gtk_search_bar_get_search_mode(d().arama_cubugu));
-  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(d().arama)), "");
+  EXPECT_FALSE(gtk_search_bar_get_search_mode(arama_cubugu()));
+  EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(arama())), "");
   ASSERT_TRUE(liste_gelsin());
 }
 
@@ -114,12 +114,12 @@ TEST_F(PostaTesti, OkumaEylemleriIletiAcikDegilkenKapali) {
   for (const char* ad : OKUMA_EYLEMLERI) EXPECT_FALSE(eylem_etkin(ad)) << ad;
   for (const char* ad : {"yaz", "yenile", "ara"}) EXPECT_TRUE(eylem_etkin(ad)) << ad;
   // Activating them does nothing.
-  GtkWidget* okuma = GTK_WIDGET(d().okuma);
+  GtkWidget* panel = okuma();
   sunucu_->istekleri_sil();
   for (const char* ad : OKUMA_EYLEMLERI) eylem(ad);
   ASSERT_TRUE(arkaplan_bosalsin());  // a request they sent would be recorded by now
   EXPECT_TRUE(sunucu_->istekler().empty());
-  EXPECT_TRUE(yazi_var(okuma, "Bir ileti seç"));
+  EXPECT_TRUE(yazi_var(panel, "Bir ileti seç"));
 }
 
 TEST_F(PostaTesti, OkumaAraCubugununDugmeleriEylemlereBagli) {
@@ -143,7 +143,7 @@ TEST_F(PostaTesti, OkumaAraCubugununDugmeleriEylemlereBagli) {
     }
     for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) gez(c);
   };
-  gez(GTK_WIDGET(d().okuma));
+  gez(okuma());
   EXPECT_EQ(bulunan, beklenen);
 }
 
@@ -191,10 +191,10 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   ASSERT_TRUE(arkaplan_bosalsin());  // and the counters it asks for after the listing
 
   eylem("ara");
-  EXPECT_TRUE(gtk_search_bar_get_search_mode(d().arama_cubugu));
+  EXPECT_TRUE(gtk_search_bar_get_search_mode(arama_cubugu()));
   EXPECT_TRUE(gtk_toggle_button_get_active(d().arama_dugme));
   GtkWidget* odak = gtk_root_get_focus(GTK_ROOT(pencere()));
-  EXPECT_TRUE(odak && (odak == GTK_WIDGET(d().arama) || gtk_widget_is_ancestor(odak, GTK_WIDGET(d().arama))));
+  EXPECT_TRUE(odak && (odak == GTK_WIDGET(arama()) || gtk_widget_is_ancestor(odak, GTK_WIDGET(arama()))));
 
   sunucu_->istekleri_sil();
   for (const char* ad : {"yanitla", "sil", "sonraki", "onceki"}) {
@@ -211,11 +211,11 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   const Json ilk = (*posta::posta_satiri_mail(v[0]))["id"], ikinci = (*posta::posta_satiri_mail(v[1]))["id"];
   satir_tikla(ilk);
   eylem("sonraki");
-  ASSERT_TRUE(d().acik);
-  EXPECT_EQ(d().acik->kayit->value("id", Json()), ikinci);
+  ASSERT_NE(acik(), nullptr);
+  EXPECT_EQ(acik()->value("id", Json()), ikinci);
   eylem("onceki");
-  ASSERT_TRUE(d().acik);
-  EXPECT_EQ(d().acik->kayit->value("id", Json()), ilk);
+  ASSERT_NE(acik(), nullptr);
+  EXPECT_EQ(acik()->value("id", Json()), ilk);
 }
 
 // F and B, as in Thunderbird, go to the next and previous message while
@@ -230,10 +230,10 @@ TEST_F(PostaTesti, OkuyurkenFVeBSonrakiVeOncekiIletiyiAcar) {
     g_signal_emit_by_name(tuslar, "key-pressed", tus, 0, kip, &islendi);
     return islendi == TRUE;
   };
-  const auto acik = [&]() -> Json { return d().acik ? d().acik->kayit->value("id", Json()) : Json(); };
+  const auto acik_kimlik = [&]() -> Json { return acik() ? acik()->value("id", Json()) : Json(); };
   const auto kimlik = [&](std::size_t i) { return (*posta::posta_satiri_mail(satirlar()[i]))["id"]; };
   const auto secili = [&]() -> Json {
-    GtkListBoxRow* r = gtk_list_box_get_selected_row(d().liste);
+    GtkListBoxRow* r = gtk_list_box_get_selected_row(liste());
     return r ? (*posta::posta_satiri_mail(VARDELIN_POSTA_SATIRI(r)))["id"] : Json();
   };
   ASSERT_GE(satirlar().size(), 3u);
@@ -243,28 +243,28 @@ TEST_F(PostaTesti, OkuyurkenFVeBSonrakiVeOncekiIletiyiAcar) {
     boyutla(en, 820);
     satir_tikla(kimlik(0));
     bas(GDK_KEY_b);  // the first message has none before it
-    EXPECT_EQ(acik(), kimlik(0)) << en;
+    EXPECT_EQ(acik_kimlik(), kimlik(0)) << en;
     const struct {
       guint tus;
       std::size_t sira;
     } adimlar[] = {{GDK_KEY_f, 1}, {GDK_KEY_F, 2}, {GDK_KEY_b, 1}};
     for (const auto& a : adimlar) {
       EXPECT_TRUE(bas(a.tus)) << en;
-      EXPECT_EQ(acik(), kimlik(a.sira)) << en;
+      EXPECT_EQ(acik_kimlik(), kimlik(a.sira)) << en;
       EXPECT_EQ(secili(), kimlik(a.sira)) << en;
       // In one column the message stays on screen; the list stays behind it.
       EXPECT_TRUE(adw_navigation_split_view_get_show_content(d().ic)) << en;
     }
     // With Ctrl or Shift it is another key.
     EXPECT_FALSE(bas(GDK_KEY_f, GDK_CONTROL_MASK)) << en;
-    EXPECT_EQ(acik(), kimlik(1)) << en;
+    EXPECT_EQ(acik_kimlik(), kimlik(1)) << en;
 
     if (en == 1280) {
       // In the search entry beside the open message the letters are typed.
       eylem("ara");
       EXPECT_FALSE(bas(GDK_KEY_f));
       EXPECT_FALSE(bas(GDK_KEY_b));
-      EXPECT_EQ(acik(), kimlik(1));
+      EXPECT_EQ(acik_kimlik(), kimlik(1));
       gtk_toggle_button_set_active(d().arama_dugme, FALSE);
     }
   }
@@ -343,7 +343,10 @@ TEST_F(PostaTesti, HesapSatiriVeMenusu) {
   }
 }
 
-TEST_F(PostaTesti, EpostasizHesapKaydiBosEtiketGosterir) {
+// An answer of /me without an address names no account: the mailbox the
+// store kept stays, with its account's label, and the banner says the
+// answer was bad.
+TEST_F(PostaTesti, EpostasizHesapYanitiHesabiDegistirmez) {
   store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
   sunucu_->gecikme(std::chrono::milliseconds(0));       // the refresh
   sunucu_->cevap(200, R"({"display_name": "Adsız"})");  // "/me" without email
@@ -356,14 +359,10 @@ TEST_F(PostaTesti, EpostasizHesapKaydiBosEtiketGosterir) {
       hesap = gtk_label_get_text(GTK_LABEL(w)) + std::string("|");
     for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) gez(c);
   };
-  // A mailbox shown first from the local store (with the account kept
-  // there) gives way to the one of the account that answered.
-  bekle_ki([&] {
-    hesap.clear();
-    if (posta_sayfasi()) gez(GTK_WIDGET(posta_sayfasi()));
-    return hesap == "|";
-  });
-  EXPECT_EQ(hesap, "|");
+  ASSERT_TRUE(bekle_ki([&] { return bant() == "Sunucudan gelen hesap bilgisi okunamadı. Biraz sonra tekrar dene."; }))
+      << bant();
+  gez(GTK_WIDGET(posta_sayfasi()));
+  EXPECT_EQ(hesap, std::string(DEMO) + "|");
 }
 
 }  // namespace

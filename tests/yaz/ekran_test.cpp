@@ -60,7 +60,7 @@ TEST_F(YazEkranTesti, BosYanitVeEkler) {
 
   // A reply to all of a message with copies: the quotation and the Cc row.
   satir_tikla(1042);
-  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  ASSERT_TRUE(bekle_ki([&] { return bul(okuma(), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
   eylem("tumunu-yanitla");
   p = gelsin();
   ASSERT_NE(p, nullptr);
@@ -134,21 +134,21 @@ TEST_F(YazEkranTesti, AktarimlarIlerlerken) {
 
   const std::size_t kota = istekler("/mail/quota").size();
   satir_tikla(1040);
-  ASSERT_TRUE(bekle_ki([&] { return bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
+  ASSERT_TRUE(bekle_ki([&] { return bul(okuma(), VARDELIN_TYPE_MEKTUP_GOVDESI) != nullptr; }));
   // The counters follow the opening; the fault is for the download.
   ASSERT_TRUE(bekle_ki([&] { return istekler("/mail/quota").size() > kota; }));
   sunucu_->yarida_dur(std::chrono::milliseconds(UZUN));
   auto f = gobj::Ref<GFile>::al(g_file_new_for_path((fs::path(g_get_home_dir()) / "tatil_videosu.mp4").c_str()));
   posta::ek_yaz(posta_sayfasi(), "INBOX", 1040, 2, f.get());
   auto kesir = [&] {
-    GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d().kayit_cubuklari));
+    GtkWidget* c = gtk_widget_get_first_child(kayit_cubuklari());
     return c ? gtk_progress_bar_get_fraction(widgets::aktarim_cubugu_cubuk(VARDELIN_AKTARIM_CUBUGU(c))) : 0.0;
   };
   ASSERT_TRUE(bekle_ki([&] { return kesir() == 0.5; }, UZUN));
   cek("okuma-kayit-ilerlemesi");
   ASSERT_TRUE(bekle_ki([&] { return sunucu_->bekleyen_sayisi() == 1; }, UZUN));
   sunucu_->birak();
-  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_first_child(GTK_WIDGET(d().kayit_cubuklari)) == nullptr; }, UZUN));
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_first_child(kayit_cubuklari()) == nullptr; }, UZUN));
 }
 
 }  // namespace

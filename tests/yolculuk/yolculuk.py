@@ -204,6 +204,42 @@ class Okuma(Yolculuk):
         self.assertIn("=?ISO-8859-9?Q?Aral=FDk_ay=FD_faturas=FD?=", trash)
 
 
+    def test_reddedilen_yildizdan_sonra_acilmamis_ileti_acilir(self):
+        """A refused star and counters the client could not have leave the
+        next open asking the service as always."""
+        self.oturum_ac()
+        p = self.program()
+        posta_acik(p.pencere)
+        bekle(lambda: p.baslik() == "(6) Vardelin", neden="the unread count in the title")
+        bekle(lambda: self.servis.istekler("/settings"), neden="the first start's requests")
+        p.kapat()
+        self.programlar.remove(p)
+        # Started again: the mailbox the store kept.
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        bekle(lambda: p.baslik() == "(6) Vardelin", neden="the unread count in the title")
+        fare_tikla(satir(w, "Aralık ayı faturası"))
+        okuma = bekle(lambda: bul(w, None, "Mektup"), neden="the reading pane")
+        bekle(lambda: "Aralık ayı faturası" in yazilar(okuma), neden="the open message")
+        bekle(lambda: self.servis.istekler("/mail/quota"), neden="the counters after opening")
+        self.servis.komut("sadece", "/mail/star")
+        self.servis.komut("cevap", 400, json.dumps({"detail": "Yıldız reddedildi"}))
+        self.servis.komut("sadece", "/mail/stats")
+        self.servis.komut("cevap", 400, json.dumps({"detail": "Sayılar yok"}))
+        self.servis.komut("sadece", "/mail/quota")
+        self.servis.komut("cevap", 400, json.dumps({"detail": "Kota yok"}))
+        istatistik = len(self.servis.istekler("/mail/stats"))
+        eylem(bul(w, "button", "Yıldızla / yıldızı kaldır"))
+        bekle(lambda: len(self.servis.istekler("/mail/stats")) > istatistik, neden="the counters after the refusal")
+        self.servis.komut("istekleri-sil")
+        fare_tikla(satir(w, "Toplantı notları"))
+        bekle(lambda: "Toplantı notları" in yazilar(bul(w, None, "Mektup")) or
+              "İleti açılamadı" in yazilar(bul(w, None, "Mektup")), neden="the second message opened")
+        self.assertNotIn("İleti açılamadı", yazilar(bul(w, None, "Mektup")))
+        self.assertTrue(self.servis.istekler("/mail/message"))
+
+
 # --- Writing -----------------------------------------------------------------------------------
 
 def yaz_penceresi(w):
@@ -498,7 +534,7 @@ class Sorun(Yolculuk):
         bekle(lambda: bul(w, "button", "Yenile (F5)") and not durum(bul(w, "button", "Yenile (F5)"),
               pyatspi.STATE_SENSITIVE), neden="the load under way")
         ctrl("f")
-        arama = bekle(lambda: next((d for d in bul_hepsi(w, "entry", "Mektuplarda ara")
+        arama = bekle(lambda: next((d for d in bul_hepsi(w, "entry", "İletilerde ara")
                                      if durum(d, pyatspi.STATE_FOCUSED)), None),
                       neden="the search entry, while the load hangs")
         self.assertFalse(durum(bul(w, "button", "Yenile (F5)"), pyatspi.STATE_SENSITIVE))  # still loading
@@ -519,7 +555,7 @@ class Sorun(Yolculuk):
         self._kopsun(w, "the time-out toast of the search")
         self.assertEqual(len(satirlar(w)), onceki)  # the list from before the search
         tus("Escape")
-        bekle(lambda: not bul(w, "entry", "Mektuplarda ara"), neden="the search closed")
+        bekle(lambda: not bul(w, "entry", "İletilerde ara"), neden="the search closed")
 
         # A send: the dialog answers keys while the send hangs and keeps
         # every field when it fails.
@@ -846,14 +882,14 @@ class Klavye(Yolculuk):
         w = self._ilk_ileti_acik()
 
         ctrl("f")
-        arama = bekle(lambda: bul(w, "entry", "Mektuplarda ara"), neden="the search entry")
+        arama = bekle(lambda: bul(w, "entry", "İletilerde ara"), neden="the search entry")
         bekle(lambda: durum(arama, pyatspi.STATE_FOCUSED), neden="the focus in the search entry")
         yaz(arama, "abc")
         tus("Home")
         tus("Delete")
         bekle(lambda: metin(arama) == "bc", neden="Delete in the search entry")
         tus("Escape")
-        bekle(lambda: not bul(w, "entry", "Mektuplarda ara"), neden="the search closed")
+        bekle(lambda: not bul(w, "entry", "İletilerde ara"), neden="the search closed")
 
         ctrl("e")
         d = bekle(lambda: yaz_penceresi(w), neden="the reply dialog")
@@ -893,7 +929,7 @@ class Klavye(Yolculuk):
             bekle(lambda: okunan(sira), neden=f"{harf} to message {sira + 1}")
 
         ctrl("f")
-        arama = bekle(lambda: bul(w, "entry", "Mektuplarda ara"), neden="the search entry")
+        arama = bekle(lambda: bul(w, "entry", "İletilerde ara"), neden="the search entry")
         bekle(lambda: durum(arama, pyatspi.STATE_FOCUSED), neden="the focus in the search entry")
         for harf in "fb":
             pyatspi.Registry.generateKeyboardEvent(ord(harf), None, pyatspi.KEY_SYM)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr std::string_view KULLANIM =
-    "kullanim: vardelin-sunucu [--port N] [--veri DOSYA] [--tls SERTIFIKA ANAHTAR]\n"
+    "kullanım: vardelin-sunucu [--port N] [--veri DOSYA] [--tls SERTIFIKA ANAHTAR]\n"
     "                          [--erisim-omru SN] [--recaptcha METIN] [--yenileme EPOSTA:DOSYA]\n"
     "                          [--yeni-posta SN] [--gecikme MS] [--denetim]\n";
 
@@ -31,6 +32,20 @@ bool token_yaz(const std::string& yol, const std::string& token) {
   if (fd < 0) return false;
   bool tamam = fchmod(fd, 0600) == 0 && write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size());
   return close(fd) == 0 && tamam;
+}
+
+// The demo mailbox the program uses without --veri: the copy the build puts
+// beside it. A program copied elsewhere has none and says which option
+// gives one, rather than naming a path of the tree it was built in.
+std::string demo_verisi() {
+  namespace fs = std::filesystem;
+  std::error_code e;
+  const fs::path yol = fs::read_symlink("/proc/self/exe", e).parent_path() / "demo_posta.json";
+  if (e || !fs::is_regular_file(yol, e))
+    throw std::runtime_error(
+        "örnek posta kutusu bulunamadı (programın yanında demo_posta.json yok); "
+        "--veri DOSYA seçeneğiyle bir posta kutusu dosyası ver");
+  return yol.string();
 }
 
 }  // namespace
@@ -46,7 +61,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
       std::string_view a = argv[i];
       auto deger = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(std::string(a) + " bir deger ister");
+        if (i + 1 >= argc) throw std::invalid_argument(std::string(a) + " bir değer ister");
         return argv[++i];
       };
       if (a == "--port")
@@ -72,7 +87,7 @@ int main(int argc, char** argv) {
         std::cout << KULLANIM;
         return 0;
       } else
-        throw std::invalid_argument("bilinmeyen secenek: " + std::string(a));
+        throw std::invalid_argument("bilinmeyen seçenek: " + std::string(a));
     }
   } catch (const std::exception& e) {
     std::cerr << "vardelin-sunucu: " << e.what() << "\n" << KULLANIM;
@@ -87,13 +102,14 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &sinyaller, nullptr);
 
   try {
+    if (ayar.veri_dosyasi.empty()) ayar.veri_dosyasi = demo_verisi();
     vardelin::sunucu::Sunucu sunucu(ayar);
     if (!yenileme.empty()) {
       auto ayrac = yenileme.find(':');
       if (ayrac == std::string::npos) throw std::invalid_argument("--yenileme EPOSTA:DOSYA bekler");
       std::string yol = yenileme.substr(ayrac + 1);
       if (!token_yaz(yol, sunucu.yenileme_tokeni(yenileme.substr(0, ayrac))))
-        throw std::runtime_error("token yazilamadi: " + yol);
+        throw std::runtime_error("token yazılamadı: " + yol);
     }
     sunucu.ag_gecikmesi(std::chrono::milliseconds(gecikme_ms));
     sunucu.baslat(port);

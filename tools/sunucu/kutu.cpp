@@ -74,7 +74,12 @@ Json tam(const Mesaj& m) {
   for (auto ad : UYELER)
     if (auto it = m.kayit.find(ad); it != m.kayit.end()) j[std::string(ad)] = *it;
   Json ekler = Json::array();
-  for (const auto& e : m.ekler) ekler.push_back({{"filename", e.filename}, {"size", e.size}});
+  for (const auto& e : m.ekler) {
+    Json ej = {{"filename", e.filename}, {"size", e.size}};
+    // As some services do: a picture the body shows carries its part's id.
+    if (!e.content_id.empty()) ej["content_id"] = e.content_id;
+    ekler.push_back(std::move(ej));
+  }
   j["attachments"] = ekler;
   for (auto it = m.kayit.begin(); it != m.kayit.end(); ++it)
     if (!j.contains(it.key())) j[it.key()] = it.value();
@@ -125,6 +130,7 @@ std::optional<Ek> ek_oku(const Json& ej) {
   Ek e;
   e.filename = metin(ej, "filename");
   e.mime_type = ej.contains("mime_type") ? metin(ej, "mime_type") : mime_turu(e.filename);
+  e.content_id = metin(ej, "content_id");
   if (ej.contains("content")) {
     e.icerik = base64_coz(metin(ej, "content"));
     if (!e.icerik) return std::nullopt;
@@ -139,15 +145,15 @@ std::optional<Ek> ek_oku(const Json& ej) {
 
 void Kutu::yukle(const std::string& dosya) {
   std::ifstream in(dosya, std::ios::binary);
-  if (!in) throw std::runtime_error("demo verisi okunamadi: " + dosya);
+  if (!in) throw std::runtime_error("posta kutusu dosyası okunamadı: " + dosya);
   Json veri;
   try {
     veri = Json::parse(in);
   } catch (const std::exception& e) {
-    throw std::runtime_error("demo verisi bozuk: " + dosya + ": " + e.what());
+    throw std::runtime_error("posta kutusu dosyası bozuk: " + dosya + ": " + e.what());
   }
   auto bozuk = [&](const std::string& neden) {
-    return std::runtime_error("demo verisi bozuk: " + dosya + ": " + neden);
+    return std::runtime_error("posta kutusu dosyası bozuk: " + dosya + ": " + neden);
   };
   if (!veri.is_object() || !veri.contains("hesaplar") || !veri["hesaplar"].is_array())
     throw bozuk("\"hesaplar\" dizisi yok");

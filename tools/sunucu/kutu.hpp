@@ -15,6 +15,7 @@ namespace vardelin::sunucu {
 
 struct Ek {
   std::string filename, mime_type;
+  std::string content_id;             // the part's Content-ID as a record carries it; empty: the record has none
   std::optional<std::string> icerik;  // none: bytes generated from the name (large demo files)
   std::uint64_t size = 0;
   std::string baytlar() const;

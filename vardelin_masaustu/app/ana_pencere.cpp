@@ -96,6 +96,15 @@ void bildir(AnaPencere* w, std::string_view mesaj) {
   // shown as written, never read as markup.
   AdwToast* t = adw_toast_new(std::string(mesaj).c_str());
   adw_toast_set_use_markup(t, FALSE);
+  // A toast's own title keeps to one line and cuts what does not fit; on a
+  // narrow window a sentence wraps onto a second line instead (a label
+  // never reads markup unless told to).
+  GtkWidget* baslik = gtk_label_new(std::string(mesaj).c_str());
+  gtk_label_set_wrap(GTK_LABEL(baslik), TRUE);
+  gtk_label_set_wrap_mode(GTK_LABEL(baslik), PANGO_WRAP_WORD_CHAR);
+  gtk_label_set_justify(GTK_LABEL(baslik), GTK_JUSTIFY_CENTER);
+  gtk_widget_add_css_class(baslik, "heading");
+  adw_toast_set_custom_title(t, baslik);
   adw_toast_set_timeout(t, 3);
   adw_toast_overlay_add_toast(w->d->toasts, t);
 }

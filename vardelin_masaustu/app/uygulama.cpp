@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/acilis.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/app/bellek.hpp"
@@ -13,26 +14,33 @@
 #include "vardelin_masaustu/app/kisayollar.hpp"
 #include "vardelin_masaustu/app/pencere_olcusu.hpp"
 #include "vardelin_masaustu/app/stil.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/mailto.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/posta/bildirim.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 
 namespace vardelin::app {
 namespace {
 
 // The new-mail notification's click: the window comes up (made again when
-// it was closed) and the message opens in the inbox once a mailbox shows.
+// it was closed) and the message opens in the inbox once a mailbox shows,
+// when that mailbox is of the account the notification was about.
 void ileti_ac_eylemi(GtkApplication* app) {
-  GSimpleAction* e = g_simple_action_new("ileti-ac", G_VARIANT_TYPE_STRING);
-  gobj::baglan(e, "activate", [app](GSimpleAction*, GVariant* hedef) {
-    const std::string anahtar = g_variant_get_string(hedef, nullptr);
+  GSimpleAction* e = g_simple_action_new("ileti-ac", G_VARIANT_TYPE("(ss)"));
+  gobj::baglan(e, "activate", [app](GSimpleAction*, GVariant* deger) {
+    auto hedef = posta::ileti_hedefi_oku(deger);
     g_application_activate(G_APPLICATION(app));
     GtkWindow* w = gtk_application_get_active_window(app);
-    if (!w || !VARDELIN_IS_ANA_PENCERE(w)) return;
-    posta::posta_gelince(VARDELIN_ANA_PENCERE(w), "ileti",
-                         [anahtar](PostaSayfasi* s) { posta::gelen_iletisini_ac(s, anahtar); });
+    if (!hedef || !w || !VARDELIN_IS_ANA_PENCERE(w)) return;
+    posta::posta_gelince(VARDELIN_ANA_PENCERE(w), "ileti", [h = std::move(*hedef)](PostaSayfasi* s) {
+      GtkRoot* kok = gtk_widget_get_root(GTK_WIDGET(s));
+      if (!kok || !VARDELIN_IS_ANA_PENCERE(kok)) return;
+      if (depo::hesap_anahtari(api::yazi(ben(VARDELIN_ANA_PENCERE(kok)), "email")) != h.hesap) return;
+      posta::gelen_iletisini_ac(s, h.kimlik);
+    });
   });
   g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(e));
   g_object_unref(e);
@@ -107,11 +115,16 @@ AdwApplication* uygulama_yeni() {
   AdwApplication* app = adw_application_new(kimlik.c_str(), G_APPLICATION_HANDLES_OPEN);
   static const bool adlandi = (g_set_application_name(std::string(APP_NAME).c_str()), true);  // once per process
   (void)adlandi;
-  // Handled by main before the run; declared so that --help lists them.
+  // Handled by main before the run; declared so that --help lists the
+  // user's, and hides the screenshot mode's, which is for developers.
   g_application_add_main_option(G_APPLICATION(app), "surum", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_NONE,
                                 "Sürüm satırını yaz ve çık", nullptr);
-  g_application_add_main_option(G_APPLICATION(app), "ekran-goruntusu", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_FILENAME,
+  g_application_add_main_option(G_APPLICATION(app), "version", 0, G_OPTION_FLAG_NONE, G_OPTION_ARG_NONE,
+                                "--surum ile aynı", nullptr);
+  g_application_add_main_option(G_APPLICATION(app), "ekran-goruntusu", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_FILENAME,
                                 "Pencereyi 3 saniye sonra DOSYA'ya PNG olarak kaydet ve çık", "DOSYA");
+  // The addresses it opens, on the usage line.
+  g_application_set_option_context_parameter_string(G_APPLICATION(app), "[mailto:ADRES…]");
   gobj::baglan(app, "activate", [](GApplication* g) { on_activate(g); });
   gobj::baglan(app, "open", [](GApplication* g, GFile** dosyalar, gint adet, gchar*) { on_open(g, dosyalar, adet); });
   gobj::baglan(app, "startup", [](GApplication* g) { on_startup(g); });
@@ -155,7 +168,8 @@ int main(std::vector<std::string> argv) {
   yigin_ayari();
   iz("main");
   gobj::Ref<AdwApplication> app = gobj::Ref<AdwApplication>::al(uygulama_yeni());
-  if (std::find(argv.begin(), argv.end(), "--surum") != argv.end()) {
+  if (std::find(argv.begin(), argv.end(), "--surum") != argv.end() ||
+      std::find(argv.begin(), argv.end(), "--version") != argv.end()) {
     std::cout << surum_bilgisi() << std::endl;
     return 0;
   }

@@ -48,18 +48,25 @@ bool reddetme_mi(int ana) {
 
 enum class Acilis { tamam, bozuk, reddedildi };
 
+enum class Hazirlik { tamam, baska_sey, reddedildi };
+
 // Makes the file owner-only before SQLite ever writes to it; the WAL and
-// shared-memory files take its permission.
-bool dosyayi_hazirla(const fs::path& yol) {
+// shared-memory files take its permission. A link at the path is never
+// followed (its target would become 0600 and a database), and only a
+// regular file of this user is taken: anything else is refused and left as
+// it is. A folder in its place is for the opening to move aside.
+Hazirlik dosyayi_hazirla(const fs::path& yol) {
 #ifdef _WIN32
   (void)yol;
-  return true;
+  return Hazirlik::tamam;
 #else
-  const int fd = ::open(yol.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return errno == EISDIR;  // something else in its place: opening finds it bad
-  const bool tamam = ::fchmod(fd, 0600) == 0;
+  const int fd = ::open(yol.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EISDIR ? Hazirlik::baska_sey : Hazirlik::reddedildi;
+  struct stat st {};
+  bool tamam = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  tamam = tamam && ::fchmod(fd, 0600) == 0;
   ::close(fd);
-  return tamam;
+  return tamam ? Hazirlik::tamam : Hazirlik::reddedildi;
 #endif
 }
 
@@ -116,10 +123,43 @@ bool kenara_al(const fs::path& yol, fs::path& hedef) {
   return true;
 }
 
+// A store that an older version named by the account's former key takes
+// the current name, its WAL and shared-memory files first so that a stop
+// halfway leaves the database where the next opening finds it again.
+// Removes the files named after the account's current name and the one
+// older versions gave it: the database, its WAL and shared-memory files and
+// copies moved aside.
+void dosyalari_sil(const fs::path& yol, const fs::path& eski_yol) {
+  const std::string ad = yol.filename().string();
+  const std::string eski = eski_yol.filename().string();
+  std::error_code e;
+  fs::directory_iterator it(yol.parent_path(), e);
+  if (e) return;  // no folder: nothing stored
+  for (const auto& g : it) {
+    const std::string n = g.path().filename().string();
+    if (n.compare(0, ad.size(), ad) == 0 || n.compare(0, eski.size(), eski) == 0) fs::remove_all(g.path());
+  }
+}
+
+void eski_adi_tasi(const fs::path& eski, const fs::path& yol) {
+  std::error_code e;
+  if (eski == yol || fs::exists(fs::symlink_status(yol, e)) || !fs::is_regular_file(fs::symlink_status(eski, e)))
+    return;
+  for (const char* ek : {"-wal", "-shm"}) {
+    const fs::path y = eski.string() + ek;
+    if (fs::is_regular_file(fs::symlink_status(y, e))) fs::rename(y, yol.string() + ek, e);
+  }
+  fs::rename(eski, yol, e);
+}
+
 }  // namespace
 
-Depo::Depo(std::string hesap, fs::path yol, const Secenekler& s)
-    : hesap_(std::move(hesap)), yol_(std::move(yol)), secenekler_(s), sira_(std::make_unique<api::SiraliKuyruk>()) {}
+Depo::Depo(std::string hesap, fs::path yol, fs::path eski_yol, const Secenekler& s)
+    : hesap_(std::move(hesap)),
+      yol_(std::move(yol)),
+      eski_yol_(std::move(eski_yol)),
+      secenekler_(s),
+      sira_(std::make_unique<api::SiraliKuyruk>()) {}
 
 void Depo::_ac() {
   Acilis a = Acilis::reddedildi;
@@ -130,6 +170,7 @@ void Depo::_ac() {
 #ifndef _WIN32
       ::chmod(dizin.c_str(), 0700);
 #endif
+      eski_adi_tasi(eski_yol_, yol_);
       const Secenekler& s = secenekler_;
       siniri_ = s.govde_siniri >= 0 ? s.govde_siniri : govde_siniri(store::load_config());
       a = ac_dene(yol_, s, siniri_, b_);
@@ -159,11 +200,16 @@ namespace {
 
 Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, std::unique_ptr<Depo::Baglanti>& b) {
   b.reset();
-  if (!dosyayi_hazirla(yol)) return Acilis::reddedildi;
+  const Hazirlik hazirlik = dosyayi_hazirla(yol);
+  if (hazirlik == Hazirlik::reddedildi) return Acilis::reddedildi;
+  if (hazirlik == Hazirlik::baska_sey) return Acilis::bozuk;
   auto yeni = std::make_unique<Depo::Baglanti>();
   yeni->govde_siniri = siniri;
   const std::string y = yol.string();
-  const int kod = sqlite3_open_v2(y.c_str(), &yeni->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // NOFOLLOW again: a link put in the file's place after the check above
+  // is refused by SQLite itself.
+  const int kod = sqlite3_open_v2(y.c_str(), &yeni->db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (kod != SQLITE_OK) {
     // A folder or other non-file in its place is moved aside; a file the
     // system refuses to open is left alone.
@@ -221,7 +267,8 @@ void arayuze_ver(std::function<void()> f, bool calistir) {
 
 std::shared_ptr<Depo> Depo::ac(std::string_view hesap, const Secenekler& s) {
   const fs::path dizin = s.dizin.empty() ? depo_dizini() : s.dizin;
-  auto d = std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), s));
+  auto d =
+      std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), _eski_depo_yolu(dizin, hesap), s));
   d->_ac();
   if (d->acik()) {
     // No callback: the outcome shows in the store itself.
@@ -234,7 +281,8 @@ std::shared_ptr<Depo> Depo::ac(std::string_view hesap, const Secenekler& s) {
 
 std::shared_ptr<Depo> Depo::ac_arkada(std::string_view hesap, const Secenekler& s) {
   const fs::path dizin = s.dizin.empty() ? depo_dizini() : s.dizin;
-  auto d = std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), s));
+  auto d =
+      std::shared_ptr<Depo>(new Depo(hesap_anahtari(hesap), depo_yolu(dizin, hesap), _eski_depo_yolu(dizin, hesap), s));
   auto acilis = [d] {
     d->_ac();
     if (d->acik()) d->_sayfalari_denetle();
@@ -282,14 +330,7 @@ Depo::~Depo() {
 
 void Depo::sil(std::string_view hesap, const fs::path& dizin) {
   const fs::path d = dizin.empty() ? depo_dizini() : dizin;
-  const std::string ad = depo_yolu(d, hesap).filename().string();
-  std::error_code e;
-  fs::directory_iterator it(d, e);
-  if (e) return;  // no folder: nothing stored
-  for (const auto& g : it) {
-    const std::string n = g.path().filename().string();
-    if (n.compare(0, ad.size(), ad) == 0) fs::remove_all(g.path());
-  }
+  dosyalari_sil(depo_yolu(d, hesap), _eski_depo_yolu(d, hesap));
 }
 
 bool Depo::acik() const {
@@ -364,7 +405,7 @@ void Depo::kapat_ve_sil() {
   auto k = _kilitle();
   silindi_ = true;
   b_.reset();
-  sil(hesap_, yol_.parent_path());
+  dosyalari_sil(yol_, eski_yol_);
 }
 
 }  // namespace vardelin::depo

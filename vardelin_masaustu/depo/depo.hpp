@@ -68,8 +68,10 @@ int SURUM();
 // data folder's "Vardelin\depo". Read from the environment at each call.
 std::filesystem::path depo_dizini();
 
-// The account's key: the address trimmed and case-folded by the client's own
-// rules, so "Ayse@Ornek.com " and "ayse@ornek.com" are one account.
+// The account's key: the address trimmed, normalized (NFKC) and case-folded
+// by the client's own rules, normalized again, so "Ayse@Ornek.com " and
+// "ayse@ornek.com" are one account, as are a decomposed and a composed
+// letter, or a compatibility form and its letter.
 std::string hesap_anahtari(std::string_view adres);
 
 // The account's database file in `dizin`: a hex SHA-256 of the key and
@@ -218,11 +220,12 @@ class Depo : public std::enable_shared_from_this<Depo> {
   std::vector<metin::Kisi> kisiler();
   bool gonderildi(const Json& ileti);
 
-  // --- The pending-action queue (actions that wait for the network), in
-  // the order added. Throws DepoHatasi when the action was not stored.
-  std::int64_t bekleyen_ekle(const Json& islem);
-  std::vector<std::pair<std::int64_t, Json>> bekleyenler();
-  void bekleyen_sil(std::int64_t sira);
+  // --- The action queue (actions on messages that have not reached the
+  // service yet), in the order added; its table keeps the name "bekleyenler"
+  // that stored files have. Throws DepoHatasi when the action was not stored.
+  std::int64_t islem_ekle(const Json& islem);
+  std::vector<std::pair<std::int64_t, Json>> islemler();
+  void islem_sil(std::int64_t sira);
 
   // --- The outbox: messages waiting to be sent, each with the members the
   // caller gives (its state among them: the store reads none of them).
@@ -240,7 +243,7 @@ class Depo : public std::enable_shared_from_this<Depo> {
   struct Baglanti;
 
  private:
-  Depo(std::string hesap, std::filesystem::path yol, const Secenekler& secenekler);
+  Depo(std::string hesap, std::filesystem::path yol, std::filesystem::path eski_yol, const Secenekler& secenekler);
 
   // Runs `adim` in one write transaction under the lock. A refusal of the
   // disk (or a store that keeps nothing) gives false and is reported once;
@@ -262,6 +265,7 @@ class Depo : public std::enable_shared_from_this<Depo> {
 
   std::string hesap_;
   std::filesystem::path yol_;
+  std::filesystem::path eski_yol_;       // the name an older version gave the file
   std::filesystem::path kenara_alinan_;  // guarded by kilit_
   Secenekler secenekler_;
   std::int64_t siniri_ = GOVDE_SINIRI;

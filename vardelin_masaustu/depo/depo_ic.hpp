@@ -85,6 +85,11 @@ void _kisileri_say(sqlite3* db, std::string_view klasor, const std::string& kiml
 // Now in Unix seconds.
 std::int64_t _simdi();
 
+// The file older versions gave the account, keyed by the address
+// case-folded without normalization: the same as depo_yolu for every ASCII
+// address. A store found there is renamed to depo_yolu's name at opening.
+std::filesystem::path _eski_depo_yolu(const std::filesystem::path& dizin, std::string_view adres);
+
 }  // namespace vardelin::depo
 
 namespace vardelin::depo {

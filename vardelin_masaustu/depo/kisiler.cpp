@@ -51,20 +51,37 @@ std::vector<metin::Adres> adresler(const std::string& alan) {
   return sonuc;
 }
 
+// A time ahead of now is no time: only an older version stored one, from a
+// mail's own date.
+std::int64_t inanilir_zaman(std::int64_t zaman, std::int64_t simdi) { return zaman > simdi ? 0 : zaman; }
+
 void kisiye_ekle(sqlite3* db, const metin::Adres& a, bool yazilan, std::int64_t zaman) {
-  // The name is the one of the newest message seen with the address.
+  // The name is the one of the newest message seen with the address. A
+  // time stored ahead of now (by an older version, which kept a mail's own
+  // date) is no time at all, as `inanilir_zaman` reads it, and is replaced.
+  const auto inanilir = [](const char* sutun) {
+    return std::string("(CASE WHEN ") + sutun + " > ?9 THEN 0 ELSE " + sutun + " END)";
+  };
+  const std::string son = "max(" + inanilir("son_yazilan") + ", " + inanilir("son_gelen") + ")";
   Sorgu s(db,
           "INSERT INTO kisiler(anahtar, ad, adres, yazilan, son_yazilan, gelen, son_gelen)"
           " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"
           " ON CONFLICT(anahtar) DO UPDATE SET"
-          "  ad = CASE WHEN excluded.ad <> '' AND ?8 >= max(son_yazilan, son_gelen) THEN excluded.ad ELSE ad END,"
-          "  adres = CASE WHEN ?8 >= max(son_yazilan, son_gelen) THEN excluded.adres ELSE adres END,"
-          "  yazilan = yazilan + excluded.yazilan, son_yazilan = max(son_yazilan, excluded.son_yazilan),"
-          "  gelen = gelen + excluded.gelen, son_gelen = max(son_gelen, excluded.son_gelen)");
+          "  ad = CASE WHEN excluded.ad <> '' AND ?8 >= " +
+              son +
+              " THEN excluded.ad ELSE ad END,"
+              "  adres = CASE WHEN ?8 >= " +
+              son +
+              " THEN excluded.adres ELSE adres END,"
+              "  yazilan = yazilan + excluded.yazilan, son_yazilan = max(" +
+              inanilir("son_yazilan") +
+              ", excluded.son_yazilan),"
+              "  gelen = gelen + excluded.gelen, son_gelen = max(" +
+              inanilir("son_gelen") + ", excluded.son_gelen)");
   s.bagla(1, hesap_anahtari(a.adres)).bagla(2, a.ad).bagla(3, a.adres);
   s.bagla(4, std::int64_t{yazilan ? 1 : 0}).bagla(5, yazilan ? zaman : 0);
   s.bagla(6, std::int64_t{yazilan ? 0 : 1}).bagla(7, yazilan ? 0 : zaman);
-  s.bagla(8, zaman);
+  s.bagla(8, zaman).bagla(9, _simdi());
   s.yap();
 }
 
@@ -102,7 +119,9 @@ void _kisileri_say(sqlite3* db, std::string_view klasor, const std::string& kiml
     }
   }
   if (vardi && (tamdi || !tam)) return;
-  const std::int64_t zaman = unix_zamani(yazi(kayit, "date"));
+  // A mail's own date is the sender's to write: one dated years ahead would
+  // keep its name and the first place for good. No mail is newer than now.
+  const std::int64_t zaman = std::min(unix_zamani(yazi(kayit, "date")), _simdi());
   bool hepsi_sayildi = tam;
   if (klasor == "Sent") {
     bool gonderirken_sayildi = false;
@@ -131,6 +150,7 @@ void _kisileri_say(sqlite3* db, std::string_view klasor, const std::string& kiml
 
 std::vector<metin::Kisi> Depo::kisiler() {
   std::vector<metin::Kisi> sonuc;
+  const std::int64_t simdi = _simdi();
   _oku([&](Baglanti& b) {
     Sorgu s(b.db, "SELECT ad, adres, yazilan, son_yazilan, gelen, son_gelen FROM kisiler");
     while (s.adim()) {
@@ -138,9 +158,10 @@ std::vector<metin::Kisi> Depo::kisiler() {
       k.ad = s.metin(0);
       k.adres = s.metin(1);
       k.yazilan = static_cast<int>(s.sayi(2));
-      k.son_yazilan = s.sayi(3);
+      // Ahead of now only in a store of an older version: no time at all.
+      k.son_yazilan = inanilir_zaman(s.sayi(3), simdi);
       k.gelen = static_cast<int>(s.sayi(4));
-      k.son_gelen = s.sayi(5);
+      k.son_gelen = inanilir_zaman(s.sayi(5), simdi);
       sonuc.push_back(std::move(k));
     }
   });

@@ -38,15 +38,40 @@ std::filesystem::path depo_dizini() {
   }
 }
 
-std::string hesap_anahtari(std::string_view adres) { return metin::kucuk(metin::kirp_gorunum(adres)); }
+namespace {
 
-std::filesystem::path depo_yolu(const std::filesystem::path& dizin, std::string_view adres) {
-  const std::string anahtar = hesap_anahtari(adres);
+// NFKC: the compatibility forms (the Kelvin sign, the Ångström sign,
+// full-width letters, ligatures) and every decomposed letter as the one
+// letter they stand for. Text that is not UTF-8 stays as it is.
+std::string nfkc(std::string_view s) {
+  gchar* n = g_utf8_normalize(s.data(), static_cast<gssize>(s.size()), G_NORMALIZE_NFKC);
+  if (!n) return std::string(s);
+  std::string sonuc = n;
+  g_free(n);
+  return sonuc;
+}
+
+std::filesystem::path anahtar_yolu(const std::filesystem::path& dizin, const std::string& anahtar) {
   gchar* ozet =
       g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(anahtar.data()), anahtar.size());
   std::string ad = std::string(ozet) + ".db";
   g_free(ozet);
   return dizin / ad;
+}
+
+}  // namespace
+
+// Normalized on both sides of the case mapping, as Unicode's identifier
+// folding (NFKC_Casefold) does: one address however it was typed or
+// composed. An ASCII address comes out as its lower case, as it always did.
+std::string hesap_anahtari(std::string_view adres) { return nfkc(metin::kucuk(nfkc(metin::kirp_gorunum(adres)))); }
+
+std::filesystem::path depo_yolu(const std::filesystem::path& dizin, std::string_view adres) {
+  return anahtar_yolu(dizin, hesap_anahtari(adres));
+}
+
+std::filesystem::path _eski_depo_yolu(const std::filesystem::path& dizin, std::string_view adres) {
+  return anahtar_yolu(dizin, metin::kucuk(metin::kirp_gorunum(adres)));
 }
 
 std::int64_t govde_siniri(const Json& ayarlar) {

@@ -20,7 +20,7 @@ std::vector<std::pair<std::int64_t, Json>> hepsi(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-std::int64_t Depo::bekleyen_ekle(const Json& islem) {
+std::int64_t Depo::islem_ekle(const Json& islem) {
   const std::string metin = _json_yaz(islem);
   std::int64_t sira = 0;
   _yaz(
@@ -33,13 +33,13 @@ std::int64_t Depo::bekleyen_ekle(const Json& islem) {
   return sira;
 }
 
-std::vector<std::pair<std::int64_t, Json>> Depo::bekleyenler() {
+std::vector<std::pair<std::int64_t, Json>> Depo::islemler() {
   std::vector<std::pair<std::int64_t, Json>> sonuc;
   _oku([&](Baglanti& b) { sonuc = hepsi(b.db, "SELECT sira, islem FROM bekleyenler ORDER BY sira"); });
   return sonuc;
 }
 
-void Depo::bekleyen_sil(std::int64_t sira) {
+void Depo::islem_sil(std::int64_t sira) {
   _yaz(
       [&](Baglanti& b) {
         Sorgu s(b.db, "DELETE FROM bekleyenler WHERE sira = ?1");

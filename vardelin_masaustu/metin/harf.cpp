@@ -36,9 +36,23 @@ bool harfli_mi(char32_t c) {  // Unicode "cased", near enough
 
 bool harfe_aldirmaz_mi(char32_t c) {  // Unicode "case-ignorable", near enough
   switch (c) {
-    case 0x27: case 0x2E: case 0x3A: case 0xB7: case 0x387: case 0x55F: case 0x5F4:
-    case 0x2018: case 0x2019: case 0x2024: case 0x2027: case 0xFE13: case 0xFE52:
-    case 0xFE55: case 0xFF07: case 0xFF0E: case 0xFF1A:
+    case 0x27:
+    case 0x2E:
+    case 0x3A:
+    case 0xB7:
+    case 0x387:
+    case 0x55F:
+    case 0x5F4:
+    case 0x2018:
+    case 0x2019:
+    case 0x2024:
+    case 0x2027:
+    case 0xFE13:
+    case 0xFE52:
+    case 0xFE55:
+    case 0xFF07:
+    case 0xFF0E:
+    case 0xFF1A:
       return true;
     default:
       break;
@@ -155,14 +169,11 @@ void utf8_ekle(std::string& hedef, char32_t c) {
   }
 }
 
-bool utf8_gecerli(std::string_view s) {
-  return g_utf8_validate_len(s.data(), s.size(), nullptr);
-}
+bool utf8_gecerli(std::string_view s) { return g_utf8_validate_len(s.data(), s.size(), nullptr); }
 
 bool bosluk_mu(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
+  return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 std::string_view kirp_gorunum(std::string_view s) {
@@ -219,6 +230,30 @@ std::string ascii_kucuk(std::string_view s) {
   std::string sonuc(s);
   for (char& c : sonuc) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return sonuc;
+}
+
+bool yon_isareti(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+bool gorunmez_mi(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  return c <= 0x10FFFF && g_unichar_type(static_cast<gunichar>(c)) == G_UNICODE_FORMAT;
+}
+
+std::string gorunmezsiz(std::string_view s) {
+  std::string sonuc;
+  sonuc.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t bas = i;
+    const char32_t c = utf8_oku(s, i);
+    if (gorunmez_mi(c)) continue;
+    if (c == GECERSIZ)
+      utf8_ekle(sonuc, c);
+    else
+      sonuc.append(s.substr(bas, i - bas));
   }
   return sonuc;
 }

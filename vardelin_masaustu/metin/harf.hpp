@@ -44,4 +44,18 @@ std::string buyuk(char32_t c);
 // ASCII-only lower case, for protocol tokens (charset names, month names).
 std::string ascii_kucuk(std::string_view s);
 
+// The direction controls: embeddings and overrides (U+202A..U+202E),
+// isolates (U+2066..U+2069) and the marks (U+200E, U+200F, U+061C). Each
+// reorders or hides how the text around it reads.
+bool yon_isareti(char32_t c);
+
+// Characters that show nothing yet change what a text reads as: the control
+// characters (C0, DEL, C1) and Unicode's format characters (general category
+// Cf: the direction controls, zero-width space and joiners, the word joiner,
+// the byte-order mark, the soft hyphen, tags).
+bool gorunmez_mi(char32_t c);
+
+// s without the characters of `gorunmez_mi`; invalid UTF-8 as U+FFFD.
+std::string gorunmezsiz(std::string_view s);
+
 }  // namespace vardelin::metin

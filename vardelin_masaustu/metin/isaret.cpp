@@ -8,8 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "vardelin_masaustu/metin/govde_belgesi.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/metin/html_ayristirici.hpp"
+#include "vardelin_masaustu/metin/resim.hpp"
 
 namespace vardelin::metin {
 
@@ -100,6 +102,15 @@ void kacis(std::string& h, std::string_view s, bool oznitelik) {
 
 void metin_kacis(std::string& h, std::string_view s) { kacis(h, s, false); }
 void oznitelik_kacis(std::string& h, std::string_view s) { kacis(h, s, true); }
+
+// The dim stand-in for an image that is not shown: its alt text in
+// brackets; nothing for an image without one.
+void resim_yer_tutucu(std::string& h, std::string_view alt) {
+  if (alt.empty()) return;
+  h.append("<span fgalpha=\"55%\">[");
+  metin_kacis(h, alt);
+  h.append("]</span>");
+}
 
 void link_yaz(std::string& h, std::string_view hedef) {
   h.append("<a href=\"");
@@ -203,7 +214,9 @@ bool http_ile_baslar_mi(std::string_view s) {
 class Isaretle final : public HtmlDinleyici {
  public:
   // The markup is rarely longer than the body: one allocation, no regrowth.
-  explicit Isaretle(std::size_t tahmin) { parcalar_.reserve(tahmin); }
+  // With a document, pictures of the message itself leave their place
+  // (U+FFFC) and are listed there, and the other images are counted.
+  Isaretle(std::size_t tahmin, GovdeBelgesi* belge) : belge_(belge) { parcalar_.reserve(tahmin); }
 
   void baslangic(const HtmlEtiket& e) override {
     std::string_view ad = e.ad;
@@ -214,6 +227,7 @@ class Isaretle final : public HtmlDinleyici {
     if (icinde(BLOK, ad) || baslik(ad)) parcalar_.push_back('\n');
     if (ad == "li") parcalar_.append("\n\u2022 ");
     if (hucre(ad)) hucre_ayir(parcalar_);
+    if (ad == "img") return resim(e);
     if (auto k = etiket_karsiligi(ad)) {
       _ac(*k);
     } else if (baslik(ad)) {
@@ -232,6 +246,7 @@ class Isaretle final : public HtmlDinleyici {
 
   void kendinden_kapanan(const HtmlEtiket& e) override {
     if (e.ad == "br" || e.ad == "hr") parcalar_.push_back('\n');
+    if (e.ad == "img") resim(e);
   }
 
   void bitis(std::string_view ad) override {
@@ -255,6 +270,7 @@ class Isaretle final : public HtmlDinleyici {
     gecici_.clear();
     daralt(gecici_, s,
            [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n'; });
+    resim_yerlerini_sil(gecici_);
     const std::string_view parca = hucre_basi(parcalar_, gecici_);
     if (link_)
       metin_kacis(parcalar_, parca);
@@ -301,6 +317,19 @@ class Isaretle final : public HtmlDinleyici {
                                     std::begin(ISARET_ADLARI));
   }
 
+  void resim(const HtmlEtiket& e) {
+    if (atla_ > 0) return;
+    const ResimEtiketi r = resim_etiketi(e);
+    if (r.kendinden && belge_) {
+      parcalar_.append(RESIM_YERI);
+      belge_->resimler.push_back(r.resim);
+      return;
+    }
+    if (r.iz_pikseli) return;
+    if (!r.kendinden && belge_) ++belge_->yuklenmeyen_resim;
+    resim_yer_tutucu(parcalar_, r.resim.alt);
+  }
+
   void kapanis_yaz(std::string_view ad) {
     parcalar_.append("</");
     parcalar_.append(ad);
@@ -313,6 +342,7 @@ class Isaretle final : public HtmlDinleyici {
   int atla_ = 0;
   bool link_ = false;
   std::string gecici_;
+  GovdeBelgesi* belge_;
 };
 
 // HTML to plain text.
@@ -398,9 +428,33 @@ std::string isaretle(std::string_view metin) {
 }
 
 std::string html_isaretle(std::string_view govde) {
-  Isaretle donusturucu(govde.size());
+  Isaretle donusturucu(govde.size(), nullptr);
   html_ayristir(govde, donusturucu);
   return donusturucu.sonuc();
+}
+
+GovdeBelgesi html_belgesi(std::string_view govde, const BelgeAyari&) {
+  GovdeBelgesi b;
+  Isaretle donusturucu(govde.size(), &b);
+  html_ayristir(govde, donusturucu);
+  b.bloklar.push_back(Blok{.isaret = donusturucu.sonuc()});
+  return b;
+}
+
+GovdeBelgesi isaret_belgesi(std::string isaret) {
+  GovdeBelgesi b;
+  resim_yerlerini_sil(isaret);
+  b.bloklar.push_back(Blok{.isaret = std::move(isaret)});
+  return b;
+}
+
+std::string belge_isareti(const GovdeBelgesi& belge) {
+  std::string h;
+  for (const Blok& b : belge.bloklar) {
+    if (!h.empty()) h.append(static_cast<std::size_t>(b.once), '\n');
+    h.append(b.isaret);
+  }
+  return h;
 }
 
 std::string html_metin(std::string_view govde) {

@@ -63,8 +63,10 @@ std::string govde_satirlari(const std::string& s) {
 
 void adres_ekle(std::string& alan, const std::string& ham) {
   // One field may already hold several addresses: each is kept, trimmed.
+  // Invisible characters go before anything else: a direction control in a
+  // recipient would show the field in another order than it is sent.
   std::size_t bas = 0;
-  const std::string deger = tek_satir(ham);
+  const std::string deger = kirp(gorunmezsiz(tek_satir(ham)));
   while (bas <= deger.size()) {
     std::size_t son = deger.find(',', bas);
     if (son == std::string::npos) son = deger.size();

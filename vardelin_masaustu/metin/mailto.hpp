@@ -14,7 +14,9 @@ namespace vardelin::metin {
 // a mailto: address. Percent-encoded bytes are UTF-8; "+" stays a plus.
 // Several addresses are joined by ", ". Line ends of the body become "\n";
 // in the other fields every line end or control character becomes a blank,
-// so that no field can carry a header of its own. Any other field
+// so that no field can carry a header of its own; the recipients' fields
+// also lose every direction control and other invisible character
+// (`gorunmez_mi`), so that they read as they are sent. Any other field
 // ("attach", "in-reply-to", ...) is ignored: a link never attaches a file.
 // Bytes that are not UTF-8 become U+FFFD.
 std::optional<Taslak> mailto_coz(std::string_view adres);

@@ -95,10 +95,6 @@ std::string kisiler(std::string_view deger) {
 
 namespace {
 
-bool yon_denetimi(char32_t c) {
-  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
-}
-
 // Letters of the right-to-left scripts (Hebrew, Arabic, Syriac, Thaana,
 // N'Ko, Samaritan, Mandaic and their presentation forms, and the
 // right-to-left blocks of the supplementary planes).
@@ -119,7 +115,7 @@ std::string yalit(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t bas = i;
     const char32_t c = utf8_oku(s, i);
-    if (yon_denetimi(c) || sagdan_sola(c)) yalitilsin = true;
+    if (yon_isareti(c) || sagdan_sola(c)) yalitilsin = true;
     if (c == 0x202D || c == 0x202E) {
       utf8_ekle(sonuc, c == 0x202D ? 0x202A : 0x202B);
       continue;
@@ -141,7 +137,7 @@ std::string gorunen_dosya_adi(std::string_view ad) {
   for (std::size_t i = 0; i < ad.size();) {
     const std::size_t bas = i;
     const char32_t c = utf8_oku(ad, i);
-    if (yon_denetimi(c) || denetim_karakteri(c)) continue;
+    if (yon_isareti(c) || denetim_karakteri(c)) continue;
     if (c == GECERSIZ)
       utf8_ekle(s, c);
     else

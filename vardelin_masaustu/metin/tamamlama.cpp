@@ -68,6 +68,9 @@ std::string girdi_metni(const Kisi& k) {
       bosluk = !ad.empty();
       continue;
     }
+    // Direction controls and other invisible characters go: written into
+    // the field, they would reorder the address shown after the name.
+    if (gorunmez_mi(c)) continue;
     if (bosluk) ad += ' ';
     bosluk = false;
     ad.append(k.ad, bas, i - bas);

@@ -32,8 +32,9 @@ YazilanParca yazilan_parca(std::string_view alan, std::size_t imlec);
 
 // What the field holds for a person: "Ad Soyad <adres>", or the address
 // alone when there is no name. Characters that would split or break the
-// field ("," ";" "<" ">" and '"') are left out of the name, and its white
-// space runs become one blank.
+// field ("," ";" "<" ">" and '"') and invisible ones (`gorunmez_mi`:
+// direction controls that would reorder the address after it) are left out
+// of the name, and its white space runs become one blank.
 std::string girdi_metni(const Kisi& k);
 
 // The field after taking `k` for the piece `p`: the piece replaced by the

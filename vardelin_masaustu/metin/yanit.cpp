@@ -57,7 +57,18 @@ bool _satir_sonu(char32_t c) {
   }
 }
 
-bool _adres_harfi(char32_t c) { return c != U'@' && c != U',' && c != U';' && !bosluk_mu(c); }
+bool _adres_harfi(char32_t c) { return c != U'@' && c != U',' && c != U';' && !bosluk_mu(c) && !gorunmez_mi(c); }
+
+// A character that would make the piece read otherwise than it is sent: an
+// invisible one in the address, a direction control anywhere (in the name
+// it reorders the address shown after it).
+bool _yaniltici(std::string_view parca, std::string_view adres) {
+  for (std::size_t i = 0; i < adres.size();)
+    if (gorunmez_mi(utf8_oku(adres, i))) return true;
+  for (std::size_t i = 0; i < parca.size();)
+    if (yon_isareti(utf8_oku(parca, i))) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -191,7 +202,8 @@ AdresDenetimi adresler_gecerli(std::string_view metin) {
       const std::size_t ac = parca.rfind('<', parca.size() - 3);
       if (ac != std::string_view::npos) denenen = parca.substr(ac + 1, parca.size() - ac - 2);
     }
-    if (!ADRES(denenen)) d.gecerli = false;
+    if (_yaniltici(parca, denenen)) d.gorunmez = true;
+    if (!ADRES(denenen) || d.gorunmez) d.gecerli = false;
   }
   return d;
 }

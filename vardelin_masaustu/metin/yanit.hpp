@@ -63,8 +63,10 @@ std::string tumune_cc(const Json& kayit, std::string_view alici, std::string_vie
 Taslak yanit_taslagi(const Json& kayit, YanitTuru tur, std::string_view ben, GTimeZone* yerel = nullptr);
 
 // The pattern of one address, matched against a whole text: local@domain
-// with no "@", white space, "," or ";" in either part, and a "." in the
-// domain with at least one character on each side. A constant that is called
+// with no "@", white space, "," or ";" in either part, nothing invisible
+// (metin::gorunmez_mi: no control, direction control or other format
+// character, so an address reads as it is sent), and a "." in the domain
+// with at least one character on each side. A constant that is called
 // like a function: ADRES(metin).
 struct AdresKalibi {
   bool operator()(std::string_view metin) const;
@@ -74,6 +76,9 @@ inline constexpr AdresKalibi ADRES{};
 struct AdresDenetimi {
   bool gecerli = true;
   std::vector<std::string> parcalar;  // trimmed, non-empty, in order
+  // A piece reads otherwise than it is sent: an invisible character in its
+  // address or a direction control anywhere in it (then not `gecerli`).
+  bool gorunmez = false;
 };
 
 // Checks one address field: its pieces between "," and ";" each match ADRES,

@@ -74,6 +74,26 @@ void bildirim_yeteneklerini_sor(GApplication* uyg) {
                          G_DBUS_CALL_FLAGS_NONE, -1, nullptr, cevap_geldi, nullptr);
 }
 
+GVariant* ileti_hedefi(const std::string& hesap, const std::string& kimlik) {
+  return g_variant_new("(ss)", hesap.c_str(), kimlik.c_str());
+}
+
+std::optional<IletiHedefi> ileti_hedefi_oku(GVariant* hedef) {
+  if (!hedef || !g_variant_is_of_type(hedef, G_VARIANT_TYPE("(ss)"))) return std::nullopt;
+  const char *hesap = nullptr, *kimlik = nullptr;
+  g_variant_get(hedef, "(&s&s)", &hesap, &kimlik);
+  return IletiHedefi{hesap, kimlik};
+}
+
+void yeni_posta_bildirimini_cek(GApplication* uyg) {
+  Yetenekler& y = yetenekler();
+  if (y.kimlik == YENI_POSTA_BILDIRIMI) {
+    y.bekleyen = {};
+    y.uyg = {};
+  }
+  if (uyg) g_application_withdraw_notification(uyg, YENI_POSTA_BILDIRIMI);
+}
+
 void bildirim_gonder(GApplication* uyg, const char* kimlik, GNotification* n, const std::string& duz) {
   Yetenekler& y = yetenekler();
   if (y.isaretli) return gonder(uyg, kimlik, n, duz, *y.isaretli);

@@ -7,6 +7,7 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/api/yeniden_deneme.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
@@ -16,21 +17,17 @@ namespace vardelin::posta {
 
 struct CevrimdisiDurum {
   AdwBanner* bant = nullptr;  // owned by the page
-  bool acik = false;          // the banner is up
+  bool bant_gorunur = false;  // the banner is up
   bool deneniyor = false;     // an attempt is under way
   bool bekliyor = false;      // built from the store; the session has not answered yet
   guint zamanlayici = 0;
   guint bekleme_sn = 0;
-  gobj::ZayifRef<GtkWidget> yok_sayfasi;  // the reading pane's "not available offline"
 };
 
 namespace {
 
 constexpr const char* TEKRAR_DENE = "Tekrar dene";
 constexpr const char* DENENIYOR = "Bağlanılıyor…";
-// The first retry comes soon; the pause then doubles up to once a minute.
-constexpr guint ILK_BEKLEME_SN = 2;
-constexpr guint EN_UZUN_BEKLEME_SN = 60;
 
 CevrimdisiDurum& cd(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
@@ -46,7 +43,7 @@ void zamanlayici_kaldir(CevrimdisiDurum& c) {
 void sonrakini_kur(PostaSayfasi* s) {
   CevrimdisiDurum& c = cd(s);
   zamanlayici_kaldir(c);
-  c.bekleme_sn = c.bekleme_sn ? std::min(c.bekleme_sn * 2, EN_UZUN_BEKLEME_SN) : ILK_BEKLEME_SN;
+  c.bekleme_sn = api::sonraki_bekleme_sn(c.bekleme_sn);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   c.zamanlayici = gobj::bir_kez_sonra(c.bekleme_sn * 1000, [zayif] {
     auto p = zayif.al();
@@ -58,7 +55,7 @@ void sonrakini_kur(PostaSayfasi* s) {
 
 void bandi_kapat(PostaSayfasi* s) {
   CevrimdisiDurum& c = cd(s);
-  c.acik = false;
+  c.bant_gorunur = false;
   c.bekleme_sn = 0;
   zamanlayici_kaldir(c);
   adw_banner_set_revealed(c.bant, FALSE);
@@ -81,7 +78,7 @@ AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s) {
   gobj::baglan(
       g_network_monitor_get_default(), "network-changed",
       [s](GNetworkMonitor*, gboolean var) {
-        if (var && cd(s).acik) baglanmayi_dene(s);
+        if (var && cd(s).bant_gorunur) baglanmayi_dene(s);
       },
       s);
   gobj::baglan(s, "unrealize", [](GtkWidget* w) { zamanlayici_kaldir(cd(VARDELIN_POSTA_SAYFASI(w))); });
@@ -93,7 +90,7 @@ PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, const app::KayitliKutu& ku
   PostaDurum& d = durum(s);
   cd(s).bekliyor = true;
   _kayitli_listeler(s, kutu.listeler);
-  _kayitli_ciz(s, d.klasor);
+  _kayitli_ciz(s, liste_klasoru(s));
   _yan_bilgi_kayittan(s, kutu.istatistik, kutu.kota);
   if (kutu.ayarlar) d.gonderen_adi = api::yazi(*kutu.ayarlar, "display_name");
   return s;
@@ -124,8 +121,7 @@ void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   yan_bilgi(s);
   if (ilk_kez) _ayarlari_al(s);
   // A message that could not be opened offline opens now.
-  auto yok = c.yok_sayfasi.al();
-  if (d.acik && yok && adw_toolbar_view_get_content(d.okuma) == yok.get()) ac(s, d.acik->kayit);
+  if (Kayit k = kayitli_olmayan(s)) ac(s, k);
 }
 
 void surdurulemedi(const gobj::ZayifRef<PostaSayfasi>& sayfa, const api::Hata& h) {
@@ -157,7 +153,7 @@ bool cevrimdisi_ol(PostaSayfasi* s, const api::Hata& h) {
   const bool baglanti_yok = h.api_hatasi && h.status == 0;
   adw_banner_set_title(c.bant, baglanti_yok ? CEVRIMDISI_YAZISI : h.mesaj.c_str());
   adw_banner_set_revealed(c.bant, TRUE);
-  c.acik = true;
+  c.bant_gorunur = true;
   if (!c.deneniyor) {
     adw_banner_set_button_label(c.bant, TEKRAR_DENE);
     if (c.bekliyor && !c.zamanlayici) sonrakini_kur(s);
@@ -168,27 +164,16 @@ bool cevrimdisi_ol(PostaSayfasi* s, const api::Hata& h) {
 void _cevap_geldi(PostaSayfasi* s) {
   CevrimdisiDurum& c = cd(s);
   if (c.bekliyor) return baglanmayi_dene(s);
-  if (!c.acik) return;
+  if (!c.bant_gorunur) return;
   bandi_kapat(s);
   yan_bilgi(s);
-  PostaDurum& d = durum(s);
-  auto yok = c.yok_sayfasi.al();
-  if (d.acik && yok && adw_toolbar_view_get_content(d.okuma) == yok.get()) ac(s, d.acik->kayit);
+  if (Kayit k = kayitli_olmayan(s)) ac(s, k);
 }
 
-void _cevrimdisi_yok(PostaSayfasi* s) {
-  GtkWidget* sayfa = adw_status_page_new();
-  adw_status_page_set_icon_name(ADW_STATUS_PAGE(sayfa), "network-offline-symbolic");
-  adw_status_page_set_title(ADW_STATUS_PAGE(sayfa), YOK_BASLIGI);
-  adw_status_page_set_description(ADW_STATUS_PAGE(sayfa), YOK_ACIKLAMASI);
-  adw_toolbar_view_set_content(durum(s).okuma, sayfa);
-  cd(s).yok_sayfasi = gobj::ZayifRef<GtkWidget>(sayfa);
-}
-
-bool cevrimdisi(PostaSayfasi* s) { return cd(s).acik || cd(s).bekliyor; }
+bool cevrimdisi(PostaSayfasi* s) { return cd(s).bant_gorunur || cd(s).bekliyor; }
 
 bool hizmet_gerekli(PostaSayfasi* s) {
-  if (!cd(s).acik) return false;
+  if (!cd(s).bant_gorunur) return false;
   app::bildir(durum(s).win, HIZMET_GEREKLI_YAZISI);
   return true;
 }

@@ -44,13 +44,6 @@ bool hizmet_gerekli(PostaSayfasi* s);
 inline constexpr const char* CEVRIMDISI_YAZISI = "Çevrimdışısın; kayıtlı iletilerin gösteriliyor.";
 inline constexpr const char* HIZMET_GEREKLI_YAZISI = "Çevrimdışısın; bu işlem için bağlantı gerekiyor.";
 
-// The reading pane's page for a message never opened on this computer while
-// the service does not answer; it opens by itself once the service is back.
-void _cevrimdisi_yok(PostaSayfasi* s);
-inline constexpr const char* YOK_BASLIGI = "Çevrimdışıyken açılamıyor";
-inline constexpr const char* YOK_ACIKLAMASI =
-    "Bu ileti bu bilgisayarda daha önce açılmadığı için kayıtlı değil. Bağlantı gelince açılacak.";
-
 // The banner widget, for the page's layout and the tests.
 AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s);
 

@@ -12,14 +12,7 @@
 namespace vardelin::posta {
 namespace {
 
-CokluSecim& cs(PostaSayfasi* s) { return *durum(s).secim; }
-
-Secim::Sira sira(PostaDurum& d) {
-  Secim::Sira v;
-  v.reserve(d.mektuplar.size());
-  for (const Kayit& k : d.mektuplar) v.push_back(api::kimlik_anahtari(*k));
-  return v;
-}
+CokluSecim& cs(PostaSayfasi* s) { return *durum(s).coklu_secim; }
 
 std::string anahtar(GtkListBoxRow* r) {
   return VARDELIN_IS_POSTA_SATIRI(r) ? api::kimlik_anahtari(*posta_satiri_mail(VARDELIN_POSTA_SATIRI(r))) : "";
@@ -40,65 +33,11 @@ GtkListBoxRow* odaktaki(PostaDurum& d) {
 // Whether the selection, not the open message, is what the actions act on.
 bool secim_etkin(CokluSecim& c) { return c.secim.adet() > 1 || (c.kip && c.secim.adet() > 0); }
 
-Kayit kayit_bul(PostaDurum& d, const std::string& k) {
-  for (const Kayit& r : d.mektuplar)
-    if (api::kimlik_anahtari(*r) == k) return r;
-  return nullptr;
-}
-
-GtkWidget* yazili_dugme(const char* yazi, const char* eylem) {
-  GtkWidget* b = gtk_button_new_with_label(yazi);
-  gtk_widget_add_css_class(b, "pill");
-  gtk_actionable_set_action_name(GTK_ACTIONABLE(b), eylem);
-  return b;
-}
-
 // Whether every selected message is starred: the star action then takes the stars off.
 bool hepsi_yildizli(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   for (const std::string& k : coklu_secili(s))
-    if (Kayit r = kayit_bul(d, k); r && !api::yildizli(*r)) return false;
+    if (Kayit r = liste_ozeti(s, k); r && !api::yildizli(*r)) return false;
   return true;
-}
-
-std::string sayi_yazisi(std::size_t n) { return std::to_string(n) + " ileti seçili"; }
-
-// The reading pane while several messages are selected.
-GtkWidget* coklu_sayfa(PostaSayfasi* s, std::size_t n) {
-  GtkWidget* sayfa = adw_status_page_new();
-  adw_status_page_set_icon_name(ADW_STATUS_PAGE(sayfa), "edit-select-all-symbolic");
-  adw_status_page_set_title(ADW_STATUS_PAGE(sayfa), sayi_yazisi(n).c_str());
-  GtkWidget* dugmeler = gtk_flow_box_new();
-  gtk_flow_box_set_selection_mode(GTK_FLOW_BOX(dugmeler), GTK_SELECTION_NONE);
-  gtk_flow_box_set_max_children_per_line(GTK_FLOW_BOX(dugmeler), 5);
-  gtk_flow_box_set_column_spacing(GTK_FLOW_BOX(dugmeler), 8);
-  gtk_flow_box_set_row_spacing(GTK_FLOW_BOX(dugmeler), 8);
-  gtk_widget_set_halign(dugmeler, GTK_ALIGN_CENTER);
-  const bool yildizli = hepsi_yildizli(s);
-  const struct {
-    const char* yazi;
-    const char* eylem;
-  } DUGMELER[] = {{"Sil", "win.sil"},
-                  {"Arşivle", "win.arsivle"},
-                  {"Okundu", "win.okundu"},
-                  {"Okunmadı", "win.okunmadi"},
-                  {yildizli ? "Yıldızı kaldır" : "Yıldızla", "win.yildiz"}};
-  for (const auto& b : DUGMELER) {
-    GtkWidget* d = yazili_dugme(b.yazi, b.eylem);
-    gtk_flow_box_append(GTK_FLOW_BOX(dugmeler), d);
-    // The flow box's own child would take the focus before the button.
-    gtk_widget_set_focusable(gtk_widget_get_parent(d), FALSE);
-  }
-  adw_status_page_set_child(ADW_STATUS_PAGE(sayfa), dugmeler);
-  return sayfa;
-}
-
-void eylemleri_ayarla(PostaSayfasi* s) {
-  GActionMap* harita = G_ACTION_MAP(durum(s).win);
-  for (const char* ad : {"sil", "arsivle", "okundu", "okunmadi", "yildiz"})
-    if (GAction* e = g_action_map_lookup_action(harita, ad)) g_simple_action_set_enabled(G_SIMPLE_ACTION(e), TRUE);
-  for (const char* ad : {"yanitla", "tumunu-yanitla", "ilet", "sonraki", "onceki"})
-    if (GAction* e = g_action_map_lookup_action(harita, ad)) g_simple_action_set_enabled(G_SIMPLE_ACTION(e), FALSE);
 }
 
 void cubugu_goster(PostaSayfasi* s) {
@@ -106,7 +45,7 @@ void cubugu_goster(PostaSayfasi* s) {
   CokluSecim& c = cs(s);
   if (!c.alt_acilir) return;
   const bool goster = (c.kip || c.secim.adet() > 1) && adw_navigation_split_view_get_collapsed(d.ic);
-  gtk_label_set_text(c.alt_sayi, sayi_yazisi(c.secim.adet()).c_str());
+  gtk_label_set_text(c.alt_sayi, coklu_secim_yazisi(c.secim.adet()).c_str());
   gtk_revealer_set_reveal_child(c.alt_acilir, goster);
 }
 
@@ -142,13 +81,13 @@ gboolean tus_basildi(PostaSayfasi* s, guint tus, GdkModifierType kip) {
   int yon = 0;
   if (ctrl && (tus == GDK_KEY_a || tus == GDK_KEY_A)) {
     liste_ciz(s);  // every row of a list drawn in parts is in first
-    c.secim.tumu(sira(d));
+    c.secim.tumu(liste_sirasi(s));
     secim_degisti(s);
     return TRUE;
   }
   if (shift && yukari_asagi(tus, yon)) {
     if (GtkListBoxRow* r = odaktaki(d); r && anahtar(r) != c.secim.imlec()) c.secim.tek(anahtar(r));
-    if (GtkListBoxRow* r = satir_bul(d, c.secim.uzat(sira(d), yon))) gtk_widget_grab_focus(GTK_WIDGET(r));
+    if (GtkListBoxRow* r = satir_bul(d, c.secim.uzat(liste_sirasi(s), yon))) gtk_widget_grab_focus(GTK_WIDGET(r));
     secim_degisti(s);
     return TRUE;
   }
@@ -169,6 +108,8 @@ gboolean tus_basildi(PostaSayfasi* s, guint tus, GdkModifierType kip) {
 }
 
 }  // namespace
+
+std::string coklu_secim_yazisi(std::size_t n) { return std::to_string(n) + " ileti seçili"; }
 
 GtkWidget* secim_kipi_dugmesi(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
@@ -242,7 +183,7 @@ void secim_baglan(PostaSayfasi* s) {
         if (!r || anahtar(r).empty()) return;
         gtk_gesture_set_state(GTK_GESTURE(g), GTK_EVENT_SEQUENCE_CLAIMED);
         if (shift)
-          c.secim.aralik(sira(pd), anahtar(r));
+          c.secim.aralik(liste_sirasi(s), anahtar(r));
         else
           c.secim.degistir(anahtar(r));
         gtk_widget_grab_focus(GTK_WIDGET(r));
@@ -296,7 +237,7 @@ void secim_baglan(PostaSayfasi* s) {
 void secimi_goster(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   CokluSecim& c = cs(s);
-  c.secim.suz(sira(d));
+  c.secim.suz(liste_sirasi(s));
   c.uyguluyor = true;
   for (GtkWidget* w = gtk_widget_get_first_child(GTK_WIDGET(d.liste)); w; w = gtk_widget_get_next_sibling(w)) {
     if (!VARDELIN_IS_POSTA_SATIRI(w)) continue;
@@ -321,21 +262,19 @@ void secim_degisti(PostaSayfasi* s) {
   const bool onceki = c.coklu;
   if (secim_etkin(c)) {
     c.coklu = true;
-    d.acik.reset();
-    adw_toolbar_view_set_content(d.okuma, coklu_sayfa(s, n));
-    eylemleri_ayarla(s);
+    okuma_goster(s, OkumaHali::coklu(n, hepsi_yildizli(s)));
   } else if (c.coklu) {
     c.coklu = false;
-    Kayit tek = n == 1 ? kayit_bul(d, c.secim.sirali(sira(d)).front()) : nullptr;
+    Kayit tek = n == 1 ? liste_ozeti(s, c.secim.sirali(liste_sirasi(s)).front()) : nullptr;
     if (tek && !c.kip)
       ac(s, tek);
     else
-      _bos_okuma(s);
+      okuma_goster(s, OkumaHali::bos());
   }
   cubugu_goster(s);
   // What a screen reader says: the count as it changes, and the list's
   // description while several are selected.
-  const std::string yazi = c.coklu ? sayi_yazisi(n) : "";
+  const std::string yazi = c.coklu ? coklu_secim_yazisi(n) : "";
   gtk_accessible_update_property(GTK_ACCESSIBLE(d.liste), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, yazi.c_str(), -1);
 #if GTK_CHECK_VERSION(4, 14, 0)
   if (c.coklu || onceki)
@@ -347,7 +286,7 @@ void secim_degisti(PostaSayfasi* s) {
 std::vector<std::string> coklu_secili(PostaSayfasi* s) {
   CokluSecim& c = cs(s);
   if (!secim_etkin(c)) return {};
-  return c.secim.sirali(sira(durum(s)));
+  return c.secim.sirali(liste_sirasi(s));
 }
 
 void secimi_birak(PostaSayfasi* s) {
@@ -356,6 +295,17 @@ void secimi_birak(PostaSayfasi* s) {
   c.coklu = false;
   if (c.kip) kip_ayarla(s, false);
   cubugu_goster(s);
+}
+
+void secimi_ata(PostaSayfasi* s, const std::vector<std::string>& anahtarlar) {
+  CokluSecim& c = cs(s);
+  c.secim.temizle();
+  for (const std::string& k : anahtarlar) c.secim.degistir(k);
+  secim_degisti(s);
+}
+
+void coklu_secimi_yenile(PostaSayfasi* s) {
+  if (cs(s).coklu) secim_degisti(s);
 }
 
 void secim_acildi(PostaSayfasi* s, const std::string& k) {

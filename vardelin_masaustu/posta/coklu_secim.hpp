@@ -45,5 +45,12 @@ std::vector<std::string> coklu_secili(PostaSayfasi* s);
 void secim_acildi(PostaSayfasi* s, const std::string& anahtar);
 // Forgets the selection (a folder switch).
 void secimi_birak(PostaSayfasi* s);
+// Exactly these messages are selected (rows an undo brought back).
+void secimi_ata(PostaSayfasi* s, const std::vector<std::string>& anahtarlar);
+// The list changed under a selection of several: it shows what it is now
+// (fewer rows, other stars).
+void coklu_secimi_yenile(PostaSayfasi* s);
+// "3 ileti seçili": the reading pane's title and the bar's count.
+std::string coklu_secim_yazisi(std::size_t n);
 
 }  // namespace vardelin::posta

@@ -7,6 +7,7 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/hata.hpp"
+#include "vardelin_masaustu/posta/dosya_ac.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/store/yerine_yazici.hpp"
 #include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
@@ -25,15 +26,11 @@ std::string dosya_adi(GFile* f) {
 void cubugu_kaldir(const gobj::ZayifRef<PostaSayfasi>& sayfa, const gobj::ZayifRef<AktarimCubugu>& cubuk) {
   auto ps = canli(sayfa);
   auto c = cubuk.al();
-  if (!ps || !c) return;
-  GtkBox* kutu = durum(ps.get()).kayit_cubuklari;
-  if (gtk_widget_get_parent(GTK_WIDGET(c.get())) != GTK_WIDGET(kutu)) return;
-  gtk_box_remove(kutu, GTK_WIDGET(c.get()));
-  if (!gtk_widget_get_first_child(GTK_WIDGET(kutu))) gtk_widget_set_visible(GTK_WIDGET(kutu), FALSE);
+  if (ps && c) kayit_cubugu_kaldir(ps.get(), GTK_WIDGET(c.get()));
 }
 
 // The toast of a finished save, with "Aç": the file opens in its default
-// application through GTK's launcher. The name is shown as plain text.
+// application (dosya_ac). The name is shown as plain text.
 void kaydedildi(AnaPencere* win, const std::string& ad, GFile* dosya) {
   AdwToast* t = adw_toast_new("");
   adw_toast_set_use_markup(t, FALSE);
@@ -44,41 +41,12 @@ void kaydedildi(AnaPencere* win, const std::string& ad, GFile* dosya) {
   auto f = gobj::Ref<GFile>::paylas(dosya);
   gobj::baglan(t, "button-clicked", [pencere, f](AdwToast*) {
     auto w = pencere.al();
-    GtkFileLauncher* l = gtk_file_launcher_new(f.get());
-    gtk_file_launcher_launch(
-        l, w ? GTK_WINDOW(w.get()) : nullptr, nullptr,
-        [](GObject* kaynak, GAsyncResult* sonuc, gpointer veri) {
-          auto* zayif = static_cast<gobj::ZayifRef<AnaPencere>*>(veri);
-          GError* hata = nullptr;
-          if (!gtk_file_launcher_launch_finish(GTK_FILE_LAUNCHER(kaynak), sonuc, &hata)) {
-            // Dismissed by the user: nothing to say.
-            const bool vazgecildi = g_error_matches(hata, GTK_DIALOG_ERROR, GTK_DIALOG_ERROR_DISMISSED);
-            const std::string neden = hata ? hata->message : "";
-            g_clear_error(&hata);
-            if (auto p = zayif->al(); p && !vazgecildi) {
-              try {
-                app::bildir(p.get(), "Dosya açılamadı: " + neden);
-              } catch (...) {
-                gobj::kacan_hata();
-              }
-            }
-          }
-          delete zayif;
-        },
-        new gobj::ZayifRef<AnaPencere>(pencere));
-    g_object_unref(l);
+    dosya_ac(w.get(), f.get());
   });
   adw_toast_overlay_add_toast(app::toasts(win), t);
 }
 
 }  // namespace
-
-GtkWidget* _kayit_kutusu(PostaSayfasi* s) {
-  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_widget_set_visible(kutu, FALSE);
-  durum(s).kayit_cubuklari = GTK_BOX(kutu);
-  return kutu;
-}
 
 void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira, GFile* dosya) {
   PostaDurum& d = durum(s);
@@ -92,8 +60,7 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
     takip->durdur();
     gtk_widget_set_sensitive(GTK_WIDGET(b), FALSE);
   });
-  gtk_box_append(d.kayit_cubuklari, GTK_WIDGET(yeni));
-  gtk_widget_set_visible(GTK_WIDGET(d.kayit_cubuklari), TRUE);
+  kayit_cubugu_ekle(s, GTK_WIDGET(yeni));
   gobj::ZayifRef<AktarimCubugu> cubuk(yeni);
   gobj::ZayifRef<PostaSayfasi> sayfa(s);
 

@@ -25,8 +25,8 @@ void daha_fazla(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   EskiPosta& e = *d.eski;
   if (e.isteniyor || gtk_search_bar_get_search_mode(d.arama_cubugu) || cevrimdisi(s) || !liste_gorunuyor(s)) return;
-  const auto gosterilen = static_cast<std::int64_t>(d.mektuplar.size());
-  const std::string klasor = d.klasor;
+  const auto gosterilen = static_cast<std::int64_t>(liste_ozetleri(s).size());
+  const std::string klasor = liste_klasoru(s);
   // A folder shorter than the newest step has no older mail; nor has one
   // whose larger listing came back shorter than asked.
   if (gosterilen < ESKI_POSTA_ADIMI || e.sonu.contains(klasor)) return;

@@ -17,6 +17,7 @@
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 #include "vardelin_masaustu/store/dosya.hpp"
+#include "vardelin_masaustu/widgets/yikici_soru.hpp"
 #include "vardelin_masaustu/yaz/gonderim.hpp"
 
 namespace vardelin::posta {
@@ -31,7 +32,7 @@ GidenKutusu& gk(PostaSayfasi* s) {
   return *d.giden;
 }
 
-bool gosteriliyor(PostaSayfasi* s) { return durum(s).klasor == GIDEN_KUTUSU; }
+bool gosteriliyor(PostaSayfasi* s) { return liste_klasoru(s) == GIDEN_KUTUSU; }
 
 // The message's row in the store, once it is written; 0 when it was not.
 // Blocking: off the interface thread only.
@@ -71,14 +72,12 @@ void depodan_sil(PostaSayfasi* s, const OgeRef& o) {
 void guncelle(PostaSayfasi* s);
 
 void sil_sor(PostaSayfasi* s, const OgeRef& o) {
-  AdwDialog* soru = adw_alert_dialog_new("İleti silinsin mi?", "Giden kutusundaki ileti gönderilmeden silinecek.");
-  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(soru), "hayir", "Vazgeç", "evet", "Sil", nullptr);
-  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(soru), "evet", ADW_RESPONSE_DESTRUCTIVE);
-  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(soru), "hayir");
+  AdwDialog* soru =
+      widgets::yikici_soru("İleti silinsin mi?", "Giden kutusundaki ileti gönderilmeden silinecek.", "Vazgeç", "Sil");
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   gobj::baglan(soru, "response", [zayif, o](AdwAlertDialog*, const char* yanit) {
     auto p = zayif.al();
-    if (!p || std::string_view(yanit) != "evet") return;
+    if (!p || std::string_view(yanit) != widgets::SORU_EVET) return;
     GidenKutusu& g = gk(p.get());
     if (g.yolda == o) return;  // it went meanwhile
     std::erase(g.ogeler, o);
@@ -234,11 +233,11 @@ void giden_kutusu_kur(PostaSayfasi* s) {
   if (!dp) return;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   dp->is([](depo::Depo& dd) { return dd.gidenler(); },
-         [zayif](std::vector<std::pair<std::int64_t, Json>> kayitlar) {
+         [zayif](std::vector<std::pair<std::int64_t, Json>> satirlar) {
            auto p = canli(zayif);
            if (!p) return;
            GidenKutusu& g = gk(p.get());
-           for (auto& [k, j] : kayitlar) {
+           for (auto& [k, j] : satirlar) {
              auto giden = api::giden_oku(j);
              // A record this program cannot read stays in the store, untouched.
              if (!giden) continue;
@@ -326,7 +325,7 @@ void gidenleri_gonder(PostaSayfasi* s) {
         std::erase(gg.ogeler, o);
         guncelle(p.get());
         app::bildir(durum(p.get()).win, "Giden kutusundaki ileti gönderildi.");
-        if (durum(p.get()).klasor == "Sent") yukle(p.get(), true);
+        if (liste_klasoru(p.get()) == "Sent") yukle(p.get(), true);
         gidenleri_gonder(p.get());
       },
       [zayif, o](const api::Hata& h) {
@@ -351,23 +350,7 @@ void gidenleri_gonder(PostaSayfasi* s) {
       });
 }
 
-void giden_kutusunu_goster(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  islemleri_birak(s);
-  secimi_birak(s);
-  d.klasor = GIDEN_KUTUSU;
-  adw_navigation_page_set_title(d.liste_sayfasi, GIDEN_ETIKETI);
-  adw_window_title_set_title(d.liste_baslik, GIDEN_ETIKETI);
-  gtk_editable_set_text(GTK_EDITABLE(d.arama), "");
-  gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
-  d.mektuplar.clear();
-  gtk_list_box_remove_all(d.liste);
-  _bos_okuma(s);
-  gtk_stack_set_visible_child_name(d.liste_yigin, GIDEN_KUTUSU);
-  if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
-  // In one column the list is the page to see.
-  adw_navigation_split_view_set_show_content(d.ic, FALSE);
-}
+void giden_kutusunu_goster(PostaSayfasi* s) { _klasor_sec(s, GIDEN_KUTUSU); }
 
 std::size_t gonderilmemis_sayisi(PostaSayfasi* s) {
   const PostaDurum& d = durum(s);

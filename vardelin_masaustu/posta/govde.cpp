@@ -217,6 +217,8 @@ void baglanti_rengi(MektupGovdesi* g, GtkTextTag* etiket) {
       y, "notify::dark", [boya](AdwStyleManager* m, GParamSpec*) { boya(m); }, g);
 }
 
+constexpr char BOS_ILETI[] = "<i>(Boş ileti)</i>";
+
 }  // namespace
 
 bool pango_kabul(std::string_view isaret) {
@@ -238,8 +240,31 @@ std::string govde_isareti(const Json& mesaj) {
   // control character) would show nothing at all: show what can be shown.
   if (!isaret.empty() && !pango_kabul(isaret))
     isaret = metin::isaretle(metin::kirp(gosterilebilir(api::yazi(mesaj, "body"))));
-  if (isaret.empty() || !pango_kabul(isaret)) return "<i>(Boş ileti)</i>";
+  if (isaret.empty() || !pango_kabul(isaret)) return BOS_ILETI;
   return isaret;
+}
+
+metin::GovdeBelgesi govde_belgesi(const Json& mesaj, const metin::BelgeAyari& ayar) {
+  const std::string html = api::yazi(mesaj, "body_html");
+  const auto has_html = mesaj.is_object() ? mesaj.find("has_html") : mesaj.end();
+  if (mesaj.is_object() && has_html != mesaj.end() && *has_html == true && !html.empty()) {
+    metin::GovdeBelgesi b = metin::html_belgesi(html, ayar);
+    const auto& v = b.bloklar;
+    if (std::all_of(v.begin(), v.end(), [](const metin::Blok& k) { return pango_kabul(k.isaret); })) {
+      if (std::all_of(v.begin(), v.end(), [](const metin::Blok& k) { return k.isaret.empty(); }))
+        return metin::isaret_belgesi(BOS_ILETI);
+      return b;
+    }
+  }
+  // The plain body (or, when the HTML was refused, its fallback).
+  return metin::isaret_belgesi(govde_isareti(mesaj));
+}
+
+metin::BelgeAyari govde_ayari() {
+  // The page's background in each style (libadwaita's window colour): what
+  // the body's own colours are read on.
+  const bool koyu = adw_style_manager_get_dark(adw_style_manager_get_default());
+  return metin::BelgeAyari{.zemin = koyu ? 0x222226 : 0xFAFAFB};
 }
 
 const Baglanti* baglanti_bul(const std::vector<Baglanti>& v, int konum) {
@@ -249,7 +274,10 @@ const Baglanti* baglanti_bul(const std::vector<Baglanti>& v, int konum) {
 }
 
 MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
-  auto* g = static_cast<MektupGovdesi*>(g_object_new(VARDELIN_TYPE_MEKTUP_GOVDESI, nullptr));
+  return _kur(static_cast<MektupGovdesi*>(g_object_new(VARDELIN_TYPE_MEKTUP_GOVDESI, nullptr)), isaret);
+}
+
+MektupGovdesi* _kur(MektupGovdesi* g, const std::string& isaret) {
   GtkTextView* tv = GTK_TEXT_VIEW(g);
   gtk_text_view_set_editable(tv, FALSE);
   gtk_text_view_set_cursor_visible(tv, FALSE);
@@ -270,6 +298,14 @@ MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
   gtk_text_buffer_place_cursor(tampon, &bas);
   denetleyiciler(g);
   return g;
+}
+
+MektupGovdesi* mektup_govdesi_belgeden(metin::GovdeBelgesi belge) {
+  std::string isaret = metin::belge_isareti(belge);
+  auto* g = static_cast<MektupGovdesi*>(g_object_new(VARDELIN_TYPE_MEKTUP_GOVDESI, nullptr));
+  g->d->resimler = std::move(belge.resimler);
+  g->d->yuklenmeyen = belge.yuklenmeyen_resim;
+  return _kur(g, isaret);
 }
 
 GtkWidget* govde_kaydirmasi(GtkWidget* ust, MektupGovdesi* g, GtkWidget* alt) {

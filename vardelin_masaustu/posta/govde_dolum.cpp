@@ -9,6 +9,7 @@
 
 #include "vardelin_masaustu/app/bellek.hpp"
 #include "vardelin_masaustu/gobj.hpp"
+#include "vardelin_masaustu/metin/govde_resmi.hpp"
 #include "vardelin_masaustu/metin/isaret.hpp"
 #include "vardelin_masaustu/posta/govde_ic.hpp"
 
@@ -33,6 +34,7 @@ void parca_ekle(MektupGovdesi* g, const metin::IsaretParcasi& p) {
   GtkTextIter son;
   gtk_text_buffer_get_end_iter(tampon, &son);
   gtk_text_buffer_insert_markup(tampon, &son, metin::linkleri_cikar(p.isaret).c_str(), -1);
+  if (p.isaret.find(metin::RESIM_YERI) != std::string::npos) _resim_yerleri(g, taban);
   for (Baglanti b : _baglantilari_bul(p.isaret)) {
     b.bas += taban;
     b.son += taban;

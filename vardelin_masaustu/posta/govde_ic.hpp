@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/bolme.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 
@@ -18,7 +19,19 @@ struct GovdeDurum {
   GtkTextTag* yumusak_etiketi = nullptr;        // the hidden line ends of soft cuts
   std::unique_ptr<metin::IsaretBolucu> bolucu;  // the markup still to come in
   guint dolum = 0;                              // the idle source filling it in
+  std::vector<metin::GovdeResmi> resimler;      // the message's own pictures
+  std::vector<GtkTextMark*> resim_yerleri;      // the places of those in the buffer so far
+  ResimKancasi resim_kancasi;
+  int yuklenmeyen = 0;                   // images not loaded, for the notice
+  gobj::ZayifRef<GtkWidget> resim_notu;  // the notice, once made
 };
+
+// The view set up and filled with `isaret`.
+MektupGovdesi* _kur(MektupGovdesi* g, const std::string& isaret);
+
+// A piece has been put in from character `taban` on: the picture places in
+// it get their marks (and go to the hook).
+void _resim_yerleri(MektupGovdesi* g, int taban);
 
 // The links of one well-formed piece of markup, by character offsets of its text.
 std::vector<Baglanti> _baglantilari_bul(const std::string& isaret);

@@ -22,7 +22,7 @@ namespace {
 
 using api::IslemTuru;
 
-IslemDurumu& q(PostaSayfasi* s) { return *durum(s).islemler; }
+IslemKuyrugu& islem_kuyrugu(PostaSayfasi* s) { return *durum(s).islem_kuyrugu; }
 
 using DepoSirasi = std::shared_future<std::int64_t>;
 
@@ -32,7 +32,7 @@ using DepoSirasi = std::shared_future<std::int64_t>;
 void depodan_cikar(const app::DepoRef& dp, const DepoSirasi& yer) {
   if (!dp || !yer.valid()) return;
   try {
-    if (const std::int64_t sira = yer.get()) dp->bekleyen_sil(sira);
+    if (const std::int64_t sira = yer.get()) dp->islem_sil(sira);
   } catch (const std::exception&) {
     // Not kept, or the store is gone (sign-out): nothing is left to remove.
   }
@@ -60,7 +60,7 @@ DepoSirasi depoya_yaz(const app::DepoRef& dp, const api::Islem& islem, const std
       [soz, kayit](depo::Depo& d) {
         std::int64_t sira = 0;
         try {
-          sira = d.bekleyen_ekle(kayit);
+          sira = d.islem_ekle(kayit);
         } catch (const std::exception&) {
           // Kept in memory only: it still goes while the program runs.
         }
@@ -99,6 +99,8 @@ api::Tazelik::Tur tazelik_turu(IslemTuru t) {
       return T::yildizla;
     case IslemTuru::yildiz_kaldir:
       return T::yildiz_kaldir;
+    case IslemTuru::arsivle:
+      return T::arsivle;
     default:
       return T::kaldir;
   }
@@ -113,19 +115,19 @@ bool yazi_alani(GtkWidget* w) {
 // The toast is closed without letting its action go: whoever calls this
 // decides what becomes of it.
 void toastu_kapat(PostaSayfasi* s) {
-  IslemDurumu& iq = q(s);
-  iq.tutulan = 0;
-  if (auto t = std::move(iq.toast)) adw_toast_dismiss(t.get());
+  IslemKuyrugu& ik = islem_kuyrugu(s);
+  ik.tutulan = 0;
+  if (auto t = std::move(ik.toast)) adw_toast_dismiss(t.get());
 }
 
 // The ids the queue merged away are no longer under way for the listings.
 void ekleri_temizle(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  IslemDurumu& iq = q(s);
-  for (auto it = iq.ekler.begin(); it != iq.ekler.end();) {
-    const auto& hepsi = iq.kuyruk.hepsi();
+  IslemKuyrugu& ik = islem_kuyrugu(s);
+  for (auto it = ik.ekler.begin(); it != ik.ekler.end();) {
+    const auto& hepsi = ik.kuyruk.hepsi();
     const auto e = std::find_if(hepsi.begin(), hepsi.end(), [&](const auto& b) { return b.sira == it->first; });
-    IslemDurumu::Ek& ek = it->second;
+    IslemKuyrugu::Ek& ek = it->second;
     std::set<std::string> kalan;
     if (e != hepsi.end())
       for (const Json& k : e->islem.kimlikler) kalan.insert(k.dump());
@@ -137,18 +139,18 @@ void ekleri_temizle(PostaSayfasi* s) {
       d.tazelik.bitti(t->second);
       t = ek.tazelik.erase(t);
     }
-    std::erase_if(ek.eskiler, [&](const IslemDurumu::Eski& x) { return !kalan.count(kimlik_anahtari(*x.kayit)); });
+    std::erase_if(ek.eskiler, [&](const IslemKuyrugu::Eski& x) { return !kalan.count(kimlik_anahtari(*x.kayit)); });
     // An action the queue merged away entirely is not sent: nor is its kept
     // row. One merged in part keeps its row as it was: sent in order after
     // a restart, the later action still says the last word.
     if (e == hepsi.end()) depodan_cikar_arkada(app::depo(d.win), ek.depo_sirasi);
-    it = e == hepsi.end() ? iq.ekler.erase(it) : std::next(it);
+    it = e == hepsi.end() ? ik.ekler.erase(it) : std::next(it);
   }
 }
 
-// What an action changed goes back, the stars too unless `yildiz_kalir`.
-void geri_koy(PostaSayfasi* s, const IslemDurumu::Ek& ek, bool yildiz_kalir) {
-  PostaDurum& d = durum(s);
+// What an action changed goes back, the stars too unless `yildiz_kalir`;
+// returns the rows back in the list.
+std::vector<Kayit> geri_koy(PostaSayfasi* s, const IslemKuyrugu::Ek& ek, bool yildiz_kalir) {
   for (const auto& e : ek.eskiler) {
     if (yildiz_kalir && e.alan == "flagged") continue;
     if (e.deger.is_null())
@@ -156,42 +158,29 @@ void geri_koy(PostaSayfasi* s, const IslemDurumu::Ek& ek, bool yildiz_kalir) {
     else
       (*e.kayit)[e.alan] = e.deger;
   }
-  if (d.klasor != ek.klasor) return;
-  for (const auto& [yer, kayit] : ek.kaldirilan) {
-    const std::string k = kimlik_anahtari(*kayit);
-    if (std::any_of(d.mektuplar.begin(), d.mektuplar.end(), [&](const Kayit& m) { return kimlik_anahtari(*m) == k; }))
-      continue;
-    d.mektuplar.insert(d.mektuplar.begin() + static_cast<std::ptrdiff_t>(std::min(yer, d.mektuplar.size())), kayit);
-  }
-}
-
-void satira_odaklan(PostaSayfasi* s, std::size_t yer) {
-  PostaDurum& d = durum(s);
-  if (d.mektuplar.empty()) return;
-  const int i = static_cast<int>(std::min(yer, d.mektuplar.size() - 1));
-  if (GtkListBoxRow* r = gtk_list_box_get_row_at_index(d.liste, i)) gtk_widget_grab_focus(GTK_WIDGET(r));
+  return satirlari_geri_koy(s, ek.klasor, ek.kaldirilan);
 }
 
 void siradakini_gonder(PostaSayfasi* s);
 
 void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata, const api::Islem& islem = {}) {
   PostaDurum& d = durum(s);
-  IslemDurumu& iq = q(s);
+  IslemKuyrugu& ik = islem_kuyrugu(s);
   if (hata && hata->cevap_yok()) {
     // No answer: the action stays made on screen and kept in the store, and
     // waits, first in line, for the service to answer again. Its toast
     // would come late and out of place.
-    iq.kuyruk.tekrar(sira);
-    iq.agsiz = true;
-    if (auto it = iq.ekler.find(sira); it != iq.ekler.end()) it->second.yazi.clear();
+    ik.kuyruk.tekrar(sira);
+    ik.agsiz = true;
+    if (auto it = ik.ekler.find(sira); it != ik.ekler.end()) it->second.yazi.clear();
     cevrimdisi_ol(s, *hata);
     return;
   }
-  iq.kuyruk.bitti(sira);
-  IslemDurumu::Ek ek;
-  if (auto it = iq.ekler.find(sira); it != iq.ekler.end()) {
+  ik.kuyruk.bitti(sira);
+  IslemKuyrugu::Ek ek;
+  if (auto it = ik.ekler.find(sira); it != ik.ekler.end()) {
     ek = std::move(it->second);
-    iq.ekler.erase(it);
+    ik.ekler.erase(it);
   }
   if (!hata) {
     for (const auto& [_, t] : ek.tazelik) d.tazelik.bitti(t);
@@ -212,16 +201,16 @@ void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata, con
 
 void siradakini_gonder(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  IslemDurumu& iq = q(s);
+  IslemKuyrugu& ik = islem_kuyrugu(s);
   // Offline, the queue waits: the service answering again lets it go.
-  if (iq.agsiz || cevrimdisi(s)) return;
-  auto b = iq.kuyruk.siradaki();
+  if (ik.agsiz || cevrimdisi(s)) return;
+  auto b = ik.kuyruk.siradaki();
   if (!b) return;
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   const std::uint64_t sira = b->sira;
   DepoSirasi yer;
-  if (auto it = iq.ekler.find(sira); it != iq.ekler.end()) yer = it->second.depo_sirasi;
+  if (auto it = ik.ekler.find(sira); it != ik.ekler.end()) yer = it->second.depo_sirasi;
   // The kept row goes with the answer on the worker, whatever becomes of the
   // page meanwhile: a request that went is never sent again at the next start.
   api::run_async(
@@ -246,7 +235,7 @@ void siradakini_gonder(PostaSayfasi* s) {
 
 void toast_goster(PostaSayfasi* s, const std::string& yazi, std::uint64_t sira) {
   PostaDurum& d = durum(s);
-  IslemDurumu& iq = q(s);
+  IslemKuyrugu& ik = islem_kuyrugu(s);
   auto t = gobj::Ref<AdwToast>::al(adw_toast_new(""));
   // A plain text: the count and fixed words, but never markup.
   adw_toast_set_use_markup(t.get(), FALSE);
@@ -254,20 +243,20 @@ void toast_goster(PostaSayfasi* s, const std::string& yazi, std::uint64_t sira) 
   adw_toast_set_button_label(t.get(), "Geri al");
   adw_toast_set_timeout(t.get(), 5);
   gobj::baglan(
-      t.get(), "button-clicked", [s](AdwToast*) { geri_al(s); }, s);
+      t.get(), "button-clicked", [s](AdwToast*) { _geri_al(s); }, s);
   gobj::baglan(
       t.get(), "dismissed",
       [s, sira](AdwToast*) {
-        IslemDurumu& dq = q(s);
-        if (dq.tutulan != sira) return;
-        dq.tutulan = 0;
-        dq.toast = nullptr;
-        dq.kuyruk.birak();
+        IslemKuyrugu& k = islem_kuyrugu(s);
+        if (k.tutulan != sira) return;
+        k.tutulan = 0;
+        k.toast = nullptr;
+        k.kuyruk.birak();
         siradakini_gonder(s);
       },
       s);
-  iq.tutulan = sira;
-  iq.toast = t;
+  ik.tutulan = sira;
+  ik.toast = t;
   // The overlay takes a reference of its own.
   adw_toast_overlay_add_toast(app::toasts(d.win), ADW_TOAST(g_object_ref(t.get())));
 }
@@ -279,13 +268,12 @@ namespace {
 // The subject of the action's message as the list shows it, when it is for
 // one message.
 std::string tek_konu(PostaSayfasi* s, const api::Islem& islem) {
-  PostaDurum& d = durum(s);
   if (islem.kimlikler.size() != 1) return {};
   const std::string k = islem.kimlikler.front().dump();
   auto konu = [](const Kayit& m) { return metin::konu_yazisi(api::yazi(*m, "subject")); };
-  for (const Kayit& m : d.mektuplar)
+  for (const Kayit& m : liste_ozetleri(s))
     if (kimlik_anahtari(*m) == k) return konu(m);
-  if (d.acik && kimlik_anahtari(*d.acik->kayit) == k) return konu(d.acik->kayit);
+  if (acik_mi(s, k)) return konu(acik_ileti(s)->kayit);
   return {};
 }
 
@@ -303,27 +291,25 @@ namespace {
 void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
                std::optional<std::pair<std::int64_t, std::string>> kayitli) {
   PostaDurum& d = durum(s);
-  IslemDurumu& iq = q(s);
+  IslemKuyrugu& ik = islem_kuyrugu(s);
   toastu_kapat(s);  // the one before goes now, ahead of this one
   std::set<std::string> anahtarlar;
   for (const Json& k : islem.kimlikler) anahtarlar.insert(k.dump());
   auto iceride = [&](const Kayit& k) { return anahtarlar.count(kimlik_anahtari(*k)) > 0; };
 
-  IslemDurumu::Ek ek;
+  IslemKuyrugu::Ek ek;
   ek.klasor = islem.klasor;
   ek.konu = kayitli ? kayitli->second : tek_konu(s, islem);
   const auto tur = tazelik_turu(islem.tur);
   for (const std::string& k : anahtarlar) ek.tazelik[k] = d.tazelik.degistir(islem.klasor, k, tur);
-  std::size_t ilk_yer = d.mektuplar.size();
+  std::size_t ilk_yer = liste_ozetleri(s).size();
   if (api::kaldirir(islem.tur)) {
-    for (std::size_t i = 0; i < d.mektuplar.size(); ++i)
-      if (iceride(d.mektuplar[i])) ek.kaldirilan.emplace_back(i, d.mektuplar[i]);
+    ek.kaldirilan = satirlari_cikar(s, anahtarlar);
     if (!ek.kaldirilan.empty()) ilk_yer = ek.kaldirilan.front().first;
-    std::erase_if(d.mektuplar, iceride);
     // The pane closes only if it shows one of them.
-    if (d.acik && iceride(d.acik->kayit)) {
+    if (const Acik* a = acik_ileti(s); a && iceride(a->kayit)) {
       ek.acikti = true;
-      _bos_okuma(s);
+      okuma_goster(s, OkumaHali::bos());
       adw_navigation_split_view_set_show_content(d.ic, FALSE);
     }
   } else {
@@ -331,101 +317,94 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
     const std::string alan = yildiz ? "flagged" : "seen";
     const bool deger = islem.tur == IslemTuru::yildizla || islem.tur == IslemTuru::okundu;
     std::vector<Kayit> kayitlar;
-    for (const Kayit& k : d.mektuplar)
+    for (const Kayit& k : liste_ozetleri(s))
       if (iceride(k)) kayitlar.push_back(k);
-    if (d.acik && iceride(d.acik->kayit) &&
-        std::find(kayitlar.begin(), kayitlar.end(), d.acik->kayit) == kayitlar.end())
-      kayitlar.push_back(d.acik->kayit);
+    if (const Acik* a = acik_ileti(s);
+        a && iceride(a->kayit) && std::find(kayitlar.begin(), kayitlar.end(), a->kayit) == kayitlar.end())
+      kayitlar.push_back(a->kayit);
     for (const Kayit& k : kayitlar) {
       if (!k->is_object()) continue;
       ek.eskiler.push_back({k, alan, k->value(alan, Json())});
       (*k)[alan] = deger;
     }
-    if (!tut && !kayitli && !cevrimdisi(s) && !iq.agsiz) ek.yazi = api::islem_yazisi(islem);
+    if (!tut && !kayitli && !cevrimdisi(s) && !ik.agsiz) ek.yazi = api::islem_yazisi(islem);
   }
   liste_ciz(s);
   // A selection of several shows what it is now (fewer rows, other stars).
-  if (d.secim->coklu) secim_degisti(s);
+  coklu_secimi_yenile(s);
   if (!ek.kaldirilan.empty()) satira_odaklan(s, ilk_yer);
 
   const std::string yazi = api::islem_yazisi(islem);
   const api::Islem kopya = islem;
-  const std::uint64_t sira = iq.kuyruk.ekle(std::move(islem), tut);
+  const std::uint64_t sira = ik.kuyruk.ekle(std::move(islem), tut);
   const std::string konu = ek.konu;
-  iq.ekler[sira] = std::move(ek);
+  ik.ekler[sira] = std::move(ek);
   ekleri_temizle(s);
   // Kept in the store as soon as it is made, a held one too: a crash or a
   // kill before it went leaves it for the next start.
-  if (auto it = iq.ekler.find(sira); it != iq.ekler.end())
+  if (auto it = ik.ekler.find(sira); it != ik.ekler.end())
     it->second.depo_sirasi = kayitli ? bilinen_sira(kayitli->first) : depoya_yaz(app::depo(d.win), kopya, konu);
-  if (tut && iq.kuyruk.tutulan_var()) toast_goster(s, yazi, sira);
+  if (tut && ik.kuyruk.tutulan_var()) toast_goster(s, yazi, sira);
   siradakini_gonder(s);
 }
 
 }  // namespace
 
-void geri_al(PostaSayfasi* s) {
+GeriAlinan geri_al(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  IslemDurumu& iq = q(s);
-  const std::uint64_t sira = iq.tutulan;
-  if (!sira) return;
+  IslemKuyrugu& ik = islem_kuyrugu(s);
+  const std::uint64_t sira = ik.tutulan;
+  if (!sira) return {};
   toastu_kapat(s);
-  if (!iq.kuyruk.geri_al(sira)) return;
-  auto it = iq.ekler.find(sira);
-  if (it == iq.ekler.end()) return;
-  IslemDurumu::Ek ek = std::move(it->second);
-  iq.ekler.erase(it);
+  if (!ik.kuyruk.geri_al(sira)) return {};
+  auto it = ik.ekler.find(sira);
+  if (it == ik.ekler.end()) return {};
+  IslemKuyrugu::Ek ek = std::move(it->second);
+  ik.ekler.erase(it);
   depodan_cikar_arkada(app::depo(d.win), ek.depo_sirasi);
   for (const auto& [_, t] : ek.tazelik) d.tazelik.iptal(t);
-  geri_koy(s, ek, false);
+  GeriAlinan g;
+  g.satirlar = geri_koy(s, ek, false);
   liste_ciz(s);
-  if (d.klasor != ek.klasor || ek.kaldirilan.empty()) return;
-  // The rows come back as they were: selected, or the open message open.
-  if (ek.kaldirilan.size() == 1 && ek.acikti) {
-    ac(s, ek.kaldirilan.front().second);
-  } else {
-    CokluSecim& c = *d.secim;
-    c.secim.temizle();
-    for (const auto& [_, k] : ek.kaldirilan) c.secim.degistir(kimlik_anahtari(*k));
-    secim_degisti(s);
-  }
-  satira_odaklan(s, ek.kaldirilan.front().first);
+  if (!g.satirlar.empty()) g.ilk_yer = ek.kaldirilan.front().first;
+  g.acikti = ek.acikti;
+  return g;
 }
 
 void islemleri_birak(PostaSayfasi* s) {
-  if (!q(s).tutulan) return;
+  if (!islem_kuyrugu(s).tutulan) return;
   toastu_kapat(s);
-  q(s).kuyruk.birak();
+  islem_kuyrugu(s).kuyruk.birak();
   siradakini_gonder(s);
 }
 
 std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin) {
-  IslemDurumu& iq = q(s);
+  IslemKuyrugu& ik = islem_kuyrugu(s);
   // A window going down takes its toasts with it; one closed then would be
   // closed in the middle of its overlay's own end.
   if (toast_kalsin) {
-    iq.tutulan = 0;
-    iq.toast = nullptr;
+    ik.tutulan = 0;
+    ik.toast = nullptr;
   } else {
     toastu_kapat(s);
   }
-  iq.kuyruk.birak();
+  ik.kuyruk.birak();
   // Offline they stay in the store for the next start: trying now could
   // keep the program's end waiting for an answer that does not come.
-  const bool bekler = iq.agsiz || cevrimdisi(s);
+  const bool bekler = ik.agsiz || cevrimdisi(s);
   std::vector<std::pair<api::Islem, DepoSirasi>> kalan;
   std::vector<std::uint64_t> giden;
-  for (const auto& b : iq.kuyruk.hepsi())
+  for (const auto& b : ik.kuyruk.hepsi())
     if (b.asama != api::IslemKuyrugu::Asama::yolda) {
-      const auto e = iq.ekler.find(b.sira);
-      kalan.emplace_back(b.islem, e == iq.ekler.end() ? DepoSirasi() : e->second.depo_sirasi);
+      const auto e = ik.ekler.find(b.sira);
+      kalan.emplace_back(b.islem, e == ik.ekler.end() ? DepoSirasi() : e->second.depo_sirasi);
       giden.push_back(b.sira);
     }
   for (std::uint64_t sira : giden) {
-    iq.kuyruk.bitti(sira);
-    if (auto e = iq.ekler.find(sira); e != iq.ekler.end()) {
+    ik.kuyruk.bitti(sira);
+    if (auto e = ik.ekler.find(sira); e != ik.ekler.end()) {
       for (const auto& [_, t] : e->second.tazelik) durum(s).tazelik.bitti(t);
-      iq.ekler.erase(e);
+      ik.ekler.erase(e);
     }
   }
   if (kalan.empty() || bekler) return {};
@@ -444,7 +423,7 @@ std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin) {
 }
 
 void islemleri_surdur(PostaSayfasi* s) {
-  q(s).agsiz = false;
+  islem_kuyrugu(s).agsiz = false;
   siradakini_gonder(s);
   gidenleri_gonder(s);
 }
@@ -453,11 +432,11 @@ void islemleri_geri_yukle(PostaSayfasi* s) {
   auto dp = app::depo(durum(s).win);
   if (!dp) return;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  dp->is([](depo::Depo& d) { return d.bekleyenler(); },
-         [zayif](std::vector<std::pair<std::int64_t, Json>> kayitlar) {
+  dp->is([](depo::Depo& d) { return d.islemler(); },
+         [zayif](std::vector<std::pair<std::int64_t, Json>> satirlar) {
            auto p = canli(zayif);
            if (!p) return;
-           for (auto& [sira, kayit] : kayitlar) {
+           for (auto& [sira, kayit] : satirlar) {
              auto islem = api::islem_oku(kayit);
              // A record this program cannot read is left where it is.
              if (!islem) continue;
@@ -478,8 +457,8 @@ void geri_al_baglan(PostaSayfasi* s) {
         if (tus != GDK_KEY_z && tus != GDK_KEY_Z) return FALSE;
         // A text field takes back its own typing.
         GtkRoot* kok = gtk_widget_get_root(GTK_WIDGET(s));
-        if (!q(s).tutulan || !kok || yazi_alani(gtk_root_get_focus(kok))) return FALSE;
-        geri_al(s);
+        if (!islem_kuyrugu(s).tutulan || !kok || yazi_alani(gtk_root_get_focus(kok))) return FALSE;
+        _geri_al(s);
         return TRUE;
       },
       s);
@@ -493,18 +472,18 @@ namespace {
 // The messages an action is for: the selection of several, else the open
 // message (with the folder it was opened from).
 api::Islem hedef(PostaSayfasi* s, IslemTuru tur) {
-  PostaDurum& d = durum(s);
-  api::Islem i{tur, d.klasor, {}};
+  api::Islem i{tur, liste_klasoru(s), {}};
   const auto secili = coklu_secili(s);
   if (!secili.empty()) {
     for (const std::string& k : secili)
-      for (const Kayit& m : d.mektuplar)
+      for (const Kayit& m : liste_ozetleri(s))
         if (kimlik_anahtari(*m) == k && m->is_object() && m->contains("id")) i.kimlikler.push_back((*m)["id"]);
     return i;
   }
-  if (!d.acik) return i;
-  i.klasor = d.acik->klasor;
-  const Kayit& k = d.acik->kayit;
+  const Acik* a = acik_ileti(s);
+  if (!a) return i;
+  i.klasor = a->klasor;
+  const Kayit& k = a->kayit;
   if (k->is_object() && k->contains("id")) i.kimlikler.push_back((*k)["id"]);
   return i;
 }
@@ -519,17 +498,16 @@ void _islem(PostaSayfasi* s, IslemTuru tur) {
 }
 
 void _yildiz(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   // Several: starred unless every one of them is already.
   bool hepsi = true;
   api::Islem i = hedef(s, IslemTuru::yildizla);
   if (i.kimlikler.empty()) return;
   if (coklu_secili(s).empty()) {
-    hepsi = api::yildizli(*d.acik->kayit);
+    hepsi = api::yildizli(*acik_ileti(s)->kayit);
   } else {
     std::set<std::string> k;
     for (const Json& j : i.kimlikler) k.insert(j.dump());
-    for (const Kayit& m : d.mektuplar)
+    for (const Kayit& m : liste_ozetleri(s))
       if (k.count(kimlik_anahtari(*m)) && !api::yildizli(*m)) hepsi = false;
   }
   i.tur = hepsi ? IslemTuru::yildiz_kaldir : IslemTuru::yildizla;
@@ -538,8 +516,8 @@ void _yildiz(PostaSayfasi* s) {
 
 void _klasoru_okundu(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  api::Islem i{IslemTuru::okundu, d.klasor, {}};
-  for (const Kayit& m : d.mektuplar)
+  api::Islem i{IslemTuru::okundu, liste_klasoru(s), {}};
+  for (const Kayit& m : liste_ozetleri(s))
     if (api::okunmamis(*m) && m->contains("id")) i.kimlikler.push_back((*m)["id"]);
   if (i.kimlikler.empty()) {
     app::bildir(d.win, "Bu klasörde okunmamış ileti yok.");

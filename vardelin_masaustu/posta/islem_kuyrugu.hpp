@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "vardelin_masaustu/api/bekleyen.hpp"
+#include "vardelin_masaustu/api/islem_kurallari.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
 
-struct IslemDurumu {
+struct IslemKuyrugu {
   // What one action changed on screen.
   struct Eski {
     Kayit kayit;
@@ -24,7 +24,7 @@ struct IslemDurumu {
   };
   struct Ek {
     std::string klasor;
-    std::vector<std::pair<std::size_t, Kayit>> kaldirilan;  // rows taken out, with their places
+    std::vector<CikanSatir> kaldirilan;  // rows taken out, with their places
     std::vector<Eski> eskiler;
     std::map<std::string, std::uint64_t> tazelik;  // per id, the change laid over listings
     std::string yazi;                              // the toast once it is done (none for a held one)
@@ -46,8 +46,14 @@ struct IslemDurumu {
 // Makes `islem` on screen at once and queues its request; with `tut` the
 // request waits for the toast that offers to take it back.
 void islem_yap(PostaSayfasi* s, api::Islem islem, bool tut);
-// "Geri al": the held action is taken back and its rows return to their places.
-void geri_al(PostaSayfasi* s);
+// "Geri al": the held action is taken back and its rows return to their
+// places; the answer names them (the page selects them again, _geri_al).
+struct GeriAlinan {
+  std::vector<Kayit> satirlar;  // back in the list
+  std::size_t ilk_yer = 0;      // the place of the first
+  bool acikti = false;          // the open message was among them
+};
+GeriAlinan geri_al(PostaSayfasi* s);
 // Lets the held action go (a folder switch): its request goes now.
 void islemleri_birak(PostaSayfasi* s);
 // Ctrl+Z while the toast shows.

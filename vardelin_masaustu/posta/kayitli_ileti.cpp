@@ -19,13 +19,13 @@ void _kayitli_ac(PostaSayfasi* s, const std::string& klasor, const std::string& 
   PostaDurum& d = durum(s);
   struct Okunan {
     std::optional<Json> ileti;
-    std::string isaret;
+    metin::GovdeBelgesi belge;
   };
   auto okunan = std::make_shared<Okunan>();
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   app::depoda(
       app::depo(d.win),
-      [okunan, klasor, kimlik, ozet = *d.acik->kayit](depo::Depo& kutu) {
+      [okunan, klasor, kimlik, ozet = *acik_ileti(s)->kayit, ayar = govde_ayari()](depo::Depo& kutu) {
         okunan->ileti = kutu.ileti_oku(klasor, kimlik);
         if (okunan->ileti) {
           // The flags shown are the listing's, newer than the kept copy's.
@@ -33,18 +33,16 @@ void _kayitli_ac(PostaSayfasi* s, const std::string& klasor, const std::string& 
           for (const char* ad : {"seen", "flagged"})
             if (ozet.is_object() && ozet.contains(ad)) m[ad] = ozet[ad];
           okunan->ileti = std::move(m);
-          okunan->isaret = govde_isareti(*okunan->ileti);
+          okunan->belge = govde_belgesi(*okunan->ileti, ayar);
         }
       },
       [zayif, klasor, anahtar, kimlik, okundu, okunan] {
         auto p = canli(zayif);
         if (!p) return;
-        PostaDurum& pd = durum(p.get());
-        const bool acik = pd.acik && api::kimlik_anahtari(*pd.acik->kayit) == anahtar;
-        if (!okunan->ileti || !acik) return _ileti_iste(p.get(), klasor, anahtar, kimlik, okundu, false);
+        if (!okunan->ileti || !acik_mi(p.get(), anahtar))
+          return _ileti_iste(p.get(), klasor, anahtar, kimlik, okundu, false);
         auto birlesik = std::make_shared<Json>(std::move(*okunan->ileti));
-        pd.acik = Acik{klasor, birlesik};
-        adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor, okunan->isaret));
+        okuma_goster(p.get(), OkumaHali::ileti({klasor, birlesik}, std::move(okunan->belge)));
         if (okundu) _ileti_iste(p.get(), klasor, anahtar, kimlik, okundu, true);
       });
 }

@@ -62,11 +62,10 @@ void kisileri_ver(PostaSayfasi* s, YazPenceresi* p) {
     });
     return;
   }
-  PostaDurum& d = durum(s);
   std::vector<Json> ozetler;
-  for (const Kayit& k : d.mektuplar)
+  for (const Kayit& k : liste_ozetleri(s))
     if (k) ozetler.push_back(*k);
-  const bool giden = d.klasor == "Sent" || d.klasor == "Drafts";
+  const bool giden = liste_klasoru(s) == "Sent" || liste_klasoru(s) == "Drafts";
   api::run_async(
       [ozetler = std::move(ozetler), giden] {
         return std::make_shared<const metin::KisiDizini>(gosterilenlerden(ozetler, giden), simdi());

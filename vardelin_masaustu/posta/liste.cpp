@@ -19,172 +19,23 @@
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 
 namespace vardelin::posta {
+
 namespace {
 
-// Rows built before the first frame of a list drawn in parts: as many as
-// the list's height holds at the rows' least height (a 40 px avatar and the
-// row's padding), the last one cut off. The list stands below the pane's
-// header bar, which is never lower than a libadwaita header bar's least
-// height. Every row costs a few milliseconds of the first frame (styles,
-// text layout and drawing), so none is built that the frame cannot show.
-// Later frames take the rest a part at a time, small enough that each such
-// frame stays short.
-constexpr int SATIR_EN_AZ_PX = 60;
-constexpr int BASLIK_EN_AZ_PX = 46;
-constexpr std::size_t SONRAKI_PARCA = 12;
-
-std::size_t ilk_parca(PostaSayfasi* s) {
-  auto* w = GTK_WIDGET(durum(s).win);
-  int yukseklik = gtk_widget_get_height(w);
-  // Not laid out yet (the page of the window's first frame): the size it opens with.
-  if (yukseklik <= 0) gtk_window_get_default_size(GTK_WINDOW(w), nullptr, &yukseklik);
-  if (yukseklik <= 0) yukseklik = 1600;
-  const int liste = std::max(yukseklik - BASLIK_EN_AZ_PX, SATIR_EN_AZ_PX);
-  return static_cast<std::size_t>((liste + SATIR_EN_AZ_PX - 1) / SATIR_EN_AZ_PX);
-}
-
-bool giden_klasor(const std::string& klasor) { return klasor == "Sent" || klasor == "Drafts"; }
-
-// The rows already in the list that can stay: same summary in the same kind
-// of folder. Rows are matched by id, each used once.
-std::vector<PostaSatiri*> eslestir(GtkListBox* liste, const std::vector<Kayit>& mektuplar, bool giden) {
-  std::unordered_multimap<std::string, PostaSatiri*> havuz;
-  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(liste)); c; c = gtk_widget_get_next_sibling(c))
-    if (VARDELIN_IS_POSTA_SATIRI(c)) {
-      auto* r = VARDELIN_POSTA_SATIRI(c);
-      havuz.emplace(api::kimlik_anahtari(*posta_satiri_mail(r)), r);
-    }
-  std::vector<PostaSatiri*> hedef;
-  hedef.reserve(mektuplar.size());
-  for (const Kayit& k : mektuplar) {
-    PostaSatiri* bulunan = nullptr;
-    auto [bas, son] = havuz.equal_range(api::kimlik_anahtari(*k));
-    for (auto it = bas; it != son; ++it) {
-      PostaSatiri* r = it->second;
-      if (posta_satiri_ayni(r, *k, giden)) {
-        bulunan = r;
-        havuz.erase(it);
-        break;
-      }
-    }
-    hedef.push_back(bulunan);
-  }
-  for (auto& [_, r] : havuz) gtk_list_box_remove(liste, GTK_WIDGET(r));
-  return hedef;
-}
-
-// Whether the list holds at most `n` rows: no more than its first part.
-bool en_cok_satir(GtkListBox* liste, std::size_t n) {
-  std::size_t sayi = 0;
-  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(liste)); c; c = gtk_widget_get_next_sibling(c))
-    if (++sayi > n) return false;
-  return true;
-}
-
-// Reconciles the rows with d.mektuplar up to `sinir` summaries; rows past it
-// are not built yet.
-void satirlari_kur(PostaSayfasi* s, std::size_t sinir) {
-  PostaDurum& d = durum(s);
-  const bool giden = giden_klasor(d.klasor);
-  const std::vector<PostaSatiri*> hedef = eslestir(d.liste, d.mektuplar, giden);
-  for (std::size_t i = 0; i < std::min(sinir, hedef.size()); ++i) {
-    const int sira = static_cast<int>(i);
-    PostaSatiri* r = hedef[i];
-    if (!r) {
-      GtkWidget* yeni = GTK_WIDGET(posta_satiri_yeni(d.mektuplar[i], giden));
-      // Appending skips the search for the position.
-      if (gtk_list_box_get_row_at_index(d.liste, sira))
-        gtk_list_box_insert(d.liste, yeni, sira);
-      else
-        gtk_list_box_append(d.liste, yeni);
-      continue;
-    }
-    posta_satiri_mail_ata(r, d.mektuplar[i]);
-    if (gtk_list_box_get_row_at_index(d.liste, sira) == GTK_LIST_BOX_ROW(r)) continue;
-    g_object_ref(r);
-    gtk_list_box_remove(d.liste, GTK_WIDGET(r));
-    gtk_list_box_insert(d.liste, GTK_WIDGET(r), sira);
-    g_object_unref(r);
-  }
-
-  // The selected rows (the open message's, or several) show as selected;
-  // selecting does not open them again.
-  secimi_goster(s);
-}
-
-// One step of a list drawn in parts, at the start of a frame. The frame in
-// which the first part appears is left alone, so that it is drawn as soon as
-// possible; every later frame takes one more part.
-gboolean parca_ekle(GtkWidget* w, GdkFrameClock* saat, gpointer) {
-  try {
-    PostaDurum& d = durum(VARDELIN_POSTA_SAYFASI(w));
-    if (d.parca_karesi < 0) d.parca_karesi = gdk_frame_clock_get_frame_counter(saat) - 1;
-    if (gdk_frame_clock_get_frame_counter(saat) <= d.parca_karesi + 1) return G_SOURCE_CONTINUE;
-    d.cizilecek = std::min(d.cizilecek + SONRAKI_PARCA, d.mektuplar.size());
-    satirlari_kur(VARDELIN_POSTA_SAYFASI(w), d.cizilecek);
-    if (d.cizilecek < d.mektuplar.size()) return G_SOURCE_CONTINUE;
-    d.parca_tiki = 0;
-    return G_SOURCE_REMOVE;
-  } catch (...) {
-    gobj::kacan_hata();
-    durum(VARDELIN_POSTA_SAYFASI(w)).parca_tiki = 0;
-    return G_SOURCE_REMOVE;
-  }
-}
-
-void parcalari_durdur(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  if (d.parca_tiki) gtk_widget_remove_tick_callback(GTK_WIDGET(s), d.parca_tiki);
-  d.parca_tiki = 0;
-}
+constexpr std::string_view LISTE_OKUNAMADI = "Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.";
 
 }  // namespace
 
 std::vector<Kayit> ozet_kayitlari(const Json& liste) {
   // Not a list is a failed listing, never an empty folder.
-  if (!liste.is_array()) throw std::runtime_error("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.");
+  if (!liste.is_array()) throw std::runtime_error(std::string(LISTE_OKUNAMADI));
   std::vector<Kayit> v;
   v.reserve(liste.size());
+  // A summary whose id could not go back as it came is never shown, so
+  // nothing is done to it.
   for (const Json& m : liste)
-    if (m.is_object()) v.push_back(std::make_shared<Json>(m));
+    if (api::kullanilir_ozet(m)) v.push_back(std::make_shared<Json>(m));
   return v;
-}
-
-// Shows exactly what removing every row and building the list again would
-// show, but keeps the rows whose summary did not change: a refresh that
-// brings nothing new costs no rebuild, keeps the scroll position and leaves
-// the keyboard focus where it was.
-//
-// A list drawn into an empty list box (the first load, a folder switch)
-// builds only the rows of the first screen before its first frame; the rest
-// follow, a part per frame, in the frames after it. Any later redraw first
-// builds every row still missing, so a list drawn in parts always ends as
-// the whole list would have.
-void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std::optional<std::string> bos_baslik) {
-  PostaDurum& d = durum(s);
-  if (mektuplar) d.mektuplar = std::move(*mektuplar);
-  parcalari_durdur(s);
-  d.cizilecek = d.mektuplar.size();
-  // Drawn in parts into a list that holds no more than its first screen:
-  // an empty one, or one that shows just the first part of the rows the
-  // folder kept (a folder's listing coming in just after them had its whole
-  // hundred built in the one frame).
-  if (const std::size_t ilk = ilk_parca(s); d.cizilecek > ilk && en_cok_satir(d.liste, ilk)) {
-    d.cizilecek = ilk;
-    // A page not shown yet (built with its listing already in) has no clock;
-    // its parts count from its first frame, and the tick starts with it.
-    GdkFrameClock* saat = gtk_widget_get_frame_clock(GTK_WIDGET(s));
-    d.parca_karesi = saat ? gdk_frame_clock_get_frame_counter(saat) : -1;
-    d.parca_tiki = gtk_widget_add_tick_callback(GTK_WIDGET(s), parca_ekle, nullptr, nullptr);
-  }
-  satirlari_kur(s, d.cizilecek);
-
-  if (!d.mektuplar.empty()) {
-    gtk_stack_set_visible_child_name(d.liste_yigin, "liste");
-  } else {
-    adw_status_page_set_title(d.bos, bos_baslik ? bos_baslik->c_str() : "Bu klasör boş");
-    gtk_stack_set_visible_child_name(d.liste_yigin, "bos");
-  }
 }
 
 namespace {
@@ -196,9 +47,15 @@ constexpr std::string_view LISTE_ALINAMADI = "Liste alınamadı";
 
 Json _liste_al(api::Api& a, const std::string& klasor, std::int64_t limit) {
   Json liste = a.mesajlar(klasor, limit);
-  // Not a list is a failed listing, never an empty folder (kayitlar says so).
+  // Not a list is a failed listing, never an empty folder (ozet_kayitlari says so).
   if (!liste.is_array()) ozet_kayitlari(liste);
-  return liste;
+  // Summaries that cannot be acted on are dropped before they are kept
+  // anywhere; a listing of nothing else is a bad answer, not an empty folder.
+  Json kullanilir = Json::array();
+  for (Json& m : liste)
+    if (api::kullanilir_ozet(m)) kullanilir.push_back(std::move(m));
+  if (!liste.empty() && kullanilir.empty()) throw api::BozukYanit(std::string(LISTE_OKUNAMADI), false);
+  return kullanilir;
 }
 
 // A folder's listing has come: it is kept (with the older mail paged in
@@ -212,7 +69,7 @@ void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basl
   // The service answers: actions that waited for it go (without a store
   // there is no banner to bring them back).
   islemleri_surdur(s);
-  if (d.klasor != klasor) return;
+  if (liste_klasoru(s) != klasor) return;
   std::vector<Kayit> yeni = ozet_kayitlari(birlesik);
   if (!d.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
   if (klasor == "INBOX") _yeni_bildir(s, yeni);
@@ -224,9 +81,9 @@ void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basl
 void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
   PostaDurum& d = durum(s);
   // The outbox is the client's own: the service has no listing of it.
-  if (d.klasor == GIDEN_KUTUSU) return;
-  if (d.mektuplar.empty()) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
-  const std::string klasor = d.klasor;
+  if (liste_klasoru(s) == GIDEN_KUTUSU) return;
+  if (liste_ozetleri(s).empty()) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
+  const std::string klasor = liste_klasoru(s);
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
   // The newest messages; older ones paged in stay below them (eski_posta.cpp).
@@ -262,7 +119,7 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
                    // The service no longer answers: the kept listing stays, under the banner.
                    const bool cevrimdisi_oldu = h.cevap_yok() && cevrimdisi_ol(p.get(), h);
                    // A failure of a folder the user has left says nothing of the one shown.
-                   if (pd.klasor != klasor) return;
+                   if (liste_klasoru(p.get()) != klasor) return;
                    if (!sessiz) app::bildir(pd.win, h.mesaj);
                    // What the list shows stays; with nothing to show, no
                    // "empty folder" either.
@@ -274,6 +131,7 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
 
 void _ara(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
+  if (!hizmet_klasoru(s)) return;
   const std::string sorgu = metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama)));
   if (sorgu.empty()) {
     yukle(s);
@@ -283,8 +141,8 @@ void _ara(PostaSayfasi* s) {
   // the service answers.
   if (!_servise_soruldu(s, sorgu)) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
   // The starred folder is a view of the inbox's flags; the service searches real folders.
-  const std::string aranan = d.klasor == "STARRED" ? "INBOX" : d.klasor;
-  const std::string klasor = d.klasor;
+  const std::string aranan = liste_klasoru(s) == "STARRED" ? "INBOX" : liste_klasoru(s);
+  const std::string klasor = liste_klasoru(s);
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
@@ -293,7 +151,7 @@ void _ara(PostaSayfasi* s) {
                    auto p = canli(zayif);
                    if (!p) return;
                    if (cevrimdisi(p.get())) _cevap_geldi(p.get());
-                   if (durum(p.get()).klasor != klasor) return;
+                   if (liste_klasoru(p.get()) != klasor) return;
                    // Results are a listing of the folder like any other.
                    if (!durum(p.get()).tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
                    liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için sonuç yok");
@@ -301,7 +159,7 @@ void _ara(PostaSayfasi* s) {
                  [zayif, klasor](const api::Hata& h) {
                    auto p = canli(zayif, h);
                    if (!p) return;
-                   if (durum(p.get()).klasor != klasor) return;
+                   if (liste_klasoru(p.get()) != klasor) return;
                    app::bildir(durum(p.get()).win, h.mesaj);
                    // The folder as it was before the search (the kept matches
                    // shown while typing were not the service's answer).

@@ -64,9 +64,9 @@ GtkWidget* baslik_cubugu(PostaSayfasi* s) {
 GtkWidget* arama_cubugu(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   d.arama = GTK_SEARCH_ENTRY(gtk_search_entry_new());
-  gtk_search_entry_set_placeholder_text(d.arama, "Mektuplarda ara");
+  gtk_search_entry_set_placeholder_text(d.arama, "İletilerde ara");
   // A placeholder is no name: it goes once something is typed.
-  gtk_accessible_update_property(GTK_ACCESSIBLE(d.arama), GTK_ACCESSIBLE_PROPERTY_LABEL, "Mektuplarda ara", -1);
+  gtk_accessible_update_property(GTK_ACCESSIBLE(d.arama), GTK_ACCESSIBLE_PROPERTY_LABEL, "İletilerde ara", -1);
   gtk_widget_set_hexpand(GTK_WIDGET(d.arama), TRUE);
   GtkWidget* kiskac = adw_clamp_new();
   adw_clamp_set_maximum_size(ADW_CLAMP(kiskac), 500);

@@ -6,8 +6,11 @@
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/posta/ileti_resimleri.hpp"
+#include "vardelin_masaustu/posta/kucuk_resimler.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
+#include "vardelin_masaustu/posta/yerinde_resimler.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -98,15 +101,24 @@ GtkWidget* ek_dugmesi(PostaSayfasi* s, const Json& ek, const std::string& klasor
 
 }  // namespace
 
-GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, const std::string& isaret) {
+GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, metin::GovdeBelgesi belge) {
+  MektupGovdesi* govde = mektup_govdesi_belgeden(std::move(belge));
   GtkWidget* ust = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
   gtk_widget_set_margin_top(ust, 20);
   gtk_box_append(GTK_BOX(ust), satir(metin::konu_yazisi(api::yazi(m, "subject")), {"mektup-konu"}));
   gtk_box_append(GTK_BOX(ust), baslik_satiri(m));
   gtk_box_append(GTK_BOX(ust), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
+  gtk_box_append(GTK_BOX(ust), mektup_govdesi_resim_notu(govde));
 
   GtkWidget* alt = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
   gtk_widget_set_margin_bottom(alt, 36);
+  // The message's pictures live as long as its body, which shows them.
+  IletiResimleri* resimler = ileti_resimleri_bagla(GTK_WIDGET(govde), durum(s).api, klasor, m);
+  yerinde_resimler_bagla(govde, resimler);
+  if (GtkWidget* kucukler = kucuk_resimler_yeni(s, resimler, klasor)) {
+    gtk_widget_set_margin_top(alt, ARALIK);
+    gtk_box_append(GTK_BOX(alt), kucukler);
+  }
   const auto ekler = m.is_object() ? m.find("attachments") : m.end();
   if (ekler != m.end() && ekler->is_array() && !ekler->empty()) {
     gtk_widget_set_margin_top(alt, ARALIK);
@@ -124,7 +136,7 @@ GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, co
     for (const Json& ek : *ekler) gtk_flow_box_append(GTK_FLOW_BOX(akis), ek_dugmesi(s, ek, klasor, kimlik, sira++));
     gtk_box_append(GTK_BOX(alt), akis);
   }
-  return govde_kaydirmasi(ust, mektup_govdesi_yeni(isaret), alt);
+  return govde_kaydirmasi(ust, govde, alt);
 }
 
 }  // namespace vardelin::posta

@@ -13,29 +13,8 @@
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
-#include "vardelin_masaustu/widgets/spinner.hpp"
 
 namespace vardelin::posta {
-namespace {
-
-// Whether `ozet` is still the open message (its id, as received).
-bool hala_acik(PostaDurum& d, const std::string& kimlik) {
-  return d.acik && api::kimlik_anahtari(*d.acik->kayit) == kimlik;
-}
-
-void hata_sayfasi(PostaDurum& d, const std::string& mesaj) {
-  GtkWidget* sayfa = adw_status_page_new();
-  adw_status_page_set_icon_name(ADW_STATUS_PAGE(sayfa), "dialog-error-symbolic");
-  adw_status_page_set_title(ADW_STATUS_PAGE(sayfa), "İleti açılamadı");
-  // The description is always markup, links included: the service's text
-  // goes in escaped.
-  gchar* kacisli = g_markup_escape_text(mesaj.c_str(), -1);
-  adw_status_page_set_description(ADW_STATUS_PAGE(sayfa), kacisli);
-  g_free(kacisli);
-  adw_toolbar_view_set_content(d.okuma, sayfa);
-}
-
-}  // namespace
 
 Json _birlestir(const Json& ozet, const Json& tam) {
   Json m = ozet.is_object() ? ozet : Json::object();
@@ -46,12 +25,10 @@ Json _birlestir(const Json& ozet, const Json& tam) {
 
 void ac(PostaSayfasi* s, const Kayit& ozet) {
   PostaDurum& d = durum(s);
-  const std::string klasor = d.klasor;
-  d.acik = Acik{klasor, ozet};
+  const std::string klasor = liste_klasoru(s);
+  okuma_goster(s, OkumaHali::yukleniyor({klasor, ozet}));
   secim_acildi(s, api::kimlik_anahtari(*ozet));
-  _okuma_eylemleri(s, true);
   adw_navigation_split_view_set_show_content(d.ic, TRUE);
-  adw_toolbar_view_set_content(d.okuma, widgets::spinner(40));
   const std::string anahtar = api::kimlik_anahtari(*ozet);
   // The service marks the message read when it hands it out; until then a
   // listing may still call it unread.
@@ -70,7 +47,7 @@ void ac(PostaSayfasi* s, const Kayit& ozet) {
 void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& anahtar, const Json& kimlik,
                  std::uint64_t okundu, bool gosteriliyor) {
   PostaDurum& d = durum(s);
-  if (!hala_acik(d, anahtar)) {
+  if (!acik_mi(s, anahtar)) {
     d.tazelik.bitti(okundu);
     return;
   }
@@ -80,12 +57,12 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
   // newsletter of megabytes that takes longer than several frames.
   struct Gelen {
     Json tam;
-    std::string isaret;
+    metin::GovdeBelgesi belge;
   };
   api::run_async(
-      [a, klasor, kimlik, gosteriliyor, ozet_kopya = *d.acik->kayit] {
+      [a, klasor, kimlik, gosteriliyor, ozet_kopya = *acik_ileti(s)->kayit, ayar = govde_ayari()] {
         Gelen g{a->mesaj(klasor, kimlik), {}};
-        if (!gosteriliyor) g.isaret = govde_isareti(_birlestir(ozet_kopya, g.tam));
+        if (!gosteriliyor) g.belge = govde_belgesi(_birlestir(ozet_kopya, g.tam), ayar);
         return g;
       },
       [zayif, klasor, anahtar, okundu, gosteriliyor](Gelen g) {
@@ -93,16 +70,16 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
         if (!p) return;
         PostaDurum& pd = durum(p.get());
         pd.tazelik.bitti(okundu);
-        if (!hala_acik(pd, anahtar)) {
+        if (!acik_mi(p.get(), anahtar)) {
           app::ileti_sakla(app::depo(pd.win), klasor, g.tam);
           if (okundu) yan_bilgi(p.get());
           return;
         }
-        auto birlesik = std::make_shared<Json>(_birlestir(*pd.acik->kayit, g.tam));
-        pd.acik = Acik{klasor, birlesik};
+        auto birlesik = std::make_shared<Json>(_birlestir(*acik_ileti(p.get())->kayit, g.tam));
         app::ileti_sakla(app::depo(pd.win), klasor, *birlesik);
         // A body does not change: the one shown from the store stays.
-        if (!gosteriliyor) adw_toolbar_view_set_content(pd.okuma, _mektup(p.get(), *birlesik, klasor, g.isaret));
+        okuma_goster(p.get(), OkumaHali::ileti({klasor, birlesik},
+                                               gosteriliyor ? std::nullopt : std::optional(std::move(g.belge))));
         yan_bilgi(p.get());
       },
       [zayif, anahtar, okundu, gosteriliyor](const api::Hata& h) {
@@ -111,24 +88,22 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
         PostaDurum& pd = durum(p.get());
         pd.tazelik.bitti(okundu);
         const bool cevrimdisi_oldu = h.cevap_yok() && cevrimdisi_ol(p.get(), h);
-        if (!hala_acik(pd, anahtar) || gosteriliyor) return;
-        if (cevrimdisi_oldu)
-          _cevrimdisi_yok(p.get());
-        else
-          hata_sayfasi(pd, h.mesaj);
+        if (!acik_mi(p.get(), anahtar) || gosteriliyor) return;
+        okuma_goster(p.get(), cevrimdisi_oldu ? OkumaHali::kayitli_degil() : OkumaHali::hata(h.mesaj));
       });
 }
 
 void _komsu_ac(PostaSayfasi* s, int yon) {
   PostaDurum& d = durum(s);
-  if (!d.acik) return;
-  const std::string acik = api::kimlik_anahtari(*d.acik->kayit);
-  const auto it = std::find_if(d.mektuplar.begin(), d.mektuplar.end(),
+  const Acik* a = acik_ileti(s);
+  if (!a) return;
+  const std::string acik = api::kimlik_anahtari(*a->kayit);
+  const auto it = std::find_if(liste_ozetleri(s).begin(), liste_ozetleri(s).end(),
                                [&](const Kayit& k) { return api::kimlik_anahtari(*k) == acik; });
-  if (it == d.mektuplar.end()) return;
-  const auto sira = (it - d.mektuplar.begin()) + yon;
-  if (sira < 0 || sira >= static_cast<std::ptrdiff_t>(d.mektuplar.size())) return;
-  const Kayit hedef = d.mektuplar[static_cast<std::size_t>(sira)];
+  if (it == liste_ozetleri(s).end()) return;
+  const auto sira = (it - liste_ozetleri(s).begin()) + yon;
+  if (sira < 0 || sira >= static_cast<std::ptrdiff_t>(liste_ozetleri(s).size())) return;
+  const Kayit hedef = liste_ozetleri(s)[static_cast<std::size_t>(sira)];
   ac(s, hedef);
   GtkListBoxRow* satir = gtk_list_box_get_row_at_index(d.liste, static_cast<int>(sira));
   if (!satir) return;

@@ -12,47 +12,35 @@
 #include <unordered_set>
 #include <vector>
 
-#include "vardelin_masaustu/api/bekleyen.hpp"
+#include "vardelin_masaustu/api/islem_kurallari.hpp"
 #include "vardelin_masaustu/api/tazelik.hpp"
 #include "vardelin_masaustu/app/kayitli_kutu.hpp"
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/json.hpp"
+#include "vardelin_masaustu/metin/govde_belgesi.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
+#include "vardelin_masaustu/posta/liste_modeli.hpp"
+#include "vardelin_masaustu/posta/okuma_paneli.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 namespace vardelin::posta {
 
-// A summary as the list and the open message share it: edits made through
-// one (read mark, star) are seen by the other.
-using Kayit = std::shared_ptr<Json>;
-
-struct Acik {
-  std::string klasor;  // the folder current when the message was opened
-  Kayit kayit;
-};
-
 struct CokluSecim;
-struct IslemDurumu;
+struct IslemKuyrugu;
 // Concerns with their own state, each in its own file.
 struct CevrimdisiDurum;  // cevrimdisi.cpp
 struct KayitliListeler;  // kayitli_liste.cpp
 struct EskiPosta;        // eski_posta.cpp
-struct CanliArama;       // canli_arama.cpp
+struct YazarkenArama;    // yazarken_arama.cpp
 struct GidenKutusu;      // giden_kutusu.cpp
 
 struct PostaDurum {
   AnaPencere* win = nullptr;  // valid while `pencere` holds
   gobj::ZayifRef<AnaPencere> pencere;
   std::shared_ptr<api::Api> api;
-  std::string klasor = "INBOX";
-  std::vector<Kayit> mektuplar;
-  // A list drawn in parts: the summaries with rows so far, the tick callback
-  // that adds the rest, and the frame during which the first part was built.
-  std::size_t cizilecek = 0;
-  guint parca_tiki = 0;
-  gint64 parca_karesi = 0;
-  std::optional<Acik> acik;
+  // The folder shown, its summaries and their rows (liste_modeli.cpp).
+  std::shared_ptr<ListeModeli> liste_modeli;
   std::optional<std::unordered_set<std::string>> bilinen;  // ids as kimlik_anahtari
   std::string gonderen_adi;
   // Judges late listing and statistics answers against the user's changes.
@@ -60,17 +48,17 @@ struct PostaDurum {
   int yuklenen = 0;  // listings under way; refresh is offered again when none is
   // Each in a file of its own: the selection of many (coklu_secim) and the
   // actions waiting for the service (islem_kuyrugu).
-  std::shared_ptr<CokluSecim> secim;
-  std::shared_ptr<IslemDurumu> islemler;
+  std::shared_ptr<CokluSecim> coklu_secim;
+  std::shared_ptr<IslemKuyrugu> islem_kuyrugu;
   std::shared_ptr<CevrimdisiDurum> cevrimdisi;
   std::shared_ptr<KayitliListeler> kayitli;
   std::shared_ptr<EskiPosta> eski;
-  std::shared_ptr<CanliArama> canli_arama;
+  std::shared_ptr<YazarkenArama> yazarken_arama;
   std::shared_ptr<GidenKutusu> giden;
 
   AdwOverlaySplitView* dis = nullptr;
   AdwNavigationSplitView* ic = nullptr;
-  AdwToolbarView* okuma = nullptr;
+  OkumaPaneli* okuma = nullptr;  // the reading pane, which owns what it shows
   guint zamanlayici = 0;
   GtkListBox* klasor_listesi = nullptr;
   std::map<std::string, GtkLabel*> sayaclar;
@@ -87,8 +75,6 @@ struct PostaDurum {
   GtkListBox* liste = nullptr;
   GtkStack* liste_yigin = nullptr;
   AdwStatusPage* bos = nullptr;
-  std::vector<GtkWidget*> okuma_son_dugmeleri;  // the header's four message actions
-  GtkBox* kayit_cubuklari = nullptr;            // one bar per attachment being saved
 
   // The actions this page added, so that leaving the window removes only its own.
   std::vector<gobj::Ref<GAction>> eylemler;
@@ -114,11 +100,6 @@ void _ayarlari_al(PostaSayfasi* s);
 // Panes, one file each.
 GtkWidget* _klasor_paneli(PostaSayfasi* s);
 GtkWidget* _liste_paneli(PostaSayfasi* s);
-GtkWidget* _okuma_bari(PostaSayfasi* s);
-GtkWidget* _okuma_alt_bari(PostaSayfasi* s);
-GtkWidget* _kayit_kutusu(PostaSayfasi* s);
-
-void _bos_okuma(PostaSayfasi* s);
 
 // Gives the compose dialog `p` the known people to complete addresses from,
 // once they are gathered (kisiler.cpp).
@@ -129,8 +110,6 @@ void _klasor_sec(PostaSayfasi* s, const std::string& kimlik);
 void _arama_ac(PostaSayfasi* s);
 
 // The message list.
-void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar = std::nullopt,
-               std::optional<std::string> bos_baslik = std::nullopt);
 void _ara(PostaSayfasi* s);
 bool _otomatik(PostaSayfasi* s);
 void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar);
@@ -154,9 +133,9 @@ Json _birlestir(const Json& ozet, const Json& tam);
 // Opens the message after (`yon` 1) or before (-1) the open one in the list
 // and selects its row; nothing at either end.
 void _komsu_ac(PostaSayfasi* s, int yon);
-// `isaret` is the body's markup (govde_isareti of the message), made off the
-// main loop.
-GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor, const std::string& isaret);
+// `belge` is the body's document (govde_belgesi of the message), made off
+// the main loop.
+GtkWidget* _mektup(PostaSayfasi* s, const Json& mesaj, const std::string& klasor, metin::GovdeBelgesi belge);
 void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
                 const std::string& ad);
 // The actions on the selection of several, or else on the open message:
@@ -164,6 +143,10 @@ void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, 
 // takes the stars off when all of them have one; and every unread message
 // of the list marked read.
 void _islem(PostaSayfasi* s, api::IslemTuru tur);
+// "Geri al" (the toast's button, Ctrl+Z): the held action is taken back and
+// the rows it brought back are selected again, or opened again when it was
+// the open message alone.
+void _geri_al(PostaSayfasi* s);
 void _yildiz(PostaSayfasi* s);
 void _klasoru_okundu(PostaSayfasi* s);
 // The save itself, once a file was chosen: downloads the attachment on a
@@ -208,10 +191,10 @@ inline constexpr std::int64_t ESKI_POSTA_ADIMI = 100;
 inline constexpr std::int64_t ESKI_POSTA_SINIRI = 1000;
 void _eski_posta_kur(PostaSayfasi* s);
 
-// Search as you type (canli_arama.cpp). The service is asked about `sorgu`
+// Search as you type (yazarken_arama.cpp). The service is asked about `sorgu`
 // now: whether the list shows its kept matches (which then stay until the
 // answer), while later kept matches of the same text are no longer drawn.
-void _canli_arama_kur(PostaSayfasi* s);
+void _yazarken_arama_kur(PostaSayfasi* s);
 bool _servise_soruldu(PostaSayfasi* s, const std::string& sorgu);
 
 // Counters and quota as the store kept them (yan_bilgi.cpp).
@@ -220,7 +203,7 @@ void _yan_bilgi_kayittan(PostaSayfasi* s, const std::optional<Json>& istatistik,
 // The compose dialog: a new message with the fields of `taslak`, or the
 // reply ("yanitla"), reply to all ("tumu") or forward ("ilet") of the open
 // message.
-void yaz(PostaSayfasi* s, const metin::Taslak& taslak = {});
+YazPenceresi* yaz(PostaSayfasi* s, const metin::Taslak& taslak = {});
 void _yanit(PostaSayfasi* s, metin::YanitTuru tur);
 
 // The web-mail address opened by app.web.

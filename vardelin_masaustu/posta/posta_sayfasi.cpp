@@ -94,6 +94,14 @@ std::string dar_pencere_dugmeleri(AdwHeaderBar* w) {
   return h;
 }
 
+// The name the list's title gives the folder `kimlik`.
+std::string klasor_etiketi(const std::string& kimlik) {
+  if (kimlik == GIDEN_KUTUSU) return GIDEN_ETIKETI;
+  for (const auto& k : api::KLASORLER)
+    if (k.kimlik == kimlik) return std::string(k.etiket);
+  return kimlik;
+}
+
 void zamanlayici_kaldir(PostaDurum& d) {
   if (d.zamanlayici) g_source_remove(d.zamanlayici);
   d.zamanlayici = 0;
@@ -205,8 +213,8 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   d.win = win;
   d.pencere = gobj::ZayifRef<AnaPencere>(win);
   d.api = app::api(win);
-  d.secim = std::make_shared<CokluSecim>();
-  d.islemler = std::make_shared<IslemDurumu>();
+  d.coklu_secim = std::make_shared<CokluSecim>();
+  d.islem_kuyrugu = std::make_shared<IslemKuyrugu>();
 
   d.dis = ADW_OVERLAY_SPLIT_VIEW(adw_overlay_split_view_new());
   adw_overlay_split_view_set_min_sidebar_width(d.dis, 220);
@@ -219,14 +227,11 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   adw_navigation_split_view_set_max_sidebar_width(d.ic, 460);
   adw_navigation_split_view_set_sidebar_width_fraction(d.ic, 0.42);
   d.liste_sayfasi = adw_navigation_page_new(_liste_paneli(s), "Gelen kutusu");
+  d.liste_modeli = liste_modeli_yeni(s, d.liste);
   adw_navigation_split_view_set_sidebar(d.ic, d.liste_sayfasi);
 
-  d.okuma = ADW_TOOLBAR_VIEW(adw_toolbar_view_new());
-  adw_toolbar_view_add_top_bar(d.okuma, _okuma_bari(s));
-  adw_toolbar_view_add_top_bar(d.okuma, _kayit_kutusu(s));
-  adw_toolbar_view_add_bottom_bar(d.okuma, _okuma_alt_bari(s));
-  adw_toolbar_view_set_reveal_bottom_bars(d.okuma, FALSE);
-  _bos_okuma(s);
+  d.okuma = okuma_paneli_yeni(s);
+  okuma_goster(s, OkumaHali::bos());
 
   adw_navigation_split_view_set_content(d.ic, adw_navigation_page_new(GTK_WIDGET(d.okuma), "Mektup"));
   adw_overlay_split_view_set_content(d.dis, GTK_WIDGET(d.ic));
@@ -266,9 +271,8 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   AdwBreakpoint* dar = adw_breakpoint_new(adw_breakpoint_condition_parse("max-width: 640sp"));
   adw_breakpoint_add_setter(dar, G_OBJECT(d.dis), "collapsed", &dogru);
   adw_breakpoint_add_setter(dar, G_OBJECT(d.ic), "collapsed", &dogru);
-  adw_breakpoint_add_setter(dar, G_OBJECT(d.okuma), "reveal-bottom-bars", &dogru);
+  okuma_daralinca(s, dar);
   adw_breakpoint_add_setter(dar, baslik_menusu, "always-show-arrow", &yanlis);
-  for (GtkWidget* b : d.okuma_son_dugmeleri) adw_breakpoint_add_setter(dar, G_OBJECT(b), "visible", &yanlis);
   g_value_unset(&yanlis);
   // One column: the window's minimize and maximize buttons would leave the
   // list's title (the folder's name) no room beside its own buttons.
@@ -292,7 +296,7 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
     gobj::baglan(
         uyg, "shutdown", [s](GApplication*) { islemleri_gonder(s); }, s);
   _eski_posta_kur(s);
-  _canli_arama_kur(s);
+  _yazarken_arama_kur(s);
   if (yukle_baslat) {
     yukle(s);
     yan_bilgi(s);
@@ -373,23 +377,42 @@ void _klasor_sec(PostaSayfasi* s, const std::string& kimlik) {
   PostaDurum& d = durum(s);
   islemleri_birak(s);
   secimi_birak(s);
-  d.klasor = kimlik;
-  std::string etiket = kimlik;
-  for (const auto& k : api::KLASORLER)
-    if (k.kimlik == kimlik) etiket = k.etiket;
+  klasore_gec(s, kimlik);
+  const std::string etiket = klasor_etiketi(kimlik);
   adw_navigation_page_set_title(d.liste_sayfasi, etiket.c_str());
   adw_window_title_set_title(d.liste_baslik, etiket.c_str());
   gtk_editable_set_text(GTK_EDITABLE(d.arama), "");
   gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
-  d.mektuplar.clear();
-  // The rows of the folder left can go now, behind the loading page: the
-  // new folder's rows then cost one main-loop turn less when they arrive.
-  gtk_list_box_remove_all(d.liste);
-  _bos_okuma(s);
+  okuma_goster(s, OkumaHali::bos());
+  if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
+  // The outbox has nothing to search: neither the store nor the service
+  // holds it as a folder.
+  if (GAction* ara = g_action_map_lookup_action(G_ACTION_MAP(d.win), "ara"))
+    g_simple_action_set_enabled(G_SIMPLE_ACTION(ara), hizmet_klasoru(s));
+  gtk_widget_set_sensitive(GTK_WIDGET(d.arama_dugme), hizmet_klasoru(s));
+  if (!hizmet_klasoru(s)) {
+    gtk_stack_set_visible_child_name(d.liste_yigin, kimlik.c_str());
+    // In one column the list is the page to see.
+    adw_navigation_split_view_set_show_content(d.ic, FALSE);
+    return;
+  }
   // What the folder showed last, in this same frame; the refresh follows.
   _kayitli_ciz(s, kimlik);
-  if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
   yukle(s);
+}
+
+void _geri_al(PostaSayfasi* s) {
+  const GeriAlinan g = geri_al(s);
+  if (g.satirlar.empty()) return;
+  // The rows come back as they were: selected, or the open message open.
+  if (g.satirlar.size() == 1 && g.acikti) {
+    ac(s, g.satirlar.front());
+  } else {
+    std::vector<std::string> anahtarlar;
+    for (const Kayit& k : g.satirlar) anahtarlar.push_back(api::kimlik_anahtari(*k));
+    secimi_ata(s, anahtarlar);
+  }
+  satira_odaklan(s, g.ilk_yer);
 }
 
 void _arama_ac(PostaSayfasi* s) {

@@ -60,7 +60,7 @@ std::shared_ptr<api::Api> oturum_api(PostaSayfasi* s);
 // later wish of the same `tur` replaces one still waiting.
 void posta_gelince(AnaPencere* win, const std::string& tur, std::function<void(PostaSayfasi*)> is);
 // Runs what waited for the page `s`, which has just become the window's.
-void bekleyenleri_calistir(PostaSayfasi* s);
+void posta_gelince_calistir(PostaSayfasi* s);
 
 // Opens the inbox's message whose id is `anahtar` (kimlik_anahtari), as a
 // click on the new-mail notification asks: the inbox is shown and, once its

@@ -9,6 +9,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/bildirim.hpp"
@@ -98,10 +99,10 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
     if (auto yeni = api::yeni_posta(liste, *d.bilinen)) {
       if (uyg) {
         GNotification* n = g_notification_new(yeni->baslik.c_str());
-        // A click opens the newest of them in the inbox.
-        g_notification_set_default_action_and_target_value(n, "app.ileti-ac",
-                                                           g_variant_new_string(yeni->kimlik.c_str()));
-        bildirim_gonder(uyg, "yeni-posta", n, yeni->govde);
+        // A click opens the newest of them in the inbox, of this account only.
+        const std::string hesap = depo::hesap_anahtari(api::yazi(app::ben(d.win), "email"));
+        g_notification_set_default_action_and_target_value(n, "app.ileti-ac", ileti_hedefi(hesap, yeni->kimlik));
+        bildirim_gonder(uyg, YENI_POSTA_BILDIRIMI, n, yeni->govde);
         g_object_unref(n);
       }
     }

@@ -9,6 +9,7 @@
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
 #include "vardelin_masaustu/widgets/uzun_metin.hpp"
+#include "vardelin_masaustu/widgets/yikici_soru.hpp"
 #include "vardelin_masaustu/yaz/dosya_birakma.hpp"
 #include "vardelin_masaustu/yaz/ek_seridi.hpp"
 #include "vardelin_masaustu/yaz/gonderim.hpp"
@@ -37,6 +38,7 @@ static void yaz_penceresi_dispose(GObject* o) {
 }
 
 static void yaz_penceresi_finalize(GObject* o) {
+  vardelin::yaz::taslak_birak(VARDELIN_YAZ_PENCERESI(o));
   delete VARDELIN_YAZ_PENCERESI(o)->d;
   G_OBJECT_CLASS(yaz_penceresi_parent_class)->finalize(o);
 }
@@ -264,18 +266,26 @@ void gonder_(YazPenceresi* p) {
   std::string cc = metin::kirp(yazi(d.cc));
   std::string bcc = metin::kirp(yazi(d.bcc));
 
-  const auto kime_denetimi = metin::adresler_gecerli(kime);
-  if (kime_denetimi.parcalar.empty() || !kime_denetimi.gecerli) {
-    _hata(p, "“Kime” alanındaki e-posta adreslerini kontrol et.");
-    return;
-  }
-  if (!metin::adresler_gecerli(cc).gecerli) {
-    _hata(p, "“Bilgi” alanındaki e-posta adreslerini kontrol et.");
-    return;
-  }
-  if (!metin::adresler_gecerli(bcc).gecerli) {
-    _hata(p, "“Gizli bilgi” alanındaki e-posta adreslerini kontrol et.");
-    return;
+  const struct {
+    const std::string& deger;
+    const char* ad;
+    bool gerekli;
+  } alanlar[] = {{kime, "Kime", true}, {cc, "Bilgi", false}, {bcc, "Gizli bilgi", false}};
+  for (const auto& a : alanlar) {
+    const auto denetim = metin::adresler_gecerli(a.deger);
+    const std::string ad = std::string("“") + a.ad + "”";
+    if (denetim.gorunmez) {
+      // The field reads otherwise than it would be sent: said as such, as
+      // the user sees nothing wrong in it.
+      _hata(
+          p,
+          ad + " alanındaki bir adreste görünmeyen ya da yazı yönünü değiştiren bir karakter var; adresi yeniden yaz.");
+      return;
+    }
+    if (!denetim.gecerli || (a.gerekli && denetim.parcalar.empty())) {
+      _hata(p, ad + " alanındaki e-posta adreslerini kontrol et.");
+      return;
+    }
   }
   if (konu.empty() && metin::kirp_gorunum(govde).empty()) {
     _hata(p, "Konu ya da ileti metni yaz.");
@@ -337,20 +347,24 @@ void giden_kutusu_bagla(YazPenceresi* p, CevrimdisiFn cevrimdisi, GidenKoyFn koy
   p->d->giden_koy = std::move(koy);
 }
 
+void disaridan_dolduruldu(YazPenceresi* p) { p->d->disaridan = _alanlar(p); }
+
 void _kapat_sor(YazPenceresi* p) {
   Durum& d = *p->d;
+  if (d.disaridan && *d.disaridan == _alanlar(p)) {
+    kapat(p);
+    return;
+  }
   if (metin::kirp(yazi(d.konu)).empty() && metin::kirp_gorunum(_metin(p)).empty() && ekler(d.seridi).empty()) {
     kapat(p);
     return;
   }
-  AdwDialog* soru = adw_alert_dialog_new("İleti silinsin mi?", "Yazdığın ileti gönderilmeden kapanacak.");
-  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(soru), "hayir", "Yazmaya devam et", "evet", "Sil ve kapat", nullptr);
-  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(soru), "evet", ADW_RESPONSE_DESTRUCTIVE);
-  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(soru), "hayir");
+  AdwDialog* soru = widgets::yikici_soru("İleti silinsin mi?", "Yazdığın ileti gönderilmeden kapanacak.",
+                                         "Yazmaya devam et", "Sil ve kapat");
   gobj::baglan(
       soru, "response",
       [p](AdwAlertDialog*, const char* yanit) {
-        if (std::string_view(yanit) == "evet") kapat(p);
+        if (std::string_view(yanit) == widgets::SORU_EVET) kapat(p);
       },
       p);
   adw_dialog_present(soru, GTK_WIDGET(p));

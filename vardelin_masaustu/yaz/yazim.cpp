@@ -20,7 +20,8 @@ namespace {
 #ifdef VARDELIN_YAZIM
 // Where the module may be: where the install put it beside the program
 // (its library folder, relative to the program's own folder), and in a
-// program run from its build tree, the build tree's folder. Nowhere else,
+// development build run from its build tree, the build tree's folder (a
+// package's build knows no build tree). Nowhere else,
 // and never a path from the environment: what is loaded here runs as the
 // program.
 std::vector<std::string> modul_yollari() {
@@ -30,9 +31,11 @@ std::vector<std::string> modul_yollari() {
   gchar* dizin = g_path_get_dirname(program);
   gchar* kurulu = g_build_filename(dizin, "..", VARDELIN_MODUL_KURULU, YAZIM_MODULU, nullptr);
   v.emplace_back(kurulu);
+#ifdef VARDELIN_MODUL_DERLEME
   const std::string derleme = VARDELIN_DERLEME_DIZINI "/";
   if (std::strncmp(program, derleme.c_str(), derleme.size()) == 0)
     v.emplace_back(VARDELIN_MODUL_DERLEME "/" + std::string(YAZIM_MODULU));
+#endif
   g_free(kurulu);
   g_free(dizin);
   g_free(program);
@@ -101,5 +104,16 @@ GtkTextTag* alinti_etiketi(GtkTextView* g) {
   const YazimIslevleri* y = islevler();
   return y ? y->alinti_etiketi(g) : nullptr;
 }
+
+bool yazim_acik(GtkTextView* g) {
+  const YazimIslevleri* y = islevler();
+  return y && y->yazim_acik(g);
+}
+
+namespace test {
+void yazim_dili_ata(const char* dil) {
+  if (const YazimIslevleri* y = islevler()) y->dili_ata(dil);
+}
+}  // namespace test
 
 }  // namespace vardelin::yaz

@@ -12,6 +12,10 @@ namespace vardelin::yaz {
 
 // The dictionary's language unless the user picks another.
 inline constexpr const char* YAZIM_DILI = "tr_TR";
+// The spelling menu's first line when the system has no dictionary for that
+// language: the text is then not checked (until the user picks a language
+// there and turns the checking on).
+inline constexpr const char* SOZLUK_YOK_YAZISI = "Türkçe sözlük kurulu değil; yazım denetlenmiyor";
 
 // A new text view for the message's text, able to check its spelling.
 GtkTextView* yazim_gorunumu_yeni();
@@ -26,5 +30,13 @@ GMenuModel* yazim_menusu(GtkTextView* g);
 
 // The tag of the quoted lines that are not checked (null without checking).
 GtkTextTag* alinti_etiketi(GtkTextView* g);
+
+// Whether `g`'s text is being checked now (the menu's "check spelling").
+bool yazim_acik(GtkTextView* g);
+
+namespace test {
+// The language asked for instead of YAZIM_DILI, before the first dialog.
+void yazim_dili_ata(const char* dil);
+}  // namespace test
 
 }  // namespace vardelin::yaz

@@ -17,6 +17,8 @@ struct YazimIslevleri {
   GtkTextTag* (*yazim_etiketi)(GtkTextView*);
   GMenuModel* (*yazim_menusu)(GtkTextView*);
   GtkTextTag* (*alinti_etiketi)(GtkTextView*);
+  bool (*yazim_acik)(GtkTextView*);
+  void (*dili_ata)(const char*);  // before the first dialog (tests)
 };
 
 inline constexpr const char* YAZIM_SEMBOLU = "vardelin_yazim_islevleri";

@@ -14,7 +14,7 @@
 
 namespace vardelin::posta {
 
-struct CanliArama {
+struct YazarkenArama {
   std::string son;         // the last text filtered for
   std::string gosterilen;  // the text whose kept matches the list shows
   std::string sorulan;     // the text the service was last asked about
@@ -29,13 +29,13 @@ constexpr guint DURAKLAMA_MS = 700;
 
 void suz(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  if (!app::depo(d.win) || !gtk_search_bar_get_search_mode(d.arama_cubugu)) return;
+  if (!app::depo(d.win) || !gtk_search_bar_get_search_mode(d.arama_cubugu) || !hizmet_klasoru(s)) return;
   const std::string sorgu = metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama)));
-  if (sorgu == d.canli_arama->son) return;
-  d.canli_arama->son = sorgu;
-  d.canli_arama->gosterilen.clear();
-  d.canli_arama->sorulan.clear();
-  const std::string klasor = d.klasor;
+  if (sorgu == d.yazarken_arama->son) return;
+  d.yazarken_arama->son = sorgu;
+  d.yazarken_arama->gosterilen.clear();
+  d.yazarken_arama->sorulan.clear();
+  const std::string klasor = liste_klasoru(s);
   if (sorgu.empty()) {
     // The whole folder again, then brought up to date, as an emptied search
     // always was. Replacing the text empties it for a moment on the way: the
@@ -44,7 +44,7 @@ void suz(PostaSayfasi* s) {
       auto p = canli(zayif);
       if (!p) return;
       PostaDurum& pd = durum(p.get());
-      if (pd.klasor != klasor || !pd.canli_arama->son.empty() ||
+      if (liste_klasoru(p.get()) != klasor || !pd.yazarken_arama->son.empty() ||
           !metin::kirp(gtk_editable_get_text(GTK_EDITABLE(pd.arama))).empty())
         return;
       _kayitli_ciz(p.get(), klasor);
@@ -54,27 +54,28 @@ void suz(PostaSayfasi* s) {
   }
   const std::uint64_t baslangic = d.tazelik.basla();
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  app::depoda_ara(app::depo(d.win), klasor, sorgu, EN_COK,
-                  [zayif, klasor, sorgu, baslangic](std::vector<std::string> anahtarlar) {
-                    auto p = canli(zayif);
-                    if (!p) return;
-                    PostaDurum& pd = durum(p.get());
-                    // Once the service is asked about this text its answer is awaited instead.
-                    if (pd.klasor != klasor || pd.canli_arama->son != sorgu || pd.canli_arama->sorulan == sorgu) return;
-                    const std::unordered_set<std::string> bulunan(anahtarlar.begin(), anahtarlar.end());
-                    std::vector<Kayit> sonuc = _kayitli_suz(p.get(), klasor, bulunan);
-                    // A later answer of the service for this folder keeps its place.
-                    if (!pd.tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
-                    liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için kayıtlı sonuç yok");
-                    pd.canli_arama->gosterilen = sorgu;
-                  });
+  app::depoda_ara(
+      app::depo(d.win), klasor, sorgu, EN_COK, [zayif, klasor, sorgu, baslangic](std::vector<std::string> anahtarlar) {
+        auto p = canli(zayif);
+        if (!p) return;
+        PostaDurum& pd = durum(p.get());
+        // Once the service is asked about this text its answer is awaited instead.
+        if (liste_klasoru(p.get()) != klasor || pd.yazarken_arama->son != sorgu || pd.yazarken_arama->sorulan == sorgu)
+          return;
+        const std::unordered_set<std::string> bulunan(anahtarlar.begin(), anahtarlar.end());
+        std::vector<Kayit> sonuc = _kayitli_suz(p.get(), klasor, bulunan);
+        // A later answer of the service for this folder keeps its place.
+        if (!pd.tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
+        liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için kayıtlı sonuç yok");
+        pd.yazarken_arama->gosterilen = sorgu;
+      });
 }
 
 }  // namespace
 
-void _canli_arama_kur(PostaSayfasi* s) {
+void _yazarken_arama_kur(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  d.canli_arama = std::make_shared<CanliArama>();
+  d.yazarken_arama = std::make_shared<YazarkenArama>();
   gtk_search_entry_set_search_delay(d.arama, DURAKLAMA_MS);
   gobj::baglan(
       d.arama, "changed", [s](GtkEditable*) { suz(s); }, s);
@@ -93,15 +94,15 @@ void _canli_arama_kur(PostaSayfasi* s) {
   gobj::baglan(
       d.arama_cubugu, "notify::search-mode-enabled",
       [s](GtkSearchBar*, GParamSpec*) {
-        durum(s).canli_arama->son.clear();
-        durum(s).canli_arama->gosterilen.clear();
-        durum(s).canli_arama->sorulan.clear();
+        durum(s).yazarken_arama->son.clear();
+        durum(s).yazarken_arama->gosterilen.clear();
+        durum(s).yazarken_arama->sorulan.clear();
       },
       s);
 }
 
 bool _servise_soruldu(PostaSayfasi* s, const std::string& sorgu) {
-  CanliArama& c = *durum(s).canli_arama;
+  YazarkenArama& c = *durum(s).yazarken_arama;
   c.sorulan = sorgu;
   return !sorgu.empty() && c.gosterilen == sorgu && liste_gorunuyor(s);
 }

@@ -4,6 +4,8 @@
 // program started again; one the service then refuses is undone with a
 // toast that names its message. Against the stand-in over loopback, with the
 // real store file in the test's own data folder.
+#include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +19,6 @@
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
-#include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -29,7 +30,7 @@ class BekleyenTesti : public PostaTesti {
   // A key as the list's own controller sees it (the display's keyboard
   // focus is shared by every test running at once).
   void bas(guint tus, GdkModifierType kip = GdkModifierType(0)) {
-    GtkEventController* c = denetci(GTK_WIDGET(d().liste), "secim-tuslari");
+    GtkEventController* c = denetci(GTK_WIDGET(liste()), "secim-tuslari");
     ASSERT_NE(c, nullptr);
     gboolean islendi = FALSE;
     g_signal_emit_by_name(c, "key-pressed", tus, 0, kip, &islendi);
@@ -56,7 +57,7 @@ class BekleyenTesti : public PostaTesti {
   std::vector<Json> depodaki_kuyruk() {
     return depoda([](depo::Depo& dp) {
       std::vector<Json> r;
-      for (auto& [_, j] : dp.bekleyenler()) r.push_back(j);
+      for (auto& [_, j] : dp.islemler()) r.push_back(j);
       return r;
     });
   }
@@ -68,7 +69,7 @@ class BekleyenTesti : public PostaTesti {
         if (i.hedef.ends_with(yol)) v.emplace_back(yol, Json::parse(i.govde));
     return v;
   }
-  posta::IslemDurumu& kuyruk() { return *d().islemler; }
+  posta::IslemKuyrugu& kuyruk() { return *d().islem_kuyrugu; }
 };
 
 // With the stand-in down: a star, an archive and an unread mark stay made on
@@ -119,6 +120,44 @@ TEST_F(BekleyenTesti, BaglantisizIslemlerGelinceSirayla) {
   EXPECT_FALSE(sunucu_->kutu(DEMO)["Archive"].empty());
 }
 
+// A waiting change shows in every listing that holds its message: deleted
+// offline in "Yıldızlı", a message is gone from "Gelen kutusu" too, and the
+// reverse.
+TEST_F(BekleyenTesti, BekleyenDegisiklikHerListede) {
+  klasor_tikla("STARRED");
+  ASSERT_TRUE(liste_gelsin());
+  std::vector<Json> yildizli;
+  for (PostaSatiri* r : satirlar()) yildizli.push_back((*posta::posta_satiri_mail(r))["id"]);
+  klasor_tikla("INBOX");
+  ASSERT_TRUE(liste_gelsin());
+  std::vector<Json> ikisinde;
+  for (const Json& k : yildizli)
+    if (satir(k)) ikisinde.push_back(k);
+  ASSERT_GE(ikisinde.size(), 2u);
+  sunucu_->durdur();
+
+  const struct {
+    const char* silinen_yer;
+    const char* bakilan_yer;
+    Json kimlik;
+  } durumlar[] = {{"STARRED", "INBOX", ikisinde[0]}, {"INBOX", "STARRED", ikisinde[1]}};
+  for (const auto& dr : durumlar) {
+    SCOPED_TRACE(dr.silinen_yer);
+    klasor_tikla(dr.silinen_yer);
+    ASSERT_TRUE(liste_gosterildi());
+    ASSERT_NE(satir(dr.kimlik), nullptr);
+    satir_tikla(dr.kimlik);
+    eylem("sil");
+    EXPECT_EQ(satir(dr.kimlik), nullptr);
+    klasor_tikla(dr.bakilan_yer);
+    ASSERT_TRUE(liste_gosterildi());
+    EXPECT_FALSE(satirlar().empty());
+    EXPECT_EQ(satir(dr.kimlik), nullptr);
+  }
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(depodaki_kuyruk().size(), 2u);
+}
+
 // The queue outlives the program: a delete made offline is still kept after
 // a quit, shown made after the next start (from the store, the service
 // still down), and sent once when the service answers. A delete held by its
@@ -126,7 +165,7 @@ TEST_F(BekleyenTesti, BaglantisizIslemlerGelinceSirayla) {
 TEST_F(BekleyenTesti, KuyrukYenidenBaslayincaGider) {
   const Json silinen = kimlik(0);
   satir_tikla(silinen);
-  ASSERT_TRUE(bekle_ki([this] { return d().acik.has_value(); }));
+  ASSERT_TRUE(bekle_ki([this] { return acik() != nullptr; }));
   ASSERT_TRUE(arkaplan_bosalsin());
   sunucu_->durdur();
   sunucu_->istekleri_sil();
@@ -200,7 +239,7 @@ TEST_F(BekleyenTesti, ReddedilenBekleyenGeriAlinir) {
   const Json hedef = kimlik(1);
   const std::string konu = api::yazi(*kayit(hedef), "subject");
   satir_tikla(hedef);
-  ASSERT_TRUE(bekle_ki([this] { return d().acik.has_value(); }));
+  ASSERT_TRUE(bekle_ki([this] { return acik() != nullptr; }));
   ASSERT_TRUE(arkaplan_bosalsin());
   sunucu_->durdur();
   eylem("arsivle");
@@ -220,7 +259,7 @@ TEST_F(BekleyenTesti, ReddedilenBekleyenGeriAlinir) {
       << "; /me: " << istekler("/me").size()
       << "; toast: " << toast_goruldu("“" + konu + "” arşivlenemedi: Bu klasör kilitli", 0)
       << "; archived: " << sunucu_->kutu(DEMO)["Archive"].size() << "; rows " << satirlar().size() << "/" << once
-      << "; open: " << d().acik.has_value() << "; folder " << d().klasor;
+      << "; open: " << (acik() != nullptr) << "; folder " << gosterilen_klasor();
   EXPECT_TRUE(toast_goruldu("“" + konu + "” arşivlenemedi: Bu klasör kilitli")) << konu;
   ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_TRUE(depodaki_kuyruk().empty());

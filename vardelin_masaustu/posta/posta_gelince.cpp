@@ -11,16 +11,16 @@
 namespace vardelin::posta {
 namespace {
 
-using Bekleyenler = std::map<std::string, std::function<void(PostaSayfasi*)>>;
+using GelinceIsler = std::map<std::string, std::function<void(PostaSayfasi*)>>;
 
-constexpr const char* BEKLEYENLER = "vardelin-posta-bekleyenler";
+constexpr const char* GELINCE_ISLER = "vardelin-posta-gelince-isler";
 constexpr const char* ACILACAK = "vardelin-acilacak-ileti";
 
-Bekleyenler& bekleyenler(AnaPencere* w) {
-  auto* b = static_cast<Bekleyenler*>(g_object_get_data(G_OBJECT(w), BEKLEYENLER));
+GelinceIsler& gelince_isler(AnaPencere* w) {
+  auto* b = static_cast<GelinceIsler*>(g_object_get_data(G_OBJECT(w), GELINCE_ISLER));
   if (!b) {
-    b = new Bekleyenler;
-    g_object_set_data_full(G_OBJECT(w), BEKLEYENLER, b, [](gpointer p) { delete static_cast<Bekleyenler*>(p); });
+    b = new GelinceIsler;
+    g_object_set_data_full(G_OBJECT(w), GELINCE_ISLER, b, [](gpointer p) { delete static_cast<GelinceIsler*>(p); });
   }
   return *b;
 }
@@ -40,11 +40,11 @@ void posta_gelince(AnaPencere* win, const std::string& tur, std::function<void(P
     is(s);
     return;
   }
-  bekleyenler(win)[tur] = std::move(is);
+  gelince_isler(win)[tur] = std::move(is);
 }
 
-void bekleyenleri_calistir(PostaSayfasi* s) {
-  Bekleyenler b = std::exchange(bekleyenler(durum(s).win), {});
+void posta_gelince_calistir(PostaSayfasi* s) {
+  GelinceIsler b = std::exchange(gelince_isler(durum(s).win), {});
   for (auto& [_, is] : b) is(s);
 }
 
@@ -52,7 +52,7 @@ void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar) {
   PostaDurum& d = durum(s);
   g_object_set_data_full(G_OBJECT(s), ACILACAK, new std::string(anahtar),
                          [](gpointer p) { delete static_cast<std::string*>(p); });
-  if (d.klasor != "INBOX") {
+  if (liste_klasoru(s) != "INBOX") {
     _klasor_sec(s, "INBOX");  // its listing comes to _acilacak_geldi
     return;
   }
@@ -62,7 +62,7 @@ void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar) {
     yukle(s);
     return;
   }
-  for (const Kayit& k : d.mektuplar)
+  for (const Kayit& k : liste_ozetleri(s))
     if (api::kimlik_anahtari(*k) == anahtar) return _acilacak_geldi(s);
   yukle(s);
 }
@@ -72,9 +72,8 @@ void _acilacak_geldi(PostaSayfasi* s) {
   if (!istenen) return;
   const std::string anahtar = *istenen;
   g_object_set_data(G_OBJECT(s), ACILACAK, nullptr);
-  PostaDurum& d = durum(s);
   // Not in the listing: deleted or moved meanwhile; the inbox stays shown.
-  for (const Kayit& k : d.mektuplar)
+  for (const Kayit& k : liste_ozetleri(s))
     if (api::kimlik_anahtari(*k) == anahtar) {
       ac(s, k);
       liste_ciz(s);  // its row is selected
