@@ -142,6 +142,30 @@ TEST(IslemKuyrugu, SiraBirlesmeVeGeriAlma) {
   }
 }
 
+TEST(IslemKuyrugu, SayacFarkiListeyiIzler) {
+  const Json okunmamis_yildizli = {{"id", 1}, {"seen", false}, {"flagged", true}};
+  const Json okunmus = {{"id", 2}, {"seen", true}, {"flagged", false}};
+  const std::vector<const Json*> ikisi = {&okunmamis_yildizli, &okunmus};
+  const struct {
+    T tur;
+    const char* klasor;
+    api::SayacFarki fark;
+  } durumlar[] = {
+      {T::arsivle, "INBOX", {-1, 0}},  // archived, still starred
+      {T::sil, "INBOX", {-1, -1}},     // the starred view leaves out the trash
+      {T::sil, "Trash", {0, 0}},       // counted by neither
+      {T::sil, "STARRED", {0, -1}},    // its folder is not known: the inbox count stays
+      {T::okundu, "INBOX", {-1, 0}},   // only the unread one counts
+      {T::okunmadi, "INBOX", {1, 0}},  // only the read one counts
+      {T::okundu, "Archive", {0, 0}},  // not the inbox
+      {T::yildizla, "Sent", {0, 1}},   // only the one without a star
+      {T::yildiz_kaldir, "INBOX", {0, -1}},
+  };
+  for (const auto& d : durumlar)
+    EXPECT_EQ(api::sayac_farki(d.tur, d.klasor, ikisi), d.fark) << static_cast<int>(d.tur) << " " << d.klasor;
+  EXPECT_EQ(api::sayac_farki(T::sil, "INBOX", {}), api::SayacFarki{});
+}
+
 TEST(IslemKuyrugu, Yazilar) {
   const struct {
     api::Islem islem;

@@ -71,6 +71,42 @@ TEST(Kayit, KimlikTurunuKorur) {
   EXPECT_EQ(api::kimlik_anahtari(Json::object()), "null");
 }
 
+// An answer of /me names an account only with one address in `email`; a
+// summary can be acted on only with an id that goes back as it came.
+TEST(Kayit, HesapAdresiVeKullanilirKimlik) {
+  const struct {
+    const char* ben;
+    const char* adres;  // null: names no account
+  } hesaplar[] = {
+      {R"({"email": "demo@vardelin.example", "name": "Demo"})", "demo@vardelin.example"},
+      {R"({"name": "Demo"})", nullptr},
+      {R"({"email": null})", nullptr},
+      {R"({"email": ""})", nullptr},
+      {R"({"email": 42})", nullptr},
+      {R"({"email": ["demo@vardelin.example"]})", nullptr},
+      {R"({"email": "demo"})", nullptr},
+      {R"({"email": "a@b.example, c@d.example"})", nullptr},
+      {R"(["demo@vardelin.example"])", nullptr},
+  };
+  for (const auto& h : hesaplar) {
+    const auto adres = api::hesap_adresi(Json::parse(h.ben));
+    EXPECT_EQ(adres.has_value(), h.adres != nullptr) << h.ben;
+    if (adres && h.adres) {
+      EXPECT_EQ(*adres, h.adres) << h.ben;
+    }
+  }
+  const struct {
+    const char* ozet;
+    bool kullanilir;
+  } ozetler[] = {
+      {R"({"id": 1042})", true},  {R"({"id": "a9f3-77"})", true},      {R"({"id": -5})", true},
+      {R"({"id": 1.5})", true},   {R"({"id": [["x"], "-5"]})", false}, {R"({"id": {"x": 1}})", false},
+      {R"({"id": null})", false}, {R"({"id": true})", false},          {R"({"subject": "id yok"})", false},
+      {R"("1042")", false},
+  };
+  for (const auto& o : ozetler) EXPECT_EQ(api::kullanilir_ozet(Json::parse(o.ozet)), o.kullanilir) << o.ozet;
+}
+
 // --- New-mail notification ----------------------------------------------------
 
 TEST(YeniPosta, YeniVeOkunmamisOlanlar) {
@@ -129,6 +165,7 @@ TEST(Tazelik, BaslamisListeyeSonrakiDegisikliklerSerilir) {
     std::function<void(api::Tazelik&)> once;   // before the listing starts
     std::function<void(api::Tazelik&)> sonra;  // while it runs
     const char* beklenen;
+    const char* klasor = "INBOX";  // of the listing
   } durumlar[] = {
       {"nothing changed", {}, {}, "1u 2* "},
       {"deleted meanwhile", {}, [&](api::Tazelik& t) { t.oldu("INBOX", bir, Tur::kaldir); }, "2* "},
@@ -148,6 +185,32 @@ TEST(Tazelik, BaslamisListeyeSonrakiDegisikliklerSerilir) {
        },
        "1u 2* "},
       {"the same id in another folder", {}, [&](api::Tazelik& t) { t.oldu("Archive", bir, Tur::kaldir); }, "1u 2* "},
+      // The starred view lists the messages of every folder: a change waiting
+      // in either shows in the other.
+      {"deleted in the starred view", {}, [&](api::Tazelik& t) { t.degistir("STARRED", iki, Tur::kaldir); }, "1u "},
+      {"archived in the starred view", {}, [&](api::Tazelik& t) { t.degistir("STARRED", iki, Tur::arsivle); }, "1u "},
+      {"read in the starred view", {}, [&](api::Tazelik& t) { t.degistir("STARRED", bir, Tur::okundu); }, "1 2* "},
+      {"deleted in the inbox, starred listed",
+       {},
+       [&](api::Tazelik& t) { t.degistir("INBOX", iki, Tur::kaldir); },
+       "1u ",
+       "STARRED"},
+      {"unstarred in the inbox, starred listed",
+       {},
+       [&](api::Tazelik& t) { t.degistir("INBOX", iki, Tur::yildiz_kaldir); },
+       "1u 2 ",
+       "STARRED"},
+      // Archived, it is still starred: the starred view keeps it.
+      {"archived in the inbox, starred listed",
+       {},
+       [&](api::Tazelik& t) { t.degistir("INBOX", iki, Tur::arsivle); },
+       "1u 2* ",
+       "STARRED"},
+      {"deleted in another folder, starred listed",
+       {},
+       [&](api::Tazelik& t) { t.degistir("Sent", iki, Tur::kaldir); },
+       "1u ",
+       "STARRED"},
       // The listing started after the change was done: the service's answer already holds it.
       {"done before it started", [&](api::Tazelik& t) { t.oldu("INBOX", bir, Tur::kaldir); }, {}, "1u 2* "},
       // Still under way when the listing started: the service may not have seen it yet.
@@ -159,7 +222,7 @@ TEST(Tazelik, BaslamisListeyeSonrakiDegisikliklerSerilir) {
     const auto baslangic = t.basla();
     if (d.sonra) d.sonra(t);
     auto v = liste();
-    ASSERT_TRUE(t.liste_geldi("INBOX", baslangic, v)) << d.ad;
+    ASSERT_TRUE(t.liste_geldi(d.klasor, baslangic, v)) << d.ad;
     EXPECT_EQ(ozet(v), d.beklenen) << d.ad;
   }
 }

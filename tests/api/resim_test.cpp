@@ -126,4 +126,23 @@ TEST(Resim, Sigdir) {
     EXPECT_EQ(api::sigdir(d.w, d.h, d.ew, d.eh), d.beklenen) << d.w << "x" << d.h << " in " << d.ew << "x" << d.eh;
 }
 
+TEST(Resim, OzBoyut) {
+  const struct {
+    int hw, hh, rw, rh;
+    std::pair<int, int> beklenen;
+  } durumlar[] = {
+      {320, 200, 640, 400, {320, 200}},  // the HTML's size wins
+      {0, 0, 640, 400, {640, 400}},      // else the picture's
+      {320, 0, 640, 400, {320, 200}},    // one side: the other from the shape
+      {0, 100, 640, 400, {160, 100}},
+      {320, 0, 0, 0, {0, 0}},  // not known until the picture is in
+      {0, 0, 0, 0, {0, 0}},
+      {-5, 50000, 640, 400, {10000, 10000}},  // bounded, a negative one as none
+      {1, 0, 10000, 1, {1, 1}},               // never a side of 0
+  };
+  for (const auto& d : durumlar)
+    EXPECT_EQ(api::oz_boyut(d.hw, d.hh, d.rw, d.rh), d.beklenen)
+        << d.hw << "x" << d.hh << " of " << d.rw << "x" << d.rh;
+}
+
 }  // namespace

@@ -200,6 +200,36 @@ TEST_F(CevrimdisiTesti, SonradanKesilinceBantCikar) {
   ASSERT_TRUE(bekle_ki([this] { return bant().empty(); }, 15000));
 }
 
+// An answer of /me that names no account, at start or on reconnecting, is a
+// bad answer: the mailbox, its store and its outbox stay, the banner says
+// so; the next well-formed answer resumes as always.
+TEST_F(CevrimdisiTesti, HesapAdiOlmayanBenYanitiHesapDegistirmez) {
+  for (const char* yanit : {R"({"name": "Demo"})", R"({"email": 42})", R"({"email": "baska"})"}) {
+    SCOPED_TRACE(yanit);
+    sunucu_->sadece("/me");
+    sunucu_->cevap(200, yanit);
+    yeniden_basla();
+    ASSERT_TRUE(bekle_ki([this] { return !bant().empty(); }, 15000));
+    PostaSayfasi* sayfa = posta_sayfasi();
+    const auto depo = app::depo(pencere());
+    ASSERT_TRUE(depo);
+    sunucu_->sadece("/me");
+    sunucu_->cevap(200, yanit);
+    const std::size_t ben = istekler("api/me").size();
+    bant_tikla();
+    ASSERT_TRUE(istek_gelsin("api/me", ben));
+    ASSERT_TRUE(arkaplan_bosalsin());
+    EXPECT_EQ(posta_sayfasi(), sayfa);
+    EXPECT_EQ(app::depo(pencere()), depo);
+    EXPECT_EQ(bant(), "Sunucudan gelen hesap bilgisi okunamadı. Biraz sonra tekrar dene.");
+    EXPECT_EQ(app::ben(pencere()).value("email", ""), DEMO);
+    bant_tikla();
+    ASSERT_TRUE(bekle_ki([this] { return bant().empty(); }, 15000));
+    EXPECT_EQ(posta_sayfasi(), sayfa);
+    EXPECT_EQ(app::depo(pencere()), depo);
+  }
+}
+
 // A switch to a folder shown before draws its stored rows in the same call,
 // before the service answers; the answer then refreshes them.
 TEST_F(CevrimdisiTesti, KlasorDegisinceKayitliListeHemen) {

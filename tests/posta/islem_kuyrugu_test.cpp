@@ -140,6 +140,44 @@ TEST_F(IslemKuyruguTesti, HizmetNeyeYanitlarsaIslemlerGider) {
   EXPECT_EQ(islem_istekleri().front().second["ids"], Json::array({a, b}));
 }
 
+// A waiting change shows in every listing that holds its message: deleted
+// offline in "Yıldızlı", a message is gone from "Gelen kutusu" too, and the
+// reverse.
+TEST_F(IslemKuyruguTesti, BekleyenDegisiklikHerListede) {
+  klasor_tikla("STARRED");
+  ASSERT_TRUE(liste_gelsin());
+  std::vector<Json> yildizli;
+  for (PostaSatiri* r : satirlar()) yildizli.push_back((*posta::posta_satiri_mail(r))["id"]);
+  klasor_tikla("INBOX");
+  ASSERT_TRUE(liste_gelsin());
+  std::vector<Json> ikisinde;
+  for (const Json& k : yildizli)
+    if (satir(k)) ikisinde.push_back(k);
+  ASSERT_GE(ikisinde.size(), 2u);
+  sunucu_->durdur();
+
+  const struct {
+    const char* silinen_yer;
+    const char* bakilan_yer;
+    Json kimlik;
+  } durumlar[] = {{"STARRED", "INBOX", ikisinde[0]}, {"INBOX", "STARRED", ikisinde[1]}};
+  for (const auto& dr : durumlar) {
+    SCOPED_TRACE(dr.silinen_yer);
+    klasor_tikla(dr.silinen_yer);
+    ASSERT_TRUE(liste_gosterildi());
+    ASSERT_NE(satir(dr.kimlik), nullptr);
+    satir_tikla(dr.kimlik);
+    eylem("sil");
+    EXPECT_EQ(satir(dr.kimlik), nullptr);
+    klasor_tikla(dr.bakilan_yer);
+    ASSERT_TRUE(liste_gosterildi());
+    EXPECT_FALSE(satirlar().empty());
+    EXPECT_EQ(satir(dr.kimlik), nullptr);
+  }
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(depodaki_kuyruk().size(), 2u);
+}
+
 // The queue outlives the program: a delete made offline is still kept after
 // a quit, shown made after the next start (from the store, the service
 // still down), and sent once when the service answers. A delete held by its

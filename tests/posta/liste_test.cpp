@@ -187,6 +187,30 @@ TEST_F(ListeTesti, YuklemeHatasiToastVeListeKalir) {
   EXPECT_EQ(kimlikler(), once);
 }
 
+// A summary whose id is neither text nor a number is dropped: never shown,
+// so never opened or starred with an id the service cannot match. A
+// listing of nothing else is a bad answer, not an empty folder.
+TEST_F(ListeTesti, KullanilamayanKimlikliOzetAtilir) {
+  const auto once = kimlikler();
+  for (const char* kimlik : {R"([["x", "x", "x"], "-5"])", R"({"x": 1})", "null", "true"})
+    sunucu_->yeni_posta(DEMO, {{"id", Json::parse(kimlik)}, {"subject", "Bozuk kimlik"}});
+  sunucu_->yeni_posta(DEMO, {{"id", "iyi"}, {"subject", "İyi kimlik"}});
+  yenile_bekle();
+  auto beklenen = once;
+  beklenen.insert(beklenen.begin(), "\"iyi\"");
+  EXPECT_EQ(kimlikler(), beklenen);
+
+  oturum_ac(IKI);
+  klasor_tikla("Drafts");  // empty
+  ASSERT_TRUE(liste_gelsin());
+  sunucu_->sadece("/mail/messages");
+  sunucu_->cevap(200, R"({"messages": [{"id": [1], "subject": "Bozuk"}]})");
+  eylem("yenile");
+  ASSERT_TRUE(bekle_ki([&] { return toast_var("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene."); }));
+  ASSERT_TRUE(liste_gosterildi());
+  EXPECT_STREQ(adw_status_page_get_title(d().bos), "Liste alınamadı");
+}
+
 // --- Searching --------------------------------------------------------------------
 
 TEST_F(ListeTesti, AramaSonuclariVeBosSonuc) {

@@ -4,12 +4,17 @@
 // that GTK's launcher makes through the desktop entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/paket.hpp"
+#include "vardelin_masaustu/store/dosya.hpp"
+#include "vardelin_masaustu/store/taslak.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 using namespace vardelin;
@@ -20,6 +25,15 @@ namespace {
 constexpr const char* ADRES =
     "mailto:ayla@x.example,berk@x.example?cc=can@x.example&bcc=gizli@x.example&subject=Toplant%C4%B1%20notlar%C4%B1"
     "&body=Merhaba%2C%0D%0Ayar%C4%B1n%2010%3A00%27da.&attach=%2Fetc%2Fpasswd";
+
+// Every compose dialog below `kok`.
+std::vector<YazPenceresi*> diyaloglar(GtkWidget* kok) {
+  std::vector<YazPenceresi*> v;
+  if (VARDELIN_IS_YAZ_PENCERESI(kok)) v.push_back(VARDELIN_YAZ_PENCERESI(kok));
+  for (GtkWidget* c = gtk_widget_get_first_child(kok); c; c = gtk_widget_get_next_sibling(c))
+    for (YazPenceresi* p : diyaloglar(c)) v.push_back(p);
+  return v;
+}
 
 class MailtoTesti : public PostaTesti {
  protected:
@@ -57,6 +71,59 @@ TEST_F(MailtoTesti, AcikPostaKutusundaDoluYazmaPenceresi) {
   ac(ADRES);
   ASSERT_TRUE(diyalog_gelsin());
   alanlar_dogru();
+}
+
+// Every compose dialog keeps a draft of its own: a mail link opened while a
+// written message is open brings a second dialog and a second file. Closing
+// the link's dialog untouched asks nothing and leaves the first one's text
+// alone; after the window goes, every draft comes back.
+TEST_F(MailtoTesti, HerDiyalogunKendiTaslagi) {
+  auto diskteki = [] {
+    std::vector<std::string> konular;
+    for (const auto& yol : store::taslak_yollari(SUNUCU(), DEMO)) {
+      const auto metin = store::dosya_oku(yol);
+      const auto t = metin ? store::taslak_coz(*metin) : std::nullopt;
+      konular.push_back(t ? t->konu : "?");
+    }
+    std::sort(konular.begin(), konular.end());
+    return konular;
+  };
+  auto yaz_ = [](YazPenceresi* p, const char* konu) {
+    gtk_editable_set_text(GTK_EDITABLE(yaz::parcalar(p).konu), konu);
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(yaz::parcalar(p).govde), "Yazılan metin", -1);
+  };
+  eylem("yaz");
+  ASSERT_TRUE(diyalog_gelsin());
+  YazPenceresi* ilk = diyalog();
+  yaz_(ilk, "Birinci");
+  ASSERT_TRUE(bekle_ki([&] { return diskteki() == std::vector<std::string>{"Birinci"}; }, 10000));
+
+  ac("mailto:x@y.z?subject=s");
+  ASSERT_TRUE(bekle_ki([&] { return diyalog() && diyalog() != ilk; }, 15000));
+  YazPenceresi* ikinci = diyalog();
+  const auto tutulan = gobj::Ref<YazPenceresi>::paylas(ikinci);
+  adw_dialog_close(ADW_DIALOG(ikinci));
+  EXPECT_TRUE(yaz::kapali(ikinci)) << "nothing typed: no question";
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(diskteki(), std::vector<std::string>{"Birinci"});
+  EXPECT_EQ(diyalog(), ilk);
+
+  // Typed into, the link's dialog keeps its own file beside the first.
+  ac("mailto:x@y.z?subject=s");
+  ASSERT_TRUE(bekle_ki([&] { return diyalog() && diyalog() != ilk; }, 15000));
+  yaz_(diyalog(), "Ikinci");
+  ASSERT_TRUE(bekle_ki([&] { return diskteki() == std::vector<std::string>{"Birinci", "Ikinci"}; }, 10000));
+
+  yeniden_ac();
+  ASSERT_TRUE(posta_sayfasi_gelsin());
+  std::vector<std::string> acilan;
+  ASSERT_TRUE(bekle_ki([&] {
+    acilan.clear();
+    for (YazPenceresi* p : diyaloglar(GTK_WIDGET(pencere()))) acilan.push_back(yazi(yaz::parcalar(p).konu));
+    std::sort(acilan.begin(), acilan.end());
+    return acilan == std::vector<std::string>{"Birinci", "Ikinci"};
+  })) << acilan.size();
+  EXPECT_EQ(diskteki(), (std::vector<std::string>{"Birinci", "Ikinci"}));
 }
 
 TEST_F(MailtoTesti, MailtoOlmayanAdresSoylenir) {

@@ -16,7 +16,9 @@
 #include "tests/posta/posta_ortam.hpp"
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/ekler.hpp"
+#include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/posta/resim_cozucu.hpp"
+#include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -62,12 +64,50 @@ class ResimTesti : public PostaTesti {
   // The thumbnail's picture once it has one, else null.
   static GdkPaintable* resmi(GtkWidget* dugme) {
     GtkWidget* c = gtk_button_get_child(GTK_BUTTON(dugme));
-    return c && GTK_IS_PICTURE(c) ? gtk_picture_get_paintable(GTK_PICTURE(c)) : nullptr;
+    if (!c || !GTK_IS_IMAGE(c) || gtk_image_get_storage_type(GTK_IMAGE(c)) != GTK_IMAGE_PAINTABLE) return nullptr;
+    return gtk_image_get_paintable(GTK_IMAGE(c));
   }
   // Whether the thumbnail says its picture could not be shown.
   static bool olmadi(GtkWidget* dugme) {
     const char* ikon = gtk_button_get_icon_name(GTK_BUTTON(dugme));
     return ikon && std::string(ikon) == "image-missing-symbolic";
+  }
+  // The body's pictures in place: the text view's children of that kind.
+  std::vector<GtkWidget*> yerindekiler() {
+    std::vector<GtkWidget*> v;
+    GtkWidget* g = govde();
+    if (!g) return v;
+    for (GtkWidget* c = gtk_widget_get_first_child(g); c; c = gtk_widget_get_next_sibling(c))
+      if (std::string(G_OBJECT_TYPE_NAME(c)) == "YerindeResim") v.push_back(c);
+    return v;
+  }
+  GtkWidget* govde() {
+    auto v = hepsi(GTK_WIDGET(d().okuma), [](GtkWidget* w) {
+      return VARDELIN_IS_MEKTUP_GOVDESI(w) && !gtk_widget_has_css_class(w, "uzun-yazi");
+    });
+    return v.empty() ? nullptr : v.front();
+  }
+  GtkWidget* yerinde(const std::string& alt) {
+    for (GtkWidget* w : yerindekiler())
+      if (adi(w, alt)) return w;
+    return nullptr;
+  }
+  // The line above the body while it shows, else "".
+  std::string not_yazisi() {
+    auto v = hepsi(GTK_WIDGET(d().okuma), [](GtkWidget* w) { return gtk_widget_has_css_class(w, "resim-notu"); });
+    if (v.empty() || !gtk_widget_get_visible(v.front())) return "";
+    return gtk_label_get_text(GTK_LABEL(v.front()));
+  }
+  // The child anchors in the body's buffer, in order.
+  std::vector<GtkTextChildAnchor*> capalar() {
+    std::vector<GtkTextChildAnchor*> v;
+    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(govde()));
+    GtkTextIter it;
+    gtk_text_buffer_get_start_iter(b, &it);
+    do {
+      if (GtkTextChildAnchor* c = gtk_text_iter_get_child_anchor(&it)) v.push_back(c);
+    } while (gtk_text_iter_forward_char(&it));
+    return v;
   }
   std::string ek_baytlari(const char* klasor, const Json& kimlik, int sira) {
     api::Api a(sunucu_->adres(), sunucu_->yenileme_tokeni(DEMO));
@@ -80,12 +120,13 @@ class ResimTesti : public PostaTesti {
 TEST_F(ResimTesti, EklenenResimlerKucukResimOlarakGelir) {
   const std::size_t ekler_once = istekler("/mail/attachment").size();
   ac("INBOX", 1034);
-  // Each picture in its own format, in its own shape, within the thumbnail's square.
+  // Each picture in its own format, in its own shape, kept within twice the
+  // thumbnail's square (320 × 200 is scaled down to 240 × 150).
   const struct {
     const char* ad;
     int w, h;
   } beklenen[] = {{"logo.png", 48, 48},
-                  {"gunes.jpg", 320, 200},
+                  {"gunes.jpg", 240, 150},
                   {"deniz.webp", 240, 160},
                   {"rozet.gif", 48, 48},
                   {"yaprak.png", 96, 96}};
@@ -98,8 +139,6 @@ TEST_F(ResimTesti, EklenenResimlerKucukResimOlarakGelir) {
     ASSERT_NE(p, nullptr) << b.ad << " was not decoded";
     EXPECT_EQ(gdk_paintable_get_intrinsic_width(p), b.w) << b.ad;
     EXPECT_EQ(gdk_paintable_get_intrinsic_height(p), b.h) << b.ad;
-    const int en = gtk_widget_get_width(gtk_button_get_child(GTK_BUTTON(d)));
-    EXPECT_LE(en, posta::KUCUK_RESIM) << b.ad;
   }
   // Each attachment fetched once, however many places show it.
   ASSERT_TRUE(arkaplan_bosalsin());
@@ -109,6 +148,14 @@ TEST_F(ResimTesti, EklenenResimlerKucukResimOlarakGelir) {
   std::sort(hedefler.begin(), hedefler.end());
   EXPECT_EQ(std::adjacent_find(hedefler.begin(), hedefler.end()), hedefler.end());
   EXPECT_EQ(hedefler.size(), std::size(beklenen));
+  // The page scrolled to its end, where the thumbnails stand.
+  GtkWidget* kaydirma = bul(GTK_WIDGET(d().okuma), GTK_TYPE_SCROLLED_WINDOW);
+  ASSERT_NE(kaydirma, nullptr);
+  ASSERT_TRUE(kare_cizilsin(kaydirma));
+  GtkAdjustment* dikey = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(kaydirma));
+  gtk_adjustment_set_value(dikey, gtk_adjustment_get_upper(dikey));
+  animasyonsuz();
+  ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "resim-kucukler-1280");
 }
 
 TEST_F(ResimTesti, TiklamaResmiGoruntuleyicideAcar) {
@@ -213,6 +260,79 @@ TEST_F(ResimTesti, AyrilinanIletininResimleriBirakilir) {
   sunucu_->ag_gecikmesi(std::chrono::milliseconds(0));
   ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_TRUE(kucuk_dugmeler().empty());
+}
+
+// --- In place -------------------------------------------------------------------
+
+TEST_F(ResimTesti, CidResimleriYerindeGosterilir) {
+  ac("INBOX", 1034);
+  // By its file name (cid:logo), by Content-ID (one percent-encoded in
+  // angle brackets), and by a name with a sender's "@..." part.
+  const struct {
+    const char* alt;
+    int en_genis;  // its own width: the HTML's, else the picture's
+  } beklenen[] = {{"Logo taslağı", 48}, {"Gün batımı", 320}, {"Deniz", 240}, {"Rozet", 48}};
+  ASSERT_TRUE(bekle_ki([&] { return yerindekiler().size() == std::size(beklenen); }));
+  EXPECT_EQ(capalar().size(), std::size(beklenen));
+  for (const auto& b : beklenen) {
+    GtkWidget* w = yerinde(b.alt);
+    ASSERT_NE(w, nullptr) << b.alt << " has no picture named for it";
+    ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(w) > 0 && gtk_widget_get_height(w) > 0; }, 15000)) << b.alt;
+    EXPECT_EQ(gtk_widget_get_width(w), b.en_genis) << b.alt;
+  }
+  EXPECT_EQ(not_yazisi(), "");
+  // The text around the pictures is the message's own.
+  std::string metin = widgets::gorunen_metin(gtk_text_view_get_buffer(GTK_TEXT_VIEW(govde())));
+  EXPECT_NE(metin.find("Renk paleti için iki fotoğraf:"), std::string::npos) << metin;
+  EXPECT_EQ(metin.find("cid:"), std::string::npos) << metin;
+  animasyonsuz();
+  ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "resim-yerinde-1280");
+
+  // In one column 360 pixels wide: scaled to the pane, its shape kept.
+  boyutla(360, 720);
+  GtkWidget* gunes = yerinde("Gün batımı");
+  const int bos = gtk_widget_get_width(govde());
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(gunes) <= bos && gtk_widget_get_width(gunes) > 0; }))
+      << gtk_widget_get_width(gunes) << " in " << bos;
+  EXPECT_NEAR(gtk_widget_get_height(gunes), gtk_widget_get_width(gunes) * 200 / 320, 1);
+  ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "resim-yerinde-360");
+}
+
+// A picture that cannot be had shows its alt text dim in its place and is
+// counted in the line above the body.
+TEST_F(ResimTesti, GosterilemeyenResimYerTutucuOlur) {
+  ac("Junk", 5004);
+  ASSERT_TRUE(bekle_ki([&] { return yerindekiler().size() == 1; }));
+  GtkWidget* w = yerinde("Ödül kuponu");
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(bekle_ki([&] { return not_yazisi() == "Bu iletideki 1 resim yüklenmedi."; }, 15000)) << not_yazisi();
+  GtkWidget* yazi = bul(w, GTK_TYPE_LABEL);
+  ASSERT_NE(yazi, nullptr);
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(yazi)), "[Ödül kuponu]");
+  EXPECT_FALSE(gtk_label_get_use_markup(GTK_LABEL(yazi)));
+
+  // One the message does not carry at all, beside one that it does.
+  const Json kimlik = sunucu_->yeni_posta(
+      DEMO, {{"from", "Haber <haber@x.example>"},
+             {"subject", "Eksik resim"},
+             {"body_html",
+              "<p>Önce <img src='cid:yok@x.example' alt='<b>Kayıp</b> & resim'> sonra "
+              "<img src='cid:var@x.example' alt='Var'></p>"},
+             {"attachments", Json::array({{{"filename", "baska.png"},
+                                           {"content_id", "<var@x.example>"},
+                                           {"content", api::base64(ek_baytlari("INBOX", 1034, 4))}}})}});
+  klasor_tikla("INBOX");
+  ASSERT_TRUE(liste_gelsin());
+  eylem("yenile");
+  ASSERT_TRUE(bekle_ki([&] { return satir(kimlik) != nullptr; }, 15000));
+  satir_tikla(kimlik);
+  ASSERT_TRUE(bekle_ki([&] { return yerindekiler().size() == 2; }));
+  ASSERT_TRUE(bekle_ki([&] { return not_yazisi() == "Bu iletideki 1 resim yüklenmedi."; })) << not_yazisi();
+  GtkWidget* kayip = yerinde("<b>Kayıp</b> & resim");
+  ASSERT_NE(kayip, nullptr);
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(bul(kayip, GTK_TYPE_LABEL))), "[<b>Kayıp</b> & resim]");
+  GtkWidget* var = yerinde("Var");
+  ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(var) == 96; }, 15000)) << gtk_widget_get_width(var);
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   const std::map<std::string, std::set<std::string>> beklenen = {
       {"app.kapat", {"<Control>q"}}, {"win.yaz", {"<Control>n"}},     {"win.yenile", {"<Control>r", "F5"}},
       {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}}, {"app.kisayollar", {"<Control>question"}},
+      {"win.ozgun", {"<Control>u"}}, {"win.yazdir", {"<Control>p"}},
   };  // Delete, F and B are the page's own keys, outside text fields (OkuyurkenFVeB..., the journeys)
   EXPECT_EQ(tuslar, beklenen);
 
@@ -343,7 +344,10 @@ TEST_F(PostaTesti, HesapSatiriVeMenusu) {
   }
 }
 
-TEST_F(PostaTesti, EpostasizHesapKaydiBosEtiketGosterir) {
+// An answer of /me without an address names no account: the mailbox the
+// store kept stays, with its account's label, and the banner says the
+// answer was bad.
+TEST_F(PostaTesti, EpostasizHesapYanitiHesabiDegistirmez) {
   store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
   sunucu_->gecikme(std::chrono::milliseconds(0));       // the refresh
   sunucu_->cevap(200, R"({"display_name": "Adsız"})");  // "/me" without email
@@ -356,14 +360,10 @@ TEST_F(PostaTesti, EpostasizHesapKaydiBosEtiketGosterir) {
       hesap = gtk_label_get_text(GTK_LABEL(w)) + std::string("|");
     for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) gez(c);
   };
-  // A mailbox shown first from the local store (with the account kept
-  // there) gives way to the one of the account that answered.
-  bekle_ki([&] {
-    hesap.clear();
-    if (posta_sayfasi()) gez(GTK_WIDGET(posta_sayfasi()));
-    return hesap == "|";
-  });
-  EXPECT_EQ(hesap, "|");
+  ASSERT_TRUE(bekle_ki([&] { return bant() == "Sunucudan gelen hesap bilgisi okunamadı. Biraz sonra tekrar dene."; }))
+      << bant();
+  gez(GTK_WIDGET(posta_sayfasi()));
+  EXPECT_EQ(hesap, std::string(DEMO) + "|");
 }
 
 }  // namespace

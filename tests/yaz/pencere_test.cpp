@@ -286,7 +286,7 @@ TEST_F(YazTesti, KapatmadanOnceSorar) {
   AdwAlertDialog* s = soru();
   ASSERT_NE(s, nullptr);
   EXPECT_STREQ(adw_alert_dialog_get_heading(s), "İleti silinsin mi?");
-  EXPECT_STREQ(adw_alert_dialog_get_close_response(s), "hayir");
+  EXPECT_STREQ(adw_alert_dialog_get_close_response(s), "vazgec");
   ASSERT_TRUE(yanitla(s, "Yazmaya devam et"));
   EXPECT_FALSE(yaz::kapali(p));
   EXPECT_EQ(yaz::_metin(p), "\n\n> alıntı");
@@ -299,6 +299,45 @@ TEST_F(YazTesti, KapatmadanOnceSorar) {
   ASSERT_NE(soru(), nullptr);
   ASSERT_TRUE(yanitla(soru(), "Sil ve kapat"));
   EXPECT_TRUE(yaz::kapali(p));
+}
+
+// Escape asks; Enter, pressed on reflex, then answers the safe way: the
+// message and its text stay.
+TEST_F(YazTesti, EscapeSonraEnterYaziyiSilmez) {
+  YazPenceresi* p = ac({"a@b.c", "", "", "", ""});
+  klavye_odagi(GTK_WIDGET(pencere()));
+  ASSERT_TRUE(bekle_ki([&] { return gtk_root_get_focus(GTK_ROOT(pencere())) == GTK_WIDGET(parca().govde); }));
+  yaz_bas("yarim");
+  ASSERT_TRUE(bekle_ki([&] { return yaz::_metin(p) == "yarim"; }));
+  tus_bas(GDK_KEY_Escape);
+  AdwAlertDialog* s = nullptr;
+  // The question is up and has the keyboard.
+  ASSERT_TRUE(bekle_ki([&] {
+    s = soru();
+    GtkWidget* odak = gtk_root_get_focus(GTK_ROOT(pencere()));
+    return s && odak && gtk_widget_is_ancestor(odak, GTK_WIDGET(s));
+  }));
+  tus_bas(GDK_KEY_Return);
+  ASSERT_TRUE(bekle_ki([&] { return soru() == nullptr; }));
+  EXPECT_FALSE(yaz::kapali(p));
+  EXPECT_EQ(yaz::_metin(p), "yarim");
+}
+
+// A dialog a mail link filled holds nothing of the user's until something is
+// typed: it closes without a question; once typed into, it asks.
+TEST_F(YazTesti, BaglantininDoldurduguDiyalogSormadanKapanir) {
+  YazPenceresi* p = ac({"x@y.z", "", "s", "govde", ""});
+  yaz::disaridan_dolduruldu(p);
+  adw_dialog_close(ADW_DIALOG(p));
+  EXPECT_TRUE(yaz::kapali(p));
+  EXPECT_EQ(soru(), nullptr);
+
+  p = ac({"x@y.z", "", "s", "govde", ""});
+  yaz::disaridan_dolduruldu(p);
+  gtk_editable_set_text(GTK_EDITABLE(parca().konu), "s2");
+  adw_dialog_close(ADW_DIALOG(p));
+  ASSERT_NE(soru(), nullptr);
+  EXPECT_FALSE(yaz::kapali(p));
 }
 
 TEST_F(YazTesti, EklerAfisteBildirir) {

@@ -204,6 +204,42 @@ class Okuma(Yolculuk):
         self.assertIn("=?ISO-8859-9?Q?Aral=FDk_ay=FD_faturas=FD?=", trash)
 
 
+    def test_reddedilen_yildizdan_sonra_acilmamis_ileti_acilir(self):
+        """A refused star and counters the client could not have leave the
+        next open asking the service as always."""
+        self.oturum_ac()
+        p = self.program()
+        posta_acik(p.pencere)
+        bekle(lambda: p.baslik() == "(6) Vardelin", neden="the unread count in the title")
+        bekle(lambda: self.servis.istekler("/settings"), neden="the first start's requests")
+        p.kapat()
+        self.programlar.remove(p)
+        # Started again: the mailbox the store kept.
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        bekle(lambda: p.baslik() == "(6) Vardelin", neden="the unread count in the title")
+        fare_tikla(satir(w, "Aralık ayı faturası"))
+        okuma = bekle(lambda: bul(w, None, "Mektup"), neden="the reading pane")
+        bekle(lambda: "Aralık ayı faturası" in yazilar(okuma), neden="the open message")
+        bekle(lambda: self.servis.istekler("/mail/quota"), neden="the counters after opening")
+        self.servis.komut("sadece", "/mail/star")
+        self.servis.komut("cevap", 400, json.dumps({"detail": "Yıldız reddedildi"}))
+        self.servis.komut("sadece", "/mail/stats")
+        self.servis.komut("cevap", 400, json.dumps({"detail": "Sayılar yok"}))
+        self.servis.komut("sadece", "/mail/quota")
+        self.servis.komut("cevap", 400, json.dumps({"detail": "Kota yok"}))
+        istatistik = len(self.servis.istekler("/mail/stats"))
+        eylem(bul(w, "button", "Yıldızla / yıldızı kaldır"))
+        bekle(lambda: len(self.servis.istekler("/mail/stats")) > istatistik, neden="the counters after the refusal")
+        self.servis.komut("istekleri-sil")
+        fare_tikla(satir(w, "Toplantı notları"))
+        bekle(lambda: "Toplantı notları" in yazilar(bul(w, None, "Mektup")) or
+              "İleti açılamadı" in yazilar(bul(w, None, "Mektup")), neden="the second message opened")
+        self.assertNotIn("İleti açılamadı", yazilar(bul(w, None, "Mektup")))
+        self.assertTrue(self.servis.istekler("/mail/message"))
+
+
 # --- Writing -----------------------------------------------------------------------------------
 
 def yaz_penceresi(w):

@@ -122,6 +122,35 @@ std::string islem_reddi_yazisi(const Islem& i, std::string_view konu, std::strin
   return yazi + ": " + std::string(neden);
 }
 
+SayacFarki sayac_farki(IslemTuru tur, std::string_view klasor, const std::vector<const Json*>& onceki) {
+  SayacFarki f;
+  const bool gelen = klasor == "INBOX";
+  for (const Json* o : onceki) {
+    if (!o) continue;
+    const bool okunmamis_ = okunmamis(*o), yildizli_ = yildizli(*o);
+    switch (tur) {
+      case IslemTuru::sil:
+        if (gelen && okunmamis_) --f.okunmamis;
+        if (yildizli_ && klasor != "Trash") --f.yildizli;
+        break;
+      case IslemTuru::arsivle:
+      case IslemTuru::okundu:
+        if (gelen && okunmamis_) --f.okunmamis;
+        break;
+      case IslemTuru::okunmadi:
+        if (gelen && !okunmamis_) ++f.okunmamis;
+        break;
+      case IslemTuru::yildizla:
+        if (!yildizli_) ++f.yildizli;
+        break;
+      case IslemTuru::yildiz_kaldir:
+        if (yildizli_) --f.yildizli;
+        break;
+    }
+  }
+  return f;
+}
+
 Json islem_json(const Islem& i) {
   Json j = Json::object();
   for (const TurAdi& t : TUR_ADLARI)

@@ -42,6 +42,19 @@ std::string islem_yazisi(const Islem& islem);
 // için iznin yok.".
 std::string islem_reddi_yazisi(const Islem& islem, std::string_view konu, std::string_view neden);
 
+// How an action changes the counters the folder pane shows, from the
+// summaries it acts on as they were before it: the inbox's unread messages
+// (only an action in "INBOX" is known to touch them) and the starred ones
+// (the starred view covers every folder but "Trash"; an archived message
+// stays starred). Until the service's statistics count the action, the
+// counters shown are the last ones plus this, so they follow the list.
+struct SayacFarki {
+  long long okunmamis = 0;
+  long long yildizli = 0;
+  bool operator==(const SayacFarki&) const = default;
+};
+SayacFarki sayac_farki(IslemTuru tur, std::string_view klasor, const std::vector<const Json*>& onceki);
+
 // An action as a JSON object ({"tur", "klasor", "kimlikler"}) and back; a
 // record that is not such an object reads as nothing.
 Json islem_json(const Islem& islem);

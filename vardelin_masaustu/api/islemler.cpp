@@ -6,6 +6,7 @@
 
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/ekler.hpp"
+#include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
 #include "vardelin_masaustu/paket.hpp"
 
@@ -89,7 +90,13 @@ void Api::cikis() {
   _istek("POST", "/auth/logout", std::nullopt, anahtar);  // answer ignored
 }
 
-Json Api::ben() { return get("/me"); }
+Json Api::ben() {
+  Json b = get("/me");
+  // Every caller takes the address for the account the session is: an
+  // answer without one must fail, never pass for another account's.
+  if (!hesap_adresi(b)) throw BozukYanit("Sunucudan gelen hesap bilgisi okunamadı. Biraz sonra tekrar dene.", false);
+  return b;
+}
 
 Json Api::mesajlar(const std::string& klasor, std::int64_t limit) {
   std::optional<Onden> onden;

@@ -4,8 +4,20 @@
 
 #include "vardelin_masaustu/metin/bicim.hpp"
 #include "vardelin_masaustu/metin/satir.hpp"
+#include "vardelin_masaustu/metin/yanit.hpp"
 
 namespace vardelin::api {
+
+std::optional<std::string> hesap_adresi(const Json& ben) {
+  const Json* e = uye(ben, "email");
+  if (!e || !e->is_string() || !metin::ADRES(e->get_ref<const std::string&>())) return std::nullopt;
+  return e->get<std::string>();
+}
+
+bool kullanilir_ozet(const Json& ozet) {
+  const Json* k = uye(ozet, "id");
+  return k && (k->is_string() || k->is_number());
+}
 
 bool okunmamis(const Json& ozet) {
   const Json* d = uye(ozet, "seen");

@@ -26,6 +26,15 @@ bool okunmamis(const Json& ozet);
 // Whether a summary is starred: only when `flagged` is exactly true.
 bool yildizli(const Json& ozet);
 
+// The account an answer of /me names: `email` as text that is one address
+// (metin::ADRES). Nothing otherwise: such an answer names no account, and
+// is a bad answer rather than another account's.
+std::optional<std::string> hesap_adresi(const Json& ben);
+
+// Whether a summary can be acted on: an object whose `id` is text or a
+// number, the only ids that go back to the service as they came.
+bool kullanilir_ozet(const Json& ozet);
+
 // The desktop notification for new mail in an inbox listing.
 struct YeniPosta {
   std::string baslik;

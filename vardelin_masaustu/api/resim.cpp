@@ -130,4 +130,16 @@ std::pair<int, int> sigdir(int genislik, int yukseklik, int en_genis, int en_yuk
           std::max(1, static_cast<int>(std::lround(yukseklik * oran)))};
 }
 
+std::pair<int, int> oz_boyut(int hw, int hh, int rw, int rh) {
+  constexpr int EN_COK = 10000;
+  hw = std::clamp(hw, 0, EN_COK);
+  hh = std::clamp(hh, 0, EN_COK);
+  if (hw > 0 && hh > 0) return {hw, hh};
+  if (hw > 0 && rw > 0 && rh > 0)
+    return {hw, std::clamp(static_cast<int>(std::lround(static_cast<double>(hw) * rh / rw)), 1, EN_COK)};
+  if (hh > 0 && rw > 0 && rh > 0)
+    return {std::clamp(static_cast<int>(std::lround(static_cast<double>(hh) * rw / rh)), 1, EN_COK), hh};
+  return {std::max(rw, 0), std::max(rh, 0)};
+}
+
 }  // namespace vardelin::api

@@ -56,4 +56,9 @@ bool piksel_kabul(long long genislik, long long yukseklik);
 // never enlarged, at least 1 × 1.
 std::pair<int, int> sigdir(int genislik, int yukseklik, int en_genis, int en_yuksek);
 
+// A picture's own size in the body: the HTML's width and height when it
+// gives both (each at most 10,000), the other side from the picture's shape
+// when it gives one, else the picture's own (`resim_*`, 0 while not known).
+std::pair<int, int> oz_boyut(int html_genislik, int html_yukseklik, int resim_genislik, int resim_yuksekligi);
+
 }  // namespace vardelin::api

@@ -5,6 +5,11 @@
 #include "vardelin_masaustu/api/kayit.hpp"
 
 namespace vardelin::api {
+namespace {
+
+constexpr std::string_view YILDIZLI = "STARRED";
+
+}  // namespace
 
 std::uint64_t Tazelik::basla() { return ++saat_; }
 
@@ -35,11 +40,16 @@ bool Tazelik::liste_geldi(const std::string& klasor, std::uint64_t baslangic,
   return true;
 }
 
+bool Tazelik::gosterir(const Degisiklik& d, const std::string& klasor) {
+  if (d.klasor == klasor || d.klasor == YILDIZLI) return true;
+  return klasor == YILDIZLI && d.tur != Tur::arsivle;
+}
+
 void Tazelik::uzerine_koy(const std::string& klasor, std::uint64_t baslangic,
                           std::vector<std::shared_ptr<Json>>& liste) const {
   for (const Degisiklik& d : degisiklikler_) {
-    if (d.klasor != klasor || d.an < baslangic) continue;
-    if (d.tur == Tur::kaldir) {
+    if (d.an < baslangic || !gosterir(d, klasor)) continue;
+    if (d.tur == Tur::kaldir || d.tur == Tur::arsivle) {
       std::erase_if(liste, [&](const std::shared_ptr<Json>& k) { return kimlik_anahtari(*k) == d.anahtar; });
       continue;
     }

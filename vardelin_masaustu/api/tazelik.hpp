@@ -18,7 +18,9 @@ namespace vardelin::api {
 
 class Tazelik {
  public:
-  enum class Tur { kaldir, okundu, okunmadi, yildizla, yildiz_kaldir };
+  // `arsivle` takes the message out of its folder as `kaldir` does, but it
+  // stays starred (the starred view covers the archive).
+  enum class Tur { kaldir, arsivle, okundu, okunmadi, yildizla, yildiz_kaldir };
 
   // A listing or statistics request starts now: its tick.
   std::uint64_t basla();
@@ -35,6 +37,10 @@ class Tazelik {
     bitti(degistir(std::move(klasor), std::move(anahtar), tur));
   }
 
+  // A change shows in the listings that hold its message: its folder's, and
+  // the starred view's, which lists messages of every folder under their own
+  // ids (so a change made there shows in the message's folder too).
+  //
   // A listing (or search) of `klasor` that started at `baslangic` arrived.
   // False when a listing of that folder started later was already shown: the
   // answer is dropped. Otherwise it becomes the one shown, and the changes
@@ -58,6 +64,7 @@ class Tazelik {
     std::uint64_t an;  // SURUYOR while its request runs
   };
   static constexpr std::uint64_t SURUYOR = UINT64_MAX;
+  static bool gosterir(const Degisiklik& d, const std::string& klasor);
 
   std::uint64_t saat_ = 0;
   std::uint64_t son_degisiklik_ = 0;

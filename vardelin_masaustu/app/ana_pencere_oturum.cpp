@@ -22,6 +22,7 @@
 #include "vardelin_masaustu/store/taslak.hpp"
 #include "vardelin_masaustu/widgets/boyandiktan_sonra.hpp"
 #include "vardelin_masaustu/widgets/spinner.hpp"
+#include "vardelin_masaustu/widgets/yikici_soru.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
 
 namespace vardelin::app {
@@ -296,7 +297,7 @@ void cikis_yap(AnaPencere* w) {
   token_sil(w);
   // Whoever signs in next must not find this account's unsent text, nor
   // its mail.
-  store::taslak_sil(yaz::taslak_dosyasi(w));
+  store::taslaklari_sil(SUNUCU(), api::yazi(w->d->ben, "email"));
   if (const std::string e = api::yazi(w->d->ben, "email"); !e.empty()) depoyu_sil(w->d->depo, e);
   giris_goster(w);
   // The service hears of it last: signing out works at once and offline.
@@ -313,20 +314,16 @@ void gonderilmemisi_sor(AnaPencere* w, PostaSayfasi* sayfa, std::size_t n) {
   const std::string govde = (n == 1 ? std::string("Giden kutusunda gönderilmemiş 1 ileti var.")
                                     : "Giden kutusunda gönderilmemiş " + std::to_string(n) + " ileti var.") +
                             " Çıkış yaparsan bu bilgisayardan silinecek ve gönderilmeyecek.";
-  AdwDialog* soru = adw_alert_dialog_new("Çıkış yapılsın mı?", nullptr);
   // The number is ours, but the rule holds for every body: no markup.
-  adw_alert_dialog_set_body(ADW_ALERT_DIALOG(soru), govde.c_str());
-  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(soru), "vazgec", "Vazgeç", "cikis", "Çıkış yap", nullptr);
-  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(soru), "cikis", ADW_RESPONSE_DESTRUCTIVE);
-  adw_alert_dialog_set_default_response(ADW_ALERT_DIALOG(soru), "vazgec");
-  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(soru), "vazgec");
+  AdwDialog* soru = widgets::yikici_soru("Çıkış yapılsın mı?", govde.c_str(), "Vazgeç", "Çıkış yap");
   gobj::ZayifRef<AnaPencere> pencere(w);
   gobj::ZayifRef<PostaSayfasi> zayif(sayfa);
   gobj::baglan(soru, "response", [pencere, zayif](AdwAlertDialog*, const char* yanit) {
     auto p = pencere.al();
     auto s = zayif.al();
     // Only the session the question was about is signed out of.
-    if (!p || !s || std::string_view(yanit) != "cikis" || gosterilen_sayfa(p.get()) != GTK_WIDGET(s.get())) return;
+    if (!p || !s || std::string_view(yanit) != widgets::SORU_EVET || gosterilen_sayfa(p.get()) != GTK_WIDGET(s.get()))
+      return;
     cikis_yap(p.get());
   });
   adw_dialog_present(soru, GTK_WIDGET(w));

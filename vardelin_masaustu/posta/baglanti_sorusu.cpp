@@ -6,6 +6,7 @@
 
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/baglanti.hpp"
+#include "vardelin_masaustu/widgets/yikici_soru.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -22,20 +23,16 @@ void baglanti_ac(GtkWidget* w, const std::string& yazi, const std::string& hedef
   const auto gercek = metin::aldatici_hedef(yazi, hedef);
   if (!gercek) return baslat(w, hedef);
 
-  AdwDialog* d = adw_alert_dialog_new("Bağlantı başka bir yere gidiyor", nullptr);
+  AdwDialog* d = widgets::yikici_soru("Bağlantı başka bir yere gidiyor", nullptr, "Vazgeç", "Yine de aç");
   gchar* ad = g_markup_escape_text(gercek->c_str(), -1);
   const std::string govde =
       "Bağlantının yazısında görünen adres, gideceği yer değil. Açarsan gideceğin yer:\n<b>" + std::string(ad) + "</b>";
   g_free(ad);
   adw_alert_dialog_set_body_use_markup(ADW_ALERT_DIALOG(d), TRUE);
   adw_alert_dialog_set_body(ADW_ALERT_DIALOG(d), govde.c_str());
-  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(d), "vazgec", "Vazgeç", "ac", "Yine de aç", nullptr);
-  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(d), "ac", ADW_RESPONSE_DESTRUCTIVE);
-  adw_alert_dialog_set_default_response(ADW_ALERT_DIALOG(d), "vazgec");
-  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(d), "vazgec");
   gobj::ZayifRef<GtkWidget> zayif(w);
   gobj::baglan(d, "response", [zayif, hedef](AdwAlertDialog*, const char* yanit) {
-    if (std::string_view(yanit) != "ac") return;
+    if (std::string_view(yanit) != widgets::SORU_EVET) return;
     if (auto g = zayif.al()) baslat(g.get(), hedef);
   });
   adw_dialog_present(d, w);

@@ -37,7 +37,11 @@ void _resim_yerleri(MektupGovdesi* g, int taban) {
     if (d.resim_yerleri.size() < d.resimler.size()) {
       GtkTextMark* m = gtk_text_buffer_create_mark(tampon, nullptr, &it, TRUE);
       d.resim_yerleri.push_back(m);
-      if (d.resim_kancasi) d.resim_kancasi(g, d.resim_yerleri.size() - 1, m);
+      if (d.resim_kancasi) {
+        d.resim_kancasi(g, d.resim_yerleri.size() - 1, m);
+        // The hook changed the buffer, which ends every iterator into it.
+        gtk_text_buffer_get_iter_at_mark(tampon, &it, m);
+      }
     }
     gtk_text_iter_forward_char(&it);
   }

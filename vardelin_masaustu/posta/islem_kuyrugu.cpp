@@ -91,6 +91,8 @@ api::Tazelik::Tur tazelik_turu(IslemTuru t) {
       return T::yildizla;
     case IslemTuru::yildiz_kaldir:
       return T::yildiz_kaldir;
+    case IslemTuru::arsivle:
+      return T::arsivle;
     default:
       return T::kaldir;
   }

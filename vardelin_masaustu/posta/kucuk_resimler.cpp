@@ -48,10 +48,12 @@ GtkWidget* kucuk_resim(PostaSayfasi* s, IletiResimleri* resimler, const std::str
   const Json& ek = resimler->ekler()[sira];
   const std::string ad = api::yazi(ek, "filename");
   const std::string gorunen = metin::gorunen_dosya_adi(ad);
-  GtkWidget* resim = gtk_picture_new();
-  gtk_picture_set_content_fit(GTK_PICTURE(resim), GTK_CONTENT_FIT_CONTAIN);
-  gtk_picture_set_can_shrink(GTK_PICTURE(resim), TRUE);
-  gtk_widget_set_size_request(resim, KUCUK_RESIM, KUCUK_RESIM * 3 / 4);
+  // A square of KUCUK_RESIM pixels that the picture fits in, its shape kept.
+  GtkWidget* resim = gtk_image_new();
+  gtk_image_set_pixel_size(GTK_IMAGE(resim), KUCUK_RESIM);
+  // Until the picture is in.
+  gtk_image_set_from_icon_name(GTK_IMAGE(resim), "image-x-generic-symbolic");
+  gtk_widget_add_css_class(resim, "dim-label");
   GtkWidget* dugme = gtk_button_new();
   gtk_widget_add_css_class(dugme, "kucuk-resim");
   gtk_widget_add_css_class(dugme, "flat");
@@ -66,15 +68,12 @@ GtkWidget* kucuk_resim(PostaSayfasi* s, IletiResimleri* resimler, const std::str
     auto w = zayif.al();
     if (!w) return;
     if (!r.cozulen.kucuk) {
-      gtk_picture_set_paintable(GTK_PICTURE(w.get()), nullptr);
       GtkWidget* ust = gtk_widget_get_parent(w.get());
       gtk_button_set_icon_name(GTK_BUTTON(ust), "image-missing-symbolic");
       return;
     }
-    gtk_picture_set_paintable(GTK_PICTURE(w.get()), GDK_PAINTABLE(r.cozulen.kucuk.get()));
-    const auto [kw, ky] = api::sigdir(gdk_texture_get_width(r.cozulen.kucuk.get()),
-                                      gdk_texture_get_height(r.cozulen.kucuk.get()), KUCUK_RESIM, KUCUK_RESIM);
-    gtk_widget_set_size_request(w.get(), kw, ky);
+    gtk_image_set_from_paintable(GTK_IMAGE(w.get()), GDK_PAINTABLE(r.cozulen.kucuk.get()));
+    gtk_widget_remove_css_class(w.get(), "dim-label");
   });
 
   gobj::baglan(

@@ -20,13 +20,21 @@
 
 namespace vardelin::posta {
 
+namespace {
+
+constexpr std::string_view LISTE_OKUNAMADI = "Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.";
+
+}  // namespace
+
 std::vector<Kayit> ozet_kayitlari(const Json& liste) {
   // Not a list is a failed listing, never an empty folder.
-  if (!liste.is_array()) throw std::runtime_error("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.");
+  if (!liste.is_array()) throw std::runtime_error(std::string(LISTE_OKUNAMADI));
   std::vector<Kayit> v;
   v.reserve(liste.size());
+  // A summary whose id could not go back as it came is never shown, so
+  // nothing is done to it.
   for (const Json& m : liste)
-    if (m.is_object()) v.push_back(std::make_shared<Json>(m));
+    if (api::kullanilir_ozet(m)) v.push_back(std::make_shared<Json>(m));
   return v;
 }
 
@@ -41,7 +49,13 @@ Json _liste_al(api::Api& a, const std::string& klasor, std::int64_t limit) {
   Json liste = a.mesajlar(klasor, limit);
   // Not a list is a failed listing, never an empty folder (ozet_kayitlari says so).
   if (!liste.is_array()) ozet_kayitlari(liste);
-  return liste;
+  // Summaries that cannot be acted on are dropped before they are kept
+  // anywhere; a listing of nothing else is a bad answer, not an empty folder.
+  Json kullanilir = Json::array();
+  for (Json& m : liste)
+    if (api::kullanilir_ozet(m)) kullanilir.push_back(std::move(m));
+  if (!liste.empty() && kullanilir.empty()) throw api::BozukYanit(std::string(LISTE_OKUNAMADI), false);
+  return kullanilir;
 }
 
 // A folder's listing has come: it is kept (with the older mail paged in

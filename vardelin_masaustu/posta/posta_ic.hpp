@@ -213,7 +213,7 @@ void _yan_bilgi_kayittan(PostaSayfasi* s, const std::optional<Json>& istatistik,
 // The compose dialog: a new message with the fields of `taslak`, or the
 // reply ("yanitla"), reply to all ("tumu") or forward ("ilet") of the open
 // message.
-void yaz(PostaSayfasi* s, const metin::Taslak& taslak = {});
+YazPenceresi* yaz(PostaSayfasi* s, const metin::Taslak& taslak = {});
 void _yanit(PostaSayfasi* s, metin::YanitTuru tur);
 
 // The web-mail address opened by app.web.

@@ -18,7 +18,7 @@ namespace vardelin::posta {
 // pixels) on a display of scale 2.
 inline constexpr int GOVDE_RESMI_EN_GENIS = 1720;
 // A thumbnail fits in this square on screen; kept at twice that for scale 2.
-inline constexpr int KUCUK_RESIM = 160;
+inline constexpr int KUCUK_RESIM = 120;
 
 struct CozulenResim {
   gobj::Ref<GdkTexture> doku;       // at most GOVDE_RESMI_EN_GENIS wide; empty when refused

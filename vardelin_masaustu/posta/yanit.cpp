@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/giden_kutusu.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
@@ -57,44 +58,55 @@ void giden_bagla(PostaSayfasi* s, YazPenceresi* p) {
 
 }  // namespace
 
-void yaz(PostaSayfasi* s, const metin::Taslak& taslak) {
+YazPenceresi* yaz(PostaSayfasi* s, const metin::Taslak& taslak) {
   PostaDurum& d = durum(s);
   YazPenceresi* p = yaz::yaz_penceresi_ac(d.win, d.api, taslak, d.gonderen_adi, gonderildi(s), oturum_mu(s));
-  yaz::taslak_bagla(p, yaz::taslak_dosyasi(d.win));
+  yaz::taslak_bagla(p, yaz::bos_taslak_dosyasi(d.win));
   kisileri_ver(s, p);
   giden_bagla(s, p);
+  return p;
 }
 
 void _giden_duzenle(PostaSayfasi* s, const store::YazTaslagi& ileti) {
   PostaDurum& d = durum(s);
   YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, ileti, gonderildi(s), oturum_mu(s));
-  yaz::taslak_bagla(p, yaz::taslak_dosyasi(d.win));
+  yaz::taslak_bagla(p, yaz::bos_taslak_dosyasi(d.win));
   // Out of the outbox, the draft file keeps it from now on.
   yaz::taslak_kaydet(p);
   giden_bagla(s, p);
   kisileri_ver(s, p);
 }
 
-void yeni_ileti(PostaSayfasi* s, const metin::Taslak& taslak) { yaz(s, taslak); }
+void yeni_ileti(PostaSayfasi* s, const metin::Taslak& taslak) {
+  // Opened by a mail link: what is in it is the link's, not the user's.
+  yaz::disaridan_dolduruldu(yaz(s, taslak));
+}
 
 void taslagi_getir(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  // A dialog still open from before the session ended already holds it.
-  if (adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(d.win))) return;
-  const auto yol = yaz::taslak_dosyasi(d.win);
-  const store::TaslakOkuma okuma = store::taslak_oku(yol);
-  if (okuma.bozuk) {
-    const std::string nerede =
-        okuma.kenara.empty() ? "" : " “" + store::yol_utf8(okuma.kenara.filename()) + "” adıyla kenara alındı.";
-    app::bildir(d.win, "Kayıtlı taslak okunamadı." + nerede);
-    return;
+  int getirilen = 0;
+  // Every dialog had a draft of its own: all of them come back, each in its
+  // own dialog and file. A file that a dialog still open from before the
+  // session ended holds is that dialog's already.
+  for (const auto& yol : store::taslak_yollari(SUNUCU(), api::yazi(app::ben(d.win), "email"))) {
+    if (yaz::taslak_tutuluyor(yol)) continue;
+    const store::TaslakOkuma okuma = store::taslak_oku(yol);
+    if (okuma.bozuk) {
+      const std::string nerede =
+          okuma.kenara.empty() ? "" : " “" + store::yol_utf8(okuma.kenara.filename()) + "” adıyla kenara alındı.";
+      app::bildir(d.win, "Kayıtlı taslak okunamadı." + nerede);
+      continue;
+    }
+    if (!okuma.taslak) continue;
+    YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, *okuma.taslak, gonderildi(s), oturum_mu(s));
+    yaz::taslak_bagla(p, yol);
+    kisileri_ver(s, p);
+    giden_bagla(s, p);
+    ++getirilen;
   }
-  if (!okuma.taslak) return;
-  YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, *okuma.taslak, gonderildi(s), oturum_mu(s));
-  yaz::taslak_bagla(p, yol);
-  kisileri_ver(s, p);
-  giden_bagla(s, p);
-  app::bildir(d.win, "Yazdığın ileti taslaktan geri getirildi.");
+  if (getirilen == 1) app::bildir(d.win, "Yazdığın ileti taslaktan geri getirildi.");
+  if (getirilen > 1)
+    app::bildir(d.win, "Yazdığın " + std::to_string(getirilen) + " ileti taslaklarından geri getirildi.");
 }
 
 void _yanit(PostaSayfasi* s, metin::YanitTuru tur) {

@@ -1,9 +1,12 @@
 #include "vardelin_masaustu/store/taslak.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/store/dosya.hpp"
@@ -37,6 +40,13 @@ std::uint64_t ozet(std::string_view s) {
     h *= 1099511628211ull;
   }
   return h;
+}
+
+// The start of every draft file name of an account.
+std::string onek(const std::string& sunucu, const std::string& hesap) {
+  char ad[32];
+  std::snprintf(ad, sizeof ad, "taslak-%016llx", static_cast<unsigned long long>(ozet(sunucu + '\n' + hesap)));
+  return ad;
 }
 
 }  // namespace
@@ -76,10 +86,35 @@ std::optional<YazTaslagi> taslak_coz(std::string_view metin) {
   return t;
 }
 
-fs::path taslak_yolu(const std::string& sunucu, const std::string& hesap) {
-  char ad[40];
-  std::snprintf(ad, sizeof ad, "taslak-%016llx.json", static_cast<unsigned long long>(ozet(sunucu + '\n' + hesap)));
-  return CONFIG_DIR() / ad;
+fs::path taslak_yolu(const std::string& sunucu, const std::string& hesap, unsigned sira) {
+  return CONFIG_DIR() / (onek(sunucu, hesap) + (sira == 0 ? std::string() : "-" + std::to_string(sira)) + ".json");
+}
+
+std::vector<fs::path> taslak_yollari(const std::string& sunucu, const std::string& hesap) {
+  const std::string bas = onek(sunucu, hesap);
+  std::vector<std::pair<unsigned, fs::path>> bulunan;
+  std::error_code hata;
+  for (fs::directory_iterator it(CONFIG_DIR(), hata), son; !hata && it != son; it.increment(hata)) {
+    const std::string ad = it->path().filename().string();
+    if (!ad.starts_with(bas) || !ad.ends_with(".json")) continue;
+    const std::string_view orta = std::string_view(ad).substr(bas.size(), ad.size() - bas.size() - 5);
+    unsigned sira = 0;
+    if (!orta.empty()) {
+      // Only "-N" with N from 1, written as taslak_yolu writes it.
+      if (orta.size() < 2 || orta[0] != '-' || orta[1] == '0') continue;
+      const auto [son_, h] = std::from_chars(orta.data() + 1, orta.data() + orta.size(), sira);
+      if (h != std::errc() || son_ != orta.data() + orta.size()) continue;
+    }
+    bulunan.emplace_back(sira, it->path());
+  }
+  std::sort(bulunan.begin(), bulunan.end());
+  std::vector<fs::path> yollar;
+  for (auto& [sira, yol] : bulunan) yollar.push_back(std::move(yol));
+  return yollar;
+}
+
+void taslaklari_sil(const std::string& sunucu, const std::string& hesap) {
+  for (const auto& yol : taslak_yollari(sunucu, hesap)) taslak_sil(yol);
 }
 
 void taslak_yaz(const fs::path& yol, const YazTaslagi& t) {

@@ -32,7 +32,16 @@ std::optional<YazTaslagi> taslak_coz(std::string_view metin);
 
 // The draft file of one account (server address and e-mail address) in
 // CONFIG_DIR; the name is derived so that any address makes a safe file name.
-std::filesystem::path taslak_yolu(const std::string& sunucu, const std::string& hesap);
+// Each open compose dialog keeps a draft of its own: `sira` 0 is the file an
+// account always had ("taslak-HASH.json"), a later one "taslak-HASH-N.json".
+std::filesystem::path taslak_yolu(const std::string& sunucu, const std::string& hesap, unsigned sira = 0);
+
+// The account's draft files on disk, by `sira`; files set aside as bad are
+// not among them. Never throws: a folder that cannot be read has none.
+std::vector<std::filesystem::path> taslak_yollari(const std::string& sunucu, const std::string& hesap);
+
+// Removes every draft of the account (signing out). Never throws.
+void taslaklari_sil(const std::string& sunucu, const std::string& hesap);
 
 // Writes the draft (0600, atomically; the folder is created). Throws a
 // std::filesystem::filesystem_error when it cannot; the previous file then

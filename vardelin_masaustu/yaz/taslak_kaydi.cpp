@@ -1,7 +1,9 @@
 // Keeping the compose dialog's draft on disk while it is open, so that a
 // quit, a closed window, a crash or a kill loses nothing written.
 #include <exception>
+#include <set>
 #include <string>
+#include <system_error>
 
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/gobj.hpp"
@@ -19,6 +21,15 @@ namespace {
 constexpr guint TASLAK_BEKLEMESI_MS = 1500;
 
 std::string yazi(AdwEntryRow* s) { return gtk_editable_get_text(GTK_EDITABLE(s)); }
+
+// The draft files that a dialog of this process holds, from taslak_bagla
+// until the dialog is gone: a late save or removal of a closed dialog whose
+// send is still running must never meet another dialog's text. Used on the
+// interface thread only.
+std::set<std::filesystem::path>& tutulanlar() {
+  static std::set<std::filesystem::path> s;
+  return s;
+}
 
 }  // namespace
 
@@ -82,9 +93,18 @@ void taslak_at(YazPenceresi* p) {
   if (!d.taslak_yolu.empty()) store::taslak_sil(d.taslak_yolu);
 }
 
+void taslak_birak(YazPenceresi* p) {
+  YazDurum& d = durum(p);
+  if (!d.taslak_yolu.empty()) tutulanlar().erase(d.taslak_yolu);
+}
+
+bool taslak_tutuluyor(const std::filesystem::path& yol) { return tutulanlar().contains(yol); }
+
 void taslak_bagla(YazPenceresi* p, std::filesystem::path yol) {
   YazDurum& d = durum(p);
+  taslak_birak(p);
   d.taslak_yolu = std::move(yol);
+  tutulanlar().insert(d.taslak_yolu);
   for (AdwEntryRow* s : {d.kime, d.cc, d.bcc, d.konu})
     gobj::baglan(
         s, "changed", [p](GtkEditable*) { taslak_degisti(p); }, p);
@@ -100,8 +120,15 @@ void taslak_bagla(YazPenceresi* p, std::filesystem::path yol) {
         app, "shutdown", [p](GApplication*) { taslak_kaydet(p); }, p);
 }
 
-std::filesystem::path taslak_dosyasi(AnaPencere* win) {
-  return store::taslak_yolu(SUNUCU(), api::yazi(app::ben(win), "email"));
+std::filesystem::path bos_taslak_dosyasi(AnaPencere* win) {
+  const std::string hesap = api::yazi(app::ben(win), "email");
+  // A file no dialog holds may be a draft not opened again yet (its dialog
+  // went with a crash, and the mailbox has not shown since): never taken.
+  for (unsigned sira = 0;; ++sira) {
+    std::filesystem::path yol = store::taslak_yolu(SUNUCU(), hesap, sira);
+    std::error_code hata;
+    if (!taslak_tutuluyor(yol) && !std::filesystem::exists(yol, hata) && !hata) return yol;
+  }
 }
 
 YazPenceresi* taslaktan_ac(AnaPencere* win, std::shared_ptr<api::Api> api, const store::YazTaslagi& t,

@@ -9,6 +9,7 @@
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/widgets/aktarim_cubugu.hpp"
 #include "vardelin_masaustu/widgets/uzun_metin.hpp"
+#include "vardelin_masaustu/widgets/yikici_soru.hpp"
 #include "vardelin_masaustu/yaz/dosya_birakma.hpp"
 #include "vardelin_masaustu/yaz/ek_seridi.hpp"
 #include "vardelin_masaustu/yaz/gonderim.hpp"
@@ -37,6 +38,7 @@ static void yaz_penceresi_dispose(GObject* o) {
 }
 
 static void yaz_penceresi_finalize(GObject* o) {
+  vardelin::yaz::taslak_birak(VARDELIN_YAZ_PENCERESI(o));
   delete VARDELIN_YAZ_PENCERESI(o)->d;
   G_OBJECT_CLASS(yaz_penceresi_parent_class)->finalize(o);
 }
@@ -345,20 +347,24 @@ void giden_kutusu_bagla(YazPenceresi* p, CevrimdisiFn cevrimdisi, GidenKoyFn koy
   p->d->giden_koy = std::move(koy);
 }
 
+void disaridan_dolduruldu(YazPenceresi* p) { p->d->disaridan = _alanlar(p); }
+
 void _kapat_sor(YazPenceresi* p) {
   Durum& d = *p->d;
+  if (d.disaridan && *d.disaridan == _alanlar(p)) {
+    kapat(p);
+    return;
+  }
   if (metin::kirp(yazi(d.konu)).empty() && metin::kirp_gorunum(_metin(p)).empty() && ekler(d.seridi).empty()) {
     kapat(p);
     return;
   }
-  AdwDialog* soru = adw_alert_dialog_new("İleti silinsin mi?", "Yazdığın ileti gönderilmeden kapanacak.");
-  adw_alert_dialog_add_responses(ADW_ALERT_DIALOG(soru), "hayir", "Yazmaya devam et", "evet", "Sil ve kapat", nullptr);
-  adw_alert_dialog_set_response_appearance(ADW_ALERT_DIALOG(soru), "evet", ADW_RESPONSE_DESTRUCTIVE);
-  adw_alert_dialog_set_close_response(ADW_ALERT_DIALOG(soru), "hayir");
+  AdwDialog* soru = widgets::yikici_soru("İleti silinsin mi?", "Yazdığın ileti gönderilmeden kapanacak.",
+                                         "Yazmaya devam et", "Sil ve kapat");
   gobj::baglan(
       soru, "response",
       [p](AdwAlertDialog*, const char* yanit) {
-        if (std::string_view(yanit) == "evet") kapat(p);
+        if (std::string_view(yanit) == widgets::SORU_EVET) kapat(p);
       },
       p);
   adw_dialog_present(soru, GTK_WIDGET(p));

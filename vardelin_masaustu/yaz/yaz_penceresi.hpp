@@ -60,8 +60,12 @@ void giden_kutusu_bagla(YazPenceresi* p, CevrimdisiFn cevrimdisi, GidenKoyFn koy
 // window or the application; removed when the message is sent or thrown away.
 void taslak_bagla(YazPenceresi* p, std::filesystem::path yol);
 
-// The draft file of the account signed in on `win`.
-std::filesystem::path taslak_dosyasi(AnaPencere* win);
+// A draft file of the account signed in on `win` for a new dialog: one that
+// no open dialog holds and that is not on disk.
+std::filesystem::path bos_taslak_dosyasi(AnaPencere* win);
+
+// Whether an open dialog (or one whose send still runs) keeps its draft in `yol`.
+bool taslak_tutuluyor(const std::filesystem::path& yol);
 
 // Builds the dialog from a kept draft and presents it over `win`. Attachments
 // whose files are gone or no longer fit the limit are left out and named in
@@ -103,6 +107,10 @@ void gonder_tusu_kur(YazPenceresi* p);
 
 // Answers a close attempt: closes an empty message, asks about a written one.
 void _kapat_sor(YazPenceresi* p);
+
+// The fields as they are now came from outside (a mail link), not from the
+// user: while they stay so, closing asks nothing.
+void disaridan_dolduruldu(YazPenceresi* p);
 
 // The dialog's widgets and attachments, for tests.
 struct Parcalar {

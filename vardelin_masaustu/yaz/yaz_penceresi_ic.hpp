@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
@@ -22,6 +23,9 @@ struct YazDurum {
   GidenKoyFn giden_koy;
   GonderilenFn gonderilen;
   bool kapali = false;
+  // The fields as a mail link filled them: until they differ, nothing of
+  // the user's is in the dialog.
+  std::optional<store::YazTaslagi> disaridan;
 
   // The draft: its file (empty: not kept), the pending save, and the
   // banner's text about a failed save since the last one that worked.
@@ -50,5 +54,6 @@ void taslak_degisti(YazPenceresi* p);         // a field changed: save once typi
 void taslak_kaydet(YazPenceresi* p);          // save now (or remove it when all is empty)
 void taslak_at(YazPenceresi* p);              // the message is gone (sent or thrown away)
 store::YazTaslagi _alanlar(YazPenceresi* p);  // the fields as written
+void taslak_birak(YazPenceresi* p);           // the dialog is gone: its file may be given to another
 
 }  // namespace vardelin::yaz
