@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
@@ -129,7 +130,7 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
 void _ara(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   if (!hizmet_klasoru(s)) return;
-  const std::string sorgu = metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama)));
+  const std::string sorgu = depo::arama_kesiti(metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama))));
   if (sorgu.empty()) {
     yukle(s);
     return;
