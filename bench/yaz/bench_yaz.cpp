@@ -3,7 +3,9 @@
 // is painted, with 10,000 known people (next to the same keystrokes with no
 // people, measured in the same run); and, typing into a 100 KB message with
 // spelling on, the frame of every keystroke and the longest main-loop gap
-// (next to the same typing with spelling off). A character goes in as the
+// (next to the same typing with spelling off); and a paste of 1 MB, in one
+// line and in short lines, the longest main-loop gap until its checking is
+// through (next to the same paste with spelling off). A character goes in as the
 // text field itself inserts a typed one. Prints medians and the worst; asserts
 // nothing. Uses GTK's Cairo renderer unless GSK_RENDERER says otherwise.
 #include <adwaita.h>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/hedef.hpp"
 #include "bench/posta/dongu.hpp"
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/metin/tamamlama.hpp"
@@ -26,6 +29,7 @@
 using namespace vardelin;
 using vardelin::bench::bekle;
 using vardelin::bench::dondur;
+using vardelin::bench::hedef;
 using vardelin::bench::KARE_MS;
 using vardelin::bench::Nabiz;
 using vardelin::bench::orta;
@@ -166,6 +170,60 @@ std::string yuz_kb_ileti() {
   return s;
 }
 
+// Pasting `metin` at once into an empty message, as the clipboard's paste
+// inserts it, with the checking on or (the menu's toggle) off: the longest
+// stretch the main loop was busy from the paste until the checking has gone
+// through it (no mark added or taken for a second, at most a minute), in ms.
+double yapistir(GtkWidget* pencere, const std::string& metin, bool denetim) {
+  YazPenceresi* p = ac(pencere, "");
+  GtkTextView* g = yaz::parcalar(p).govde;
+  bekle([&] { return gtk_widget_get_mapped(GTK_WIDGET(g)); });
+  GtkTextBuffer* b = gtk_text_view_get_buffer(g);
+  GtkTextTag* yanlis = yaz::yazim_etiketi(g);
+  if (!denetim && yanlis) gtk_widget_activate_action(GTK_WIDGET(g), "spelling.enabled", nullptr);
+  dondur(300);
+  gint64 son_degisim = g_get_monotonic_time();
+  auto degisim = +[](GtkTextBuffer*, GtkTextTag* t, GtkTextIter*, GtkTextIter*, gpointer v) {
+    auto* d = static_cast<std::pair<GtkTextTag*, gint64*>*>(v);
+    if (t == d->first) *d->second = g_get_monotonic_time();
+  };
+  std::pair<GtkTextTag*, gint64*> veri{yanlis, &son_degisim};
+  const gulong e1 = g_signal_connect(b, "apply-tag", G_CALLBACK(degisim), &veri);
+  const gulong e2 = g_signal_connect(b, "remove-tag", G_CALLBACK(degisim), &veri);
+  nabiz->sifirla();
+  gtk_text_buffer_insert_interactive_at_cursor(b, metin.data(), static_cast<int>(metin.size()), TRUE);
+  son_degisim = g_get_monotonic_time();
+  bekle([&] { return g_get_monotonic_time() - son_degisim > 1000000; }, 60000);
+  const double en = static_cast<double>(nabiz->en_uzun) / 1000.0;
+  g_signal_handler_disconnect(b, e1);
+  g_signal_handler_disconnect(b, e2);
+  adw_dialog_force_close(ADW_DIALOG(p));
+  dondur(300);
+  return en;
+}
+
+// About `bayt` bytes of Turkish text with some misspellings, in lines of
+// `satir` characters or, with 0, in one line.
+std::string yapistirilan(std::size_t bayt, std::size_t satir) {
+  const std::string kelimeler[] = {"merhaba", "toplantı", "yanlşı", "bütçe",  "görüşelim", "iletiyi", "yazdğım",
+                                   "sabah",   "ekte",     "notlar", "lütfen", "haber",     "ver",     "gün"};
+  std::string s;
+  std::size_t bu_satir = 0;
+  for (std::size_t i = 0; s.size() < bayt; ++i) {
+    const std::string& k = kelimeler[(i * 7) % 14];
+    if (satir && bu_satir + k.size() + 1 > satir) {
+      s += '\n';
+      bu_satir = 0;
+    } else if (!s.empty()) {
+      s += ' ';
+      ++bu_satir;
+    }
+    s += k;
+    bu_satir += k.size();
+  }
+  return s;
+}
+
 }  // namespace
 
 int main() {
@@ -242,6 +300,16 @@ int main() {
         denetim ? "on" : "off (built without it)", a.en_cok_kare, a.orta_bosluk, a.en_cok_bosluk,
         a.en_cok_bosluk / KARE_MS, k.orta_bosluk, k.en_cok_bosluk, a.en_cok_bosluk / k.en_cok_bosluk);
     adw_dialog_force_close(ADW_DIALOG(p));
+  }
+
+  // A long paste: 1 MB in one line and in lines of 80 characters.
+  for (const std::size_t satir : {std::size_t{0}, std::size_t{80}}) {
+    const std::string metin = yapistirilan(1024 * 1024, satir);
+    const double acik = yapistir(pencere, metin, true), kapali = yapistir(pencere, metin, false);
+    const std::string ne = satir ? "1 MB pasted in lines of 80 characters" : "1 MB pasted in one line";
+    std::printf("%s, spelling on: main loop busy %.1f ms at most = %.2f frames; spelling off %.1f ms; ratio %.2f\n",
+                ne.c_str(), acik, acik / KARE_MS, kapali, acik / kapali);
+    hedef((ne + ": frames the checking adds to the longest stall").c_str(), (acik - kapali) / KARE_MS, 2);
   }
   return 0;
 }

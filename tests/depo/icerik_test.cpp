@@ -4,6 +4,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -398,10 +399,10 @@ TEST_F(DepoTesti, TanidiklarBirKezSayilir) {
 std::string simdiki_tarih() {
   static const char* const AY[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   GDateTime* t = g_date_time_new_now_utc();
-  const std::string s = std::to_string(g_date_time_get_day_of_month(t)) + " " + AY[g_date_time_get_month(t) - 1] + " " +
-                        std::to_string(g_date_time_get_year(t)) + " " + std::to_string(g_date_time_get_hour(t)) + ":" +
-                        std::to_string(g_date_time_get_minute(t)) + ":" + std::to_string(g_date_time_get_second(t)) +
-                        " +0000";
+  char s[64];
+  std::snprintf(s, sizeof s, "%02d %s %04d %02d:%02d:%02d +0000", g_date_time_get_day_of_month(t),
+                AY[g_date_time_get_month(t) - 1], g_date_time_get_year(t), g_date_time_get_hour(t),
+                g_date_time_get_minute(t), g_date_time_get_second(t));
   g_date_time_unref(t);
   return s;
 }
@@ -559,3 +560,28 @@ TEST_F(DepoTesti, SonSahibiIsOlanDepoKapanir) {
 }
 
 }  // namespace
+
+// The senders whose mail opens in its original layout: one address however
+// it is written, kept across a restart, taken back by unsetting, and gone
+// with the account's store at sign-out.
+TEST_F(DepoTesti, OzgunGonderenlerKalirVeCikistaGider) {
+  {
+    auto d = ac();
+    EXPECT_TRUE(d->ozgun_gonderenler().empty());
+    d->ozgun_gonderen_yaz(" Bulten@Ornek.com.tr", true);
+    d->ozgun_gonderen_yaz("bulten@ornek.com.tr", true);
+    d->ozgun_gonderen_yaz("haber@ornek.com.tr", true);
+    d->ozgun_gonderen_yaz("haber@ornek.com.tr", false);
+    d->ozgun_gonderen_yaz("", true);
+    kapat(d);
+  }
+  auto d = ac();
+  EXPECT_EQ(d->ozgun_gonderenler(), std::vector<std::string>{"bulten@ornek.com.tr"});
+  bool bitti = false;
+  d->is([](Depo& k) { k.kapat_ve_sil(); }, [&] { bitti = true; });
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return bitti; }));
+  EXPECT_THROW(d->ozgun_gonderen_yaz("bulten@ornek.com.tr", true), DepoHatasi);
+  kapat(d);
+  auto yeni = ac();
+  EXPECT_TRUE(yeni->ozgun_gonderenler().empty());
+}

@@ -3,7 +3,9 @@
 // look at; the test fails when a picture is blank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,19 @@ double parlaklik(GtkWidget* w) {
     kapsam += v[i + 3];
   }
   return kapsam > 0 ? 255 * renk / kapsam : -1;
+}
+
+// The strongest coverage (0 to 255) of any pixel the widget draws: an icon
+// drawn at half opacity never reaches full strength.
+int en_guclu_kapsam(GtkWidget* w) {
+  auto t = gobj::Ref<GdkTexture>::al(ciz(w));
+  if (!t) return -1;
+  const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
+  std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
+  gdk_texture_download(t.get(), v.data(), static_cast<gsize>(en) * 4);
+  int r = 0;
+  for (std::size_t i = 3; i < v.size(); i += 4) r = std::max<int>(r, v[i]);
+  return r;
 }
 
 // Every folder icon, the program's own inbox icon among them, is drawn in the
@@ -222,6 +237,33 @@ TEST_F(PostaEkranTesti, SecimVeGeriAlToastu) {
   };
   sec(3);
   cek("secim-1280x820");
+  // The page's buttons say what they do, and none stands alone on a line.
+  std::vector<GtkWidget*> dugmeler;
+  std::function<void(GtkWidget*)> topla = [&](GtkWidget* w) {
+    if (GTK_IS_BUTTON(w) && gtk_widget_has_css_class(w, "pill") && gtk_widget_get_mapped(w)) dugmeler.push_back(w);
+    for (GtkWidget* k = gtk_widget_get_first_child(w); k; k = gtk_widget_get_next_sibling(k)) topla(k);
+  };
+  topla(okuma());
+  std::vector<std::string> yazilar;
+  std::map<float, int> satirda;  // buttons per line, by their top
+  for (GtkWidget* b : dugmeler) {
+    yazilar.emplace_back(gtk_button_get_label(GTK_BUTTON(b)));
+    graphene_rect_t r;
+    ASSERT_TRUE(gtk_widget_compute_bounds(b, GTK_WIDGET(pencere()), &r));
+    ++satirda[r.origin.y];
+  }
+  EXPECT_EQ(yazilar, (std::vector<std::string>{"Okundu yap", "Okunmadı yap", "Yıldızla", "Arşivle", "Sil"}));
+  for (const auto& [y, n] : satirda) EXPECT_GE(n, 2) << "a button alone on the line at y = " << y;
+  // The selection bar's icons read as enabled: each is drawn at full
+  // strength somewhere (Adwaita's mail-read is drawn at half opacity).
+  std::function<void(GtkWidget*)> simgeler = [&](GtkWidget* w) {
+    if (GTK_IS_BUTTON(w) && gtk_actionable_get_action_name(GTK_ACTIONABLE(w))) {
+      const int en_koyu = en_guclu_kapsam(w);
+      EXPECT_GT(en_koyu, 200) << gtk_actionable_get_action_name(GTK_ACTIONABLE(w)) << " looks disabled";
+      return;
+    }
+    for (GtkWidget* k = gtk_widget_get_first_child(w); k; k = gtk_widget_get_next_sibling(k)) simgeler(k);
+  };
   eylem("arsivle");
   ASSERT_TRUE(toast_var("3 ileti arşivlendi."));
   cek("geri-al-toastu-1280x820");
@@ -230,6 +272,8 @@ TEST_F(PostaEkranTesti, SecimVeGeriAlToastu) {
   gtk_toggle_button_set_active(c.kip_dugme, TRUE);
   sec(2);
   cek("secim-360x640");
+  ASSERT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(c.alt_cubuk)));
+  simgeler(GTK_WIDGET(c.alt_cubuk));
 }
 
 }  // namespace

@@ -141,6 +141,27 @@ class Yazim : public OturumTesti {
     return "";
   }
 
+  // Whether the spelling menu has a line that reads `yazi`.
+  bool menude(const char* yazi) {
+    std::vector<GMenuModel*> sira{yaz::yazim_menusu(g_)};
+    while (!sira.empty()) {
+      GMenuModel* k = sira.back();
+      sira.pop_back();
+      if (!k) continue;
+      for (int i = 0; i < g_menu_model_get_n_items(k); ++i) {
+        char* y = nullptr;
+        g_menu_model_get_item_attribute(k, i, G_MENU_ATTRIBUTE_LABEL, "s", &y);
+        const bool bu = y && std::string(y) == yazi;
+        g_free(y);
+        if (bu) return true;
+        GMenuLinkIter* l = g_menu_model_iterate_item_links(k, i);
+        while (g_menu_link_iter_next(l)) sira.push_back(g_menu_link_iter_get_value(l));
+        g_object_unref(l);
+      }
+    }
+    return false;
+  }
+
   std::shared_ptr<api::Api> api_;
   gobj::Ref<YazPenceresi> p_;
   GtkTextView* g_ = nullptr;
@@ -202,6 +223,32 @@ TEST_F(Yazim, YazarkenDenetlenirAlintiSatiriHaric) {
   fare_tikla(dugme);
   ASSERT_TRUE(bekle_ki([&] { return hic_isaret_yok("kitapp"); }, 15000));
   EXPECT_TRUE(bekle_ki([&] { return altcizili("hatalıı"); }, 15000)) << durum();
+}
+
+// A long paste: its short lines are checked, a slice at a time, through to
+// the last; a line too long to check without holding the window stays
+// unchecked and the menu says so, until it is short again.
+TEST_F(Yazim, UzunYapistirmaDilimlerleDenetlenir) {
+  ac("");
+  std::string uzun;
+  while (uzun.size() < 6000) uzun += "uzun satırda yanlşı kelime ";
+  std::string metin = "Merhaba\n" + uzun + "\n";
+  for (int i = 0; i < 300; ++i) metin += "Toplantı notlarını ekte bulabilirsin, yarın sabah onda görüşelim.\n";
+  metin += "Son satırda hatalıı bir kelime";
+  gtk_text_buffer_insert_interactive_at_cursor(tampon(), metin.data(), static_cast<int>(metin.size()), TRUE);
+  ASSERT_TRUE(bekle_ki([&] { return altcizili("hatalıı"); }, 30000));
+  EXPECT_TRUE(hic_isaret_yok("yanlşı")) << "the long line was checked";
+  ASSERT_TRUE(bekle_ki([&] { return menude("Çok uzun satırlar denetlenmiyor"); }));
+
+  // Cut short, the line is checked, and the menu no longer says so.
+  GtkTextIter bas, son;
+  ASSERT_TRUE(bul_kelime("yanlşı kelime uzun", &bas, &son));
+  gtk_text_iter_forward_chars(&bas, g_utf8_strlen("yanlşı kelime ", -1));
+  gtk_text_iter_forward_line(&son);
+  gtk_text_iter_backward_char(&son);
+  gtk_text_buffer_delete_interactive(tampon(), &bas, &son, TRUE);
+  ASSERT_TRUE(bekle_ki([&] { return altcizili("yanlşı"); }, 30000)) << durum().substr(0, 400);
+  EXPECT_TRUE(bekle_ki([&] { return !menude("Çok uzun satırlar denetlenmiyor"); }));
 }
 
 // A misspelt word underlined with its menu open, light and dark, in

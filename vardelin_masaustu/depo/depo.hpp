@@ -235,6 +235,12 @@ class Depo : public std::enable_shared_from_this<Depo> {
   void giden_guncelle(std::int64_t kimlik, const Json& ileti);
   void giden_sil(std::int64_t kimlik);
 
+  // --- Senders whose HTML mail the user reads in its original layout, by
+  // address as hesap_anahtari folds it. Throws DepoHatasi when the change
+  // was not stored.
+  std::vector<std::string> ozgun_gonderenler();
+  void ozgun_gonderen_yaz(std::string_view adres, bool ozgun);
+
   // Closes the database and removes the account's files (sign-out); the
   // object then keeps nothing. Blocking; through `is` from the interface.
   void kapat_ve_sil();

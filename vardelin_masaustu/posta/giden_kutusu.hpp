@@ -31,6 +31,9 @@ struct GidenKutusu {
 // The folder pane's "Giden kutusu" is the list pane's page of this name.
 inline constexpr const char* GIDEN_KUTUSU = "giden-kutusu";
 inline constexpr const char* GIDEN_ETIKETI = "Giden kutusu";
+// The question (the dialog's body) before sending again a message that may
+// have gone.
+inline constexpr const char* YINE_GONDER_SORUSU = "Bu ileti gitmiş olabilir; yine de gönderilsin mi?";
 
 // Builds the folder row and the list page, and reads what the store kept.
 void giden_kutusu_kur(PostaSayfasi* s);

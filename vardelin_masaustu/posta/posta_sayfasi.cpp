@@ -12,6 +12,7 @@
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/giden_kutusu.hpp"
 #include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
+#include "vardelin_masaustu/posta/ozgun_gorunum.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 struct _PostaSayfasi {
@@ -345,6 +346,7 @@ void _eylemler(PostaSayfasi* s) {
         harita, t.ad, [s, f = t.calistir] { f(s); }, s);
     d.eylemler.push_back(gobj::Ref<GAction>::paylas(G_ACTION(e)));
   }
+  ozgun_eylemleri(s);
   _okuma_eylemleri(s, false);
 
   // Delete, F and B act on the open message, but never while the focus is

@@ -8,11 +8,14 @@
 #include <libspelling.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/paket_ayarlari.hpp"
 #include "vardelin_masaustu/yaz/yazim.hpp"
+#include "vardelin_masaustu/yaz/yazim_dilim.hpp"
 
 namespace vardelin::yaz {
 namespace {
@@ -24,7 +27,8 @@ struct Yazim {
   GtkTextBuffer* tampon = nullptr;  // held by `tampon_ref` until the view goes
   gobj::Ref<GtkTextBuffer> tampon_ref;
   gobj::Ref<SpellingTextBufferAdapter> uyarlayici;
-  gobj::Ref<GMenuModel> menu;  // the context menu's spelling part
+  gobj::Ref<GMenuModel> menu;    // the context menu's spelling part
+  gobj::Ref<GMenu> uzun_bolumu;  // its section that says lines are too long to be checked
   GtkTextTag* alinti = nullptr;
   // Lines changed since the quoted lines were last marked, and the idle
   // that marks them before the next frame.
@@ -59,7 +63,9 @@ void satirlari_isaretle(Yazim& y, int ilk, int son) {
       yeniden = true;
     }
   }
-  if (yeniden && y.uyarlayici) spelling_text_buffer_adapter_invalidate_all(y.uyarlayici.get());
+  // Only these lines, not the whole text: a long message checked anew at
+  // once would hold the main loop.
+  if (yeniden) dilim_yeniden_denet(y.tampon, std::max(ilk, 0), son);
 }
 
 gboolean bekleyenleri_isaretle(gpointer veri) noexcept {
@@ -68,17 +74,42 @@ gboolean bekleyenleri_isaretle(gpointer veri) noexcept {
   try {
     const int ilk = y->ilk_satir, son = y->son_satir;
     y->ilk_satir = y->son_satir = -1;
-    if (ilk >= 0) satirlari_isaretle(*y, ilk, son);
+    if (ilk >= 0) {
+      satirlari_isaretle(*y, ilk, son);
+      dilim_satirlar(y->tampon, ilk, son);
+    }
   } catch (...) {
     gobj::kacan_hata();
   }
   return G_SOURCE_REMOVE;
 }
 
+// The line breaks of an inserted text, as the buffer counts them (CR LF
+// once, a lone CR or LF, U+2029).
+int satir_sonlari(const char* metin, int uzunluk) {
+  int n = 0;
+  const std::string_view s(metin, uzunluk < 0 ? std::strlen(metin) : static_cast<std::size_t>(uzunluk));
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n'))) ++n;
+    if (s.compare(i, 3, "\u2029") == 0) ++n;
+  }
+  return n;
+}
+
 void degisti(Yazim& y, int ilk, int son) {
   y.ilk_satir = y.ilk_satir < 0 ? ilk : std::min(y.ilk_satir, ilk);
   y.son_satir = std::max(y.son_satir, son);
   if (!y.bekleyen) y.bekleyen = g_idle_add_full(G_PRIORITY_HIGH_IDLE, bekleyenleri_isaretle, &y, nullptr);
+}
+
+// The menu's section for lines too long to be checked.
+void uzun_bolumunu_guncelle(GtkTextBuffer* b, gpointer veri) {
+  auto* bolum = static_cast<GMenu*>(veri);
+  const bool var = uzun_satir_var(b);
+  if (var == (g_menu_model_get_n_items(G_MENU_MODEL(bolum)) > 0)) return;
+  g_menu_remove_all(bolum);
+  // No action: a line that says so and does nothing.
+  if (var) g_menu_append(bolum, UZUN_SATIR_YAZISI, nullptr);
 }
 
 void sil(gpointer veri) noexcept {
@@ -149,6 +180,7 @@ void yazim_bagla(GtkTextView* g) {
   gobj::baglan(g, "destroy", [y](GtkWidget* w) {
     if (y->bekleyen) g_source_remove(y->bekleyen);
     y->bekleyen = 0;
+    dilim_degisince(y->tampon, nullptr, nullptr);
     // The view's menu and actions hold it too, and its own parts hold one
     // another: it is disposed here, which ends its work and lets them go.
     gtk_widget_insert_action_group(w, "spelling", nullptr);
@@ -165,6 +197,8 @@ void yazim_bagla(GtkTextView* g) {
   y->uyarlayici = gobj::Ref<SpellingTextBufferAdapter>::al(
       spelling_text_buffer_adapter_new(GTK_SOURCE_BUFFER(y->tampon), ortak.denetleyici));
   spelling_text_buffer_adapter_set_enabled(y->uyarlayici.get(), ortak.sozluk_var);
+  // After the adapter, which takes the tag as it is added to the table.
+  dilim_bagla(y->tampon);
   // A misspelling mark never lands on a quoted line. (The marks are applied
   // by the adapter as it goes through the text; stopping the tag's
   // application keeps them off the lines this file marks as quoted.)
@@ -174,21 +208,43 @@ void yazim_bagla(GtkTextView* g) {
         if (!y->uyarlayici || t != spelling_text_buffer_adapter_get_tag(y->uyarlayici.get())) return;
         GtkTextIter satir = *bas;
         gtk_text_iter_set_line_offset(&satir, 0);
-        if (alinti_mi(satir)) g_signal_stop_emission_by_name(b, "apply-tag");
+        // Nor on a line too long to be checked: libspelling may still go
+        // through one that a word next to it drew in.
+        if (alinti_mi(satir) || gtk_text_iter_get_chars_in_line(&satir) > UZUN_SATIR)
+          g_signal_stop_emission_by_name(b, "apply-tag");
       },
       g);
-  y->menu = yazim_menusu_yap(spelling_text_buffer_adapter_get_menu_model(y->uyarlayici.get()), ortak.sozluk_var);
+  // Switched on again or to another language, libspelling checks the whole
+  // text anew: in slices too.
+  for (const char* ozellik : {"notify::enabled", "notify::language"})
+    gobj::baglan(
+        y->uyarlayici.get(), ozellik,
+        [y](SpellingTextBufferAdapter* u, GParamSpec*) {
+          if (spelling_text_buffer_adapter_get_enabled(u)) dilim_hepsini(y->tampon);
+        },
+        g);
+  // The menu, and after it a section that says when lines are too long to
+  // be checked.
+  GMenu* tum = g_menu_new();
+  g_menu_append_section(
+      tum, nullptr,
+      yazim_menusu_yap(spelling_text_buffer_adapter_get_menu_model(y->uyarlayici.get()), ortak.sozluk_var).get());
+  y->uzun_bolumu = gobj::Ref<GMenu>::al(g_menu_new());
+  g_menu_append_section(tum, nullptr, G_MENU_MODEL(y->uzun_bolumu.get()));
+  y->menu = gobj::Ref<GMenuModel>::al(G_MENU_MODEL(tum));
+  dilim_degisince(y->tampon, uzun_bolumunu_guncelle, y->uzun_bolumu.get());
+  uzun_bolumunu_guncelle(y->tampon, y->uzun_bolumu.get());
   gtk_text_view_set_extra_menu(g, y->menu.get());
   gtk_widget_insert_action_group(GTK_WIDGET(g), "spelling", G_ACTION_GROUP(y->uyarlayici.get()));
 
   // The lines an edit touches are marked again once it is in.
   gobj::baglan(
       y->tampon, "insert-text",
-      [y](GtkTextBuffer*, GtkTextIter* yer, const char*, int) {
-        // After the default handler `yer` stands at the end of the insertion.
-        GtkTextIter bas = *yer;
-        gtk_text_iter_set_line_offset(&bas, 0);
-        degisti(*y, gtk_text_iter_get_line(&bas), gtk_text_iter_get_line(yer));
+      [y](GtkTextBuffer*, GtkTextIter* yer, const char* metin, int uzunluk) {
+        // After the default handler `yer` stands at the end of the insertion:
+        // the insertion began as many lines up as it held line breaks.
+        const int son = gtk_text_iter_get_line(yer);
+        degisti(*y, son - satir_sonlari(metin, uzunluk), son);
       },
       g, true);
   gobj::baglan(
