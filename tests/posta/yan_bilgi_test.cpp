@@ -6,7 +6,6 @@
 
 #include "tests/posta/posta_ortam.hpp"
 #include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
-#include "vardelin_masaustu/posta/okuma_paneli.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -56,12 +55,13 @@ TEST_F(YanBilgiTesti, IlkAcilistaSunucununSayilari) {
 // back, and once the archive went the service's count says the same.
 TEST_F(YanBilgiTesti, GeriAlmaToastindaSayaclarListeyiIzler) {
   const Json kimlik = 1041;  // unread, not starred
-  satir_tikla(kimlik);       // opening marks it read...
-  ASSERT_TRUE(bekle_ki([&] { return posta::acik_ileti(posta_sayfasi()) != nullptr; }));
+  const std::size_t kota = istekler("/mail/quota").size();
+  satir_tikla(kimlik);                             // opening marks it read...
+  ASSERT_TRUE(istek_gelsin("/mail/quota", kota));  // the counters asked for once the message came
   ASSERT_TRUE(arkaplan_bosalsin());
-  const std::size_t istatistik = istekler("/mail/stats").size();
+  const std::size_t istatistik = istekler("/mail/quota").size();
   eylem("okunmadi");  // ...and it is unread again
-  ASSERT_TRUE(istek_gelsin("/mail/stats", istatistik));
+  ASSERT_TRUE(istek_gelsin("/mail/quota", istatistik));
   ASSERT_TRUE(arkaplan_bosalsin());
   const int once = std::stoi(sayac("INBOX"));
   const std::string yildiz = sayac("STARRED");
@@ -84,8 +84,16 @@ TEST_F(YanBilgiTesti, GeriAlmaToastindaSayaclarListeyiIzler) {
   posta::islemleri_birak(posta_sayfasi());
   ASSERT_TRUE(istek_gelsin("/mail/bulk-archive", arsiv));
   ASSERT_TRUE(istek_gelsin("/mail/stats", sonra));
+  // The service's own count, once its statistics are in, is the one shown.
+  const auto servisteki = [&] {
+    int n = 0;
+    const Json kutu = sunucu_->kutu(DEMO);
+    for (const Json& m : kutu.at("INBOX")) n += m.value("seen", true) ? 0 : 1;
+    return std::to_string(n);
+  };
   ASSERT_TRUE(arkaplan_bosalsin());
-  EXPECT_EQ(sayac("INBOX"), std::to_string(once - 1));
+  ASSERT_TRUE(bekle_ki([&] { return sayac("INBOX") == servisteki(); })) << sayac("INBOX") << " " << servisteki();
+  EXPECT_EQ(servisteki(), std::to_string(once - 1));
 }
 
 TEST_F(YanBilgiTesti, KullanicininYenilemesiSayaclariDaYeniler) {

@@ -304,12 +304,13 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
   ek.konu = kayitli ? kayitli->second : tek_konu(s, islem);
   const auto tur = tazelik_turu(islem.tur);
   for (const std::string& k : anahtarlar) ek.tazelik[k] = d.tazelik.degistir(islem.klasor, k, tur);
-  // The counters follow what the action does to the list, as it was before it.
+  // The counters follow what the action does to the list, as it was before
+  // it; the open message counts once (its record is not the row's).
   std::vector<const Json*> onceki;
+  std::set<std::string> sayilan;
   for (const Kayit& k : liste_ozetleri(s))
-    if (iceride(k)) onceki.push_back(k.get());
-  if (const Acik* a = acik_ileti(s);
-      a && iceride(a->kayit) && std::find(onceki.begin(), onceki.end(), a->kayit.get()) == onceki.end())
+    if (iceride(k) && sayilan.insert(kimlik_anahtari(*k)).second) onceki.push_back(k.get());
+  if (const Acik* a = acik_ileti(s); a && iceride(a->kayit) && sayilan.insert(kimlik_anahtari(*a->kayit)).second)
     onceki.push_back(a->kayit.get());
   const api::SayacFarki fark = api::sayac_farki(islem.tur, islem.klasor, onceki);
   std::size_t ilk_yer = liste_ozetleri(s).size();
