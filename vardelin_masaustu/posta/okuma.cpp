@@ -71,6 +71,7 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
       [zayif, klasor, anahtar, okundu, gosteriliyor](Gelen g) {
         auto p = canli(zayif);
         if (!p) return;
+        _hizmet_yanitladi(p.get());
         PostaDurum& pd = durum(p.get());
         pd.tazelik.bitti(okundu);
         if (!acik_mi(p.get(), anahtar)) {
