@@ -202,6 +202,70 @@ TEST_F(PostaEkranTesti, OkumaBolmesi) {
   EXPECT_EQ(adresler, 3) << "the sender, Kime and Bilgi";
 }
 
+std::string sablon(const std::string& ad) {
+  gchar* icerik = nullptr;
+  gsize n = 0;
+  std::string s;
+  if (g_file_get_contents((std::string(VARDELIN_SABLONLAR) + "/" + ad).c_str(), &icerik, &n, nullptr))
+    s.assign(icerik, n);
+  g_free(icerik);
+  return s;
+}
+
+// Real mail templates and a reply that shows the rest of a body's shape:
+// tables as columns, centred blocks, a rule, colours, left-out images and a
+// long quote folded; at both widths, both text sizes, light and dark.
+TEST_F(PostaEkranTesti, IletiSekli) {
+  std::string alinti;
+  for (int i = 0; i < 14; ++i) alinti += "<p>Önceki iletinin " + std::to_string(i + 1) + ". satırı, alıntı olarak.</p>";
+  const std::string yanit =
+      "<div style=\"text-align:center\"><h1>Haftalık özet</h1><img src=\"https://uzak.example/logo.png\" "
+      "alt=\"Şirket logosu\" width=\"120\" height=\"40\"></div>"
+      "<p>Merhaba Deniz, <span style=\"color:#c01c28\">kırmızı bir uyarı</span> ve "
+      "<span style=\"color:#ffffff\">beyaz bir yazı</span>.</p><hr>"
+      "<table><tr><th>Ürün</th><th>Adet</th><th>Tutar</th></tr>"
+      "<tr><td>Kalem</td><td>12</td><td>₺ 240,00</td></tr>"
+      "<tr><td>Defter (çizgili, büyük boy)</td><td>3</td><td>₺ 1.125,50</td></tr>"
+      "<tr><td colspan=\"2\" align=\"right\"><b>Toplam</b></td><td><b>₺ 1.365,50</b></td></tr></table>"
+      "<p>Deniz yazdı:</p><blockquote>" +
+      alinti + "</blockquote><p>Sevgiler</p>";
+  const struct {
+    const char* kimlik;
+    const char* konu;
+    std::string html;
+  } iletiler[] = {
+      {"sablon-fatura", "Fatura", sablon("mailgun_fatura.html")},
+      {"sablon-bulten", "Bülten", sablon("munroe_bulten.html")},
+      {"sablon-yanit", "Yanıt", yanit},
+  };
+  for (const auto& i : iletiler)
+    sunucu_->yeni_posta(DEMO, {{"id", i.kimlik},
+                               {"from", "Gönderen <g@ornek.example>"},
+                               {"subject", i.konu},
+                               {"body", "düz metin"},
+                               {"body_html", i.html}});
+  eylem("yenile");
+  ASSERT_TRUE(liste_gelsin());
+  GtkSettings* ayar = gtk_widget_get_settings(GTK_WIDGET(pencere()));
+  int dpi = 0;
+  g_object_get(ayar, "gtk-xft-dpi", &dpi, nullptr);
+  for (const auto& i : iletiler) {
+    satir_tikla(i.kimlik);
+    ASSERT_TRUE(bekle_ki([&] {
+      GtkWidget* g = bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI);
+      return g && posta::mektup_govdesi_doldu(VARDELIN_MEKTUP_GOVDESI(g));
+    }));
+    for (const auto& [olcek, ad] : {std::pair{1.0, "1.0"}, std::pair{1.5, "1.5"}}) {
+      g_object_set(ayar, "gtk-xft-dpi", static_cast<int>(olcek * 96 * 1024), nullptr);
+      cek(std::string("sekil-") + i.kimlik + "-1280-" + ad);
+      boyutla(360, 640);
+      cek(std::string("sekil-") + i.kimlik + "-360-" + ad);
+      boyutla(1280, 820);
+    }
+    g_object_set(ayar, "gtk-xft-dpi", dpi, nullptr);
+  }
+}
+
 // Runs without a blank in the body and a subject too long for a label: the
 // runs wrap at the pane's edge, the subject wraps like the body.
 TEST_F(PostaEkranTesti, UzunRunlar) {

@@ -60,9 +60,9 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
     metin::GovdeBelgesi belge;
   };
   api::run_async(
-      [a, klasor, kimlik, gosteriliyor, ozet_kopya = *acik_ileti(s)->kayit, ayar = govde_ayari()] {
+      [a, klasor, kimlik, gosteriliyor, ozet_kopya = *acik_ileti(s)->kayit] {
         Gelen g{a->mesaj(klasor, kimlik), {}};
-        if (!gosteriliyor) g.belge = govde_belgesi(_birlestir(ozet_kopya, g.tam), ayar);
+        if (!gosteriliyor) g.belge = govde_belgesi(_birlestir(ozet_kopya, g.tam));
         return g;
       },
       [zayif, klasor, anahtar, okundu, gosteriliyor](Gelen g) {
