@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/kayitli_kutu.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
@@ -372,6 +375,27 @@ TEST_F(CevrimdisiTesti, YazarkenAramaKayitliGovdedeBulur) {
     ASSERT_TRUE(bekle_ki([&] { return kimlikler().size() > 1; }, 15000));
   }
   sunucu_ac();
+}
+
+// Keystrokes made while the store is busy leave only the last search
+// behind them: the superseded ones are dropped on the store's thread.
+TEST_F(CevrimdisiTesti, EskiAramalarDepodaAtilir) {
+  depo_bekle();
+  const auto depo = app::depo(pencere());
+  ASSERT_TRUE(depo);
+  auto serbest = std::make_shared<std::promise<void>>();
+  depo->is([bekle = serbest->get_future().share()](depo::Depo&) { bekle.wait(); });
+  auto son = std::make_shared<std::atomic<int>>(0);
+  std::vector<int> teslim;
+  for (int i = 1; i <= 3; ++i) {
+    *son = i;
+    app::depoda_ara(
+        depo, "INBOX", "a", 10, [&teslim, i](std::vector<std::string>) { teslim.push_back(i); },
+        [son, i] { return *son == i; });
+  }
+  serbest->set_value();
+  ASSERT_TRUE(bekle_ki([&] { return !teslim.empty() && teslim.back() == 3; }));
+  EXPECT_EQ(teslim, std::vector<int>{3});
 }
 
 // Sign-out removes the store as seen from the window: its file goes, and

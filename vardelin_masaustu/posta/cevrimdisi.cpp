@@ -59,8 +59,6 @@ void bandi_kapat(PostaSayfasi* s) {
   c.bekleme_sn = 0;
   zamanlayici_kaldir(c);
   adw_banner_set_revealed(c.bant, FALSE);
-  // The actions that waited for the service go now, in order.
-  islemleri_surdur(s);
 }
 
 }  // namespace
@@ -78,7 +76,11 @@ AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s) {
   gobj::baglan(
       g_network_monitor_get_default(), "network-changed",
       [s](GNetworkMonitor*, gboolean var) {
-        if (var && cd(s).bant_gorunur) baglanmayi_dene(s);
+        if (!var) return;
+        if (cd(s).bant_gorunur)
+          baglanmayi_dene(s);
+        else if (!cd(s).bekliyor)
+          _hizmete_gonder(s);  // a send that found no connection waits in the outbox
       },
       s);
   gobj::baglan(s, "unrealize", [](GtkWidget* w) { zamanlayici_kaldir(cd(VARDELIN_POSTA_SAYFASI(w))); });
@@ -181,6 +183,7 @@ void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   const bool ilk_kez = ilk || c.bekliyor;
   c.bekliyor = false;
   bandi_kapat(s);
+  _hizmete_gonder(s);
   app::iz("session answered");
   // As the periodic refresh does: the rows that did not change stay, with
   // the scroll position and the focus.

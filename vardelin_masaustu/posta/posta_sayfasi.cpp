@@ -402,6 +402,18 @@ void _klasor_sec(PostaSayfasi* s, const std::string& kimlik) {
   yukle(s);
 }
 
+void _hizmet_yanitladi(PostaSayfasi* s) {
+  // The banner goes (or a page from the store checks its session first).
+  if (cevrimdisi(s)) _cevap_geldi(s);
+  _hizmete_gonder(s);
+}
+
+void _hizmete_gonder(PostaSayfasi* s) {
+  // Both queues hear it from here; neither restarts the other.
+  islemleri_surdur(s);
+  gidenleri_gonder(s);
+}
+
 void _geri_al(PostaSayfasi* s) {
   const GeriAlinan g = geri_al(s);
   if (g.satirlar.empty()) return;
