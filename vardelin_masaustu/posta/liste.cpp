@@ -66,10 +66,7 @@ void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basl
                   std::int64_t limit) {
   PostaDurum& d = durum(s);
   const Json birlesik = _liste_sakla(s, klasor, liste, limit, baslangic);
-  if (cevrimdisi(s)) _cevap_geldi(s);
-  // The service answers: actions that waited for it go (without a store
-  // there is no banner to bring them back).
-  islemleri_surdur(s);
+  _hizmet_yanitladi(s);
   if (liste_klasoru(s) != klasor) return;
   std::vector<Kayit> yeni = ozet_kayitlari(birlesik);
   if (!d.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
@@ -151,7 +148,7 @@ void _ara(PostaSayfasi* s) {
                  [zayif, klasor, sorgu, baslangic](std::vector<Kayit> sonuc) {
                    auto p = canli(zayif);
                    if (!p) return;
-                   if (cevrimdisi(p.get())) _cevap_geldi(p.get());
+                   _hizmet_yanitladi(p.get());
                    if (liste_klasoru(p.get()) != klasor) return;
                    // Results are a listing of the folder like any other.
                    if (!durum(p.get()).tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
