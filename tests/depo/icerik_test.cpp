@@ -560,3 +560,28 @@ TEST_F(DepoTesti, SonSahibiIsOlanDepoKapanir) {
 }
 
 }  // namespace
+
+// The senders whose mail opens in its original layout: one address however
+// it is written, kept across a restart, taken back by unsetting, and gone
+// with the account's store at sign-out.
+TEST_F(DepoTesti, OzgunGonderenlerKalirVeCikistaGider) {
+  {
+    auto d = ac();
+    EXPECT_TRUE(d->ozgun_gonderenler().empty());
+    d->ozgun_gonderen_yaz(" Bulten@Ornek.com.tr", true);
+    d->ozgun_gonderen_yaz("bulten@ornek.com.tr", true);
+    d->ozgun_gonderen_yaz("haber@ornek.com.tr", true);
+    d->ozgun_gonderen_yaz("haber@ornek.com.tr", false);
+    d->ozgun_gonderen_yaz("", true);
+    kapat(d);
+  }
+  auto d = ac();
+  EXPECT_EQ(d->ozgun_gonderenler(), std::vector<std::string>{"bulten@ornek.com.tr"});
+  bool bitti = false;
+  d->is([](Depo& k) { k.kapat_ve_sil(); }, [&] { bitti = true; });
+  ASSERT_TRUE(vardelin::test::bekle_ki([&] { return bitti; }));
+  EXPECT_THROW(d->ozgun_gonderen_yaz("bulten@ornek.com.tr", true), DepoHatasi);
+  kapat(d);
+  auto yeni = ac();
+  EXPECT_TRUE(yeni->ozgun_gonderenler().empty());
+}

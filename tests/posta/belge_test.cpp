@@ -1,9 +1,11 @@
 // The body's document in the text view: each picture of the message has
 // its place (U+FFFC) in the buffer, also when it comes in a later piece of
 // a long body, and the notice counts the images not loaded.
+#include <adwaita.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,50 @@ TEST(GovdeBelgesi, ResimsizIletideNotGizli) {
   auto g = gobj::Ref<MektupGovdesi>::paylas(posta::mektup_govdesi_belgeden(metin::html_belgesi("<p>yalnız metin</p>")));
   auto not_ = gobj::Ref<GtkWidget>::paylas(posta::mektup_govdesi_resim_notu(g.get()));
   EXPECT_FALSE(gtk_widget_get_visible(not_.get()));
+}
+
+}  // namespace
+
+namespace {
+
+// The foreground tags the body's markup made, with whether each is on.
+std::vector<std::pair<std::string, bool>> renkler(MektupGovdesi* g) {
+  std::vector<std::pair<std::string, bool>> v;
+  gtk_text_tag_table_foreach(
+      gtk_text_buffer_get_tag_table(gtk_text_view_get_buffer(GTK_TEXT_VIEW(g))),
+      [](GtkTextTag* t, gpointer veri) {
+        gchar* ad = nullptr;
+        GdkRGBA* r = nullptr;
+        gboolean acik = FALSE;
+        g_object_get(t, "name", &ad, "foreground-rgba", &r, "foreground-set", &acik, nullptr);
+        if (r && g_strcmp0(ad, "baglanti") != 0) {
+          gchar* s = gdk_rgba_to_string(r);
+          static_cast<std::vector<std::pair<std::string, bool>>*>(veri)->push_back({s, acik != FALSE});
+          g_free(s);
+        }
+        if (r) gdk_rgba_free(r);
+        g_free(ad);
+      },
+      &v);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+TEST(GovdeBelgesi, RenklerZemindeOkunurKalir) {
+  AdwStyleManager* stil = adw_style_manager_get_default();
+  adw_style_manager_set_color_scheme(stil, ADW_COLOR_SCHEME_FORCE_LIGHT);
+  auto g = gobj::Ref<MektupGovdesi>::paylas(posta::mektup_govdesi_belgeden(
+      metin::html_belgesi("<p><span style=\"color:#c01c28\">kırmızı</span> <font color=\"white\">beyaz</font> "
+                          "<span style=\"color:#99c1f1\">açık mavi</span></p>")));
+  const std::vector<std::pair<std::string, bool>> acik = {
+      {"rgb(153,193,241)", false}, {"rgb(192,28,40)", true}, {"rgb(255,255,255)", false}};
+  EXPECT_EQ(renkler(g.get()), acik);
+  // In the dark style the light colours read, the dark red does not.
+  adw_style_manager_set_color_scheme(stil, ADW_COLOR_SCHEME_FORCE_DARK);
+  const std::vector<std::pair<std::string, bool>> koyu = {
+      {"rgb(153,193,241)", true}, {"rgb(192,28,40)", false}, {"rgb(255,255,255)", true}};
+  EXPECT_EQ(renkler(g.get()), koyu);
+  adw_style_manager_set_color_scheme(stil, ADW_COLOR_SCHEME_DEFAULT);
 }
 
 }  // namespace

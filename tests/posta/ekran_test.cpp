@@ -3,7 +3,9 @@
 // look at; the test fails when a picture is blank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,19 @@ double parlaklik(GtkWidget* w) {
     kapsam += v[i + 3];
   }
   return kapsam > 0 ? 255 * renk / kapsam : -1;
+}
+
+// The strongest coverage (0 to 255) of any pixel the widget draws: an icon
+// drawn at half opacity never reaches full strength.
+int en_guclu_kapsam(GtkWidget* w) {
+  auto t = gobj::Ref<GdkTexture>::al(ciz(w));
+  if (!t) return -1;
+  const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
+  std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
+  gdk_texture_download(t.get(), v.data(), static_cast<gsize>(en) * 4);
+  int r = 0;
+  for (std::size_t i = 3; i < v.size(); i += 4) r = std::max<int>(r, v[i]);
+  return r;
 }
 
 // Every folder icon, the program's own inbox icon among them, is drawn in the
@@ -156,6 +171,99 @@ TEST_F(PostaEkranTesti, OkumaBolmesi) {
   cek("okuma-ekler-1280x820");
   boyutla(360, 640);
   cek("okuma-360x640");
+  // At 360 px the date is whole and every address keeps to one line: no
+  // line breaks between "<" and ">".
+  std::vector<GtkLabel*> etiketler;
+  std::function<void(GtkWidget*)> topla = [&](GtkWidget* w) {
+    if (GTK_IS_LABEL(w) && gtk_widget_get_mapped(w)) etiketler.push_back(GTK_LABEL(w));
+    for (GtkWidget* k = gtk_widget_get_first_child(w); k; k = gtk_widget_get_next_sibling(k)) topla(k);
+  };
+  topla(okuma());
+  int tarihler = 0, adresler = 0;
+  for (GtkLabel* l : etiketler) {
+    const std::string yazi = gtk_label_get_text(l);
+    PangoLayout* d = gtk_label_get_layout(l);
+    if (gtk_widget_has_css_class(GTK_WIDGET(l), "mektup-tarih")) {
+      ++tarihler;
+      EXPECT_FALSE(pango_layout_is_ellipsized(d)) << yazi;
+      EXPECT_EQ(pango_layout_get_line_count(d), 1) << yazi;
+    }
+    for (std::size_t acik = yazi.find('<'); acik != std::string::npos; acik = yazi.find('<', acik + 1)) {
+      const std::size_t kapa = yazi.find('>', acik);
+      if (kapa == std::string::npos) break;
+      ++adresler;
+      int satir1 = 0, satir2 = 0, x = 0;
+      pango_layout_index_to_line_x(d, static_cast<int>(acik), FALSE, &satir1, &x);
+      pango_layout_index_to_line_x(d, static_cast<int>(kapa), FALSE, &satir2, &x);
+      EXPECT_EQ(satir1, satir2) << "an address broken across lines: " << yazi;
+    }
+  }
+  EXPECT_EQ(tarihler, 1);
+  EXPECT_EQ(adresler, 3) << "the sender, Kime and Bilgi";
+}
+
+std::string sablon(const std::string& ad) {
+  gchar* icerik = nullptr;
+  gsize n = 0;
+  std::string s;
+  if (g_file_get_contents((std::string(VARDELIN_SABLONLAR) + "/" + ad).c_str(), &icerik, &n, nullptr))
+    s.assign(icerik, n);
+  g_free(icerik);
+  return s;
+}
+
+// Real mail templates and a reply that shows the rest of a body's shape:
+// tables as columns, centred blocks, a rule, colours, left-out images and a
+// long quote folded; at both widths, both text sizes, light and dark.
+TEST_F(PostaEkranTesti, IletiSekli) {
+  std::string alinti;
+  for (int i = 0; i < 14; ++i) alinti += "<p>Önceki iletinin " + std::to_string(i + 1) + ". satırı, alıntı olarak.</p>";
+  const std::string yanit =
+      "<div style=\"text-align:center\"><h1>Haftalık özet</h1><img src=\"https://uzak.example/logo.png\" "
+      "alt=\"Şirket logosu\" width=\"120\" height=\"40\"></div>"
+      "<p>Merhaba Deniz, <span style=\"color:#c01c28\">kırmızı bir uyarı</span> ve "
+      "<span style=\"color:#ffffff\">beyaz bir yazı</span>.</p><hr>"
+      "<table><tr><th>Ürün</th><th>Adet</th><th>Tutar</th></tr>"
+      "<tr><td>Kalem</td><td>12</td><td>₺ 240,00</td></tr>"
+      "<tr><td>Defter (çizgili, büyük boy)</td><td>3</td><td>₺ 1.125,50</td></tr>"
+      "<tr><td colspan=\"2\" align=\"right\"><b>Toplam</b></td><td><b>₺ 1.365,50</b></td></tr></table>"
+      "<p>Deniz yazdı:</p><blockquote>" +
+      alinti + "</blockquote><p>Sevgiler</p>";
+  const struct {
+    const char* kimlik;
+    const char* konu;
+    std::string html;
+  } iletiler[] = {
+      {"sablon-fatura", "Fatura", sablon("mailgun_fatura.html")},
+      {"sablon-bulten", "Bülten", sablon("munroe_bulten.html")},
+      {"sablon-yanit", "Yanıt", yanit},
+  };
+  for (const auto& i : iletiler)
+    sunucu_->yeni_posta(DEMO, {{"id", i.kimlik},
+                               {"from", "Gönderen <g@ornek.example>"},
+                               {"subject", i.konu},
+                               {"body", "düz metin"},
+                               {"body_html", i.html}});
+  eylem("yenile");
+  ASSERT_TRUE(liste_gelsin());
+  GtkSettings* ayar = gtk_widget_get_settings(GTK_WIDGET(pencere()));
+  int dpi = 0;
+  g_object_get(ayar, "gtk-xft-dpi", &dpi, nullptr);
+  for (const auto& i : iletiler) {
+    satir_tikla(i.kimlik);
+    ASSERT_TRUE(bekle_ki([&] {
+      GtkWidget* g = bul(GTK_WIDGET(d().okuma), VARDELIN_TYPE_MEKTUP_GOVDESI);
+      return g && posta::mektup_govdesi_doldu(VARDELIN_MEKTUP_GOVDESI(g));
+    }));
+    for (const auto& [olcek, ad] : {std::pair{1.0, "1.0"}, std::pair{1.5, "1.5"}}) {
+      g_object_set(ayar, "gtk-xft-dpi", static_cast<int>(olcek * 96 * 1024), nullptr);
+      cek(std::string("sekil-") + i.kimlik + "-1280-" + ad);
+      boyutla(360, 640);
+      cek(std::string("sekil-") + i.kimlik + "-360-" + ad);
+      boyutla(1280, 820);
+    }
+    g_object_set(ayar, "gtk-xft-dpi", dpi, nullptr);
+  }
 }
 
 // Runs without a blank in the body and a subject too long for a label: the
@@ -222,6 +330,33 @@ TEST_F(PostaEkranTesti, SecimVeGeriAlToastu) {
   };
   sec(3);
   cek("secim-1280x820");
+  // The page's buttons say what they do, and none stands alone on a line.
+  std::vector<GtkWidget*> dugmeler;
+  std::function<void(GtkWidget*)> topla = [&](GtkWidget* w) {
+    if (GTK_IS_BUTTON(w) && gtk_widget_has_css_class(w, "pill") && gtk_widget_get_mapped(w)) dugmeler.push_back(w);
+    for (GtkWidget* k = gtk_widget_get_first_child(w); k; k = gtk_widget_get_next_sibling(k)) topla(k);
+  };
+  topla(okuma());
+  std::vector<std::string> yazilar;
+  std::map<float, int> satirda;  // buttons per line, by their top
+  for (GtkWidget* b : dugmeler) {
+    yazilar.emplace_back(gtk_button_get_label(GTK_BUTTON(b)));
+    graphene_rect_t r;
+    ASSERT_TRUE(gtk_widget_compute_bounds(b, GTK_WIDGET(pencere()), &r));
+    ++satirda[r.origin.y];
+  }
+  EXPECT_EQ(yazilar, (std::vector<std::string>{"Okundu yap", "Okunmadı yap", "Yıldızla", "Arşivle", "Sil"}));
+  for (const auto& [y, n] : satirda) EXPECT_GE(n, 2) << "a button alone on the line at y = " << y;
+  // The selection bar's icons read as enabled: each is drawn at full
+  // strength somewhere (Adwaita's mail-read is drawn at half opacity).
+  std::function<void(GtkWidget*)> simgeler = [&](GtkWidget* w) {
+    if (GTK_IS_BUTTON(w) && gtk_actionable_get_action_name(GTK_ACTIONABLE(w))) {
+      const int en_koyu = en_guclu_kapsam(w);
+      EXPECT_GT(en_koyu, 200) << gtk_actionable_get_action_name(GTK_ACTIONABLE(w)) << " looks disabled";
+      return;
+    }
+    for (GtkWidget* k = gtk_widget_get_first_child(w); k; k = gtk_widget_get_next_sibling(k)) simgeler(k);
+  };
   eylem("arsivle");
   ASSERT_TRUE(toast_var("3 ileti arşivlendi."));
   cek("geri-al-toastu-1280x820");
@@ -230,6 +365,8 @@ TEST_F(PostaEkranTesti, SecimVeGeriAlToastu) {
   gtk_toggle_button_set_active(c.kip_dugme, TRUE);
   sec(2);
   cek("secim-360x640");
+  ASSERT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(c.alt_cubuk)));
+  simgeler(GTK_WIDGET(c.alt_cubuk));
 }
 
 }  // namespace

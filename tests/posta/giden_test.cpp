@@ -7,7 +7,9 @@
 // stand-in over loopback, with the real store file and the real widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,12 +50,26 @@ class GidenTesti : public PostaTesti {
   }
   bool satir_gorunur() { return gtk_widget_get_visible(GTK_WIDGET(gk().klasor_satiri)); }
   std::string sayac() { return gtk_label_get_text(gk().sayac); }
-  // The second line of each row of the outbox page.
+  // The label of a row of the outbox page by its part's name.
+  static GtkLabel* parca_yazisi(GtkWidget* w, const char* ad) {
+    if (GTK_IS_LABEL(w) && std::string_view(gtk_widget_get_name(w)) == ad) return GTK_LABEL(w);
+    for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+      if (GtkLabel* l = parca_yazisi(c, ad)) return l;
+    return nullptr;
+  }
+  // The recipients and the state of each row of the outbox page.
   std::vector<std::string> durumlar() {
     std::vector<std::string> v;
-    for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(gk().liste)); r; r = gtk_widget_get_next_sibling(r))
-      if (ADW_IS_ACTION_ROW(r)) v.push_back(adw_action_row_get_subtitle(ADW_ACTION_ROW(r)));
+    for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(gk().liste)); r; r = gtk_widget_get_next_sibling(r)) {
+      GtkLabel* kime = parca_yazisi(r, "giden-kime");
+      GtkLabel* hal = parca_yazisi(r, "giden-durum");
+      if (kime && hal) v.push_back(std::string(gtk_label_get_text(kime)) + "\n" + gtk_label_get_text(hal));
+    }
     return v;
+  }
+  AdwAlertDialog* soru() {
+    AdwDialog* dl = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
+    return dl && ADW_IS_ALERT_DIALOG(dl) ? ADW_ALERT_DIALOG(dl) : nullptr;
   }
   GtkButton* dugme(const char* etiket) {
     std::function<GtkWidget*(GtkWidget*)> ara = [&](GtkWidget* w) -> GtkWidget* {
@@ -164,10 +180,34 @@ TEST_F(GidenTesti, BelirsizGonderimKendiligindenTekrarlanmaz) {
   ASSERT_EQ(depodaki().size(), 1u);
   EXPECT_EQ(depodaki()[0]["durum"], "belirsiz");
 
+  // The warning stands out, and the resend is a plain button that asks
+  // first, the safe answer being the default: Escape or Enter keeps it.
+  GtkLabel* uyari = parca_yazisi(gtk_widget_get_first_child(GTK_WIDGET(gk().liste)), "giden-durum");
+  ASSERT_NE(uyari, nullptr);
+  EXPECT_TRUE(gtk_widget_has_css_class(GTK_WIDGET(uyari), "warning"));
+  EXPECT_TRUE(gtk_widget_has_css_class(GTK_WIDGET(uyari), "heading"));
   GtkButton* yine = dugme("Yine gönder");
   ASSERT_NE(yine, nullptr);
+  EXPECT_FALSE(gtk_widget_has_css_class(GTK_WIDGET(yine), "suggested-action"));
   ASSERT_NE(dugme("Sil"), nullptr);
-  g_signal_emit_by_name(yine, "clicked");
+  for (const char* yanit : {"vazgec", "gonder"}) {
+    g_signal_emit_by_name(yine, "clicked");
+    AdwAlertDialog* sor = nullptr;
+    ASSERT_TRUE(bekle_ki([&] { return (sor = soru()) != nullptr; }));
+    EXPECT_STREQ(adw_alert_dialog_get_body(sor), posta::YINE_GONDER_SORUSU);
+    EXPECT_STREQ(adw_alert_dialog_get_default_response(sor), "vazgec");
+    EXPECT_STREQ(adw_alert_dialog_get_close_response(sor), "vazgec");
+    EXPECT_EQ(istekler("/mail/send").size(), 1u) << "nothing goes before the answer";
+    GtkWidget* secim = dugme_bul(GTK_WIDGET(sor), std::string_view(yanit) == "gonder" ? "Yine gönder" : "Vazgeç");
+    ASSERT_NE(secim, nullptr);
+    g_signal_emit_by_name(secim, "clicked");
+    ASSERT_TRUE(bekle_ki([&] { return soru() == nullptr; }));
+    if (std::string_view(yanit) == "vazgec") {
+      ASSERT_TRUE(arkaplan_bosalsin());
+      EXPECT_EQ(istekler("/mail/send").size(), 1u) << "Vazgeç sends nothing";
+      EXPECT_TRUE(satir_gorunur());
+    }
+  }
   ASSERT_TRUE(bekle_ki([this] { return !satir_gorunur(); }));
   ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_EQ(istekler("/mail/send").size(), 2u);
@@ -184,7 +224,7 @@ TEST_F(GidenTesti, AcilipDegistirilir) {
   ASSERT_TRUE(bekle_ki([this] { return !bant().empty(); }));
   g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
   GtkWidget* satir = gtk_widget_get_first_child(GTK_WIDGET(gk().liste));
-  ASSERT_TRUE(satir && ADW_IS_ACTION_ROW(satir));
+  ASSERT_TRUE(satir && GTK_IS_LIST_BOX_ROW(satir));
   g_signal_emit_by_name(satir, "activate");
   YazPenceresi* p = nullptr;
   ASSERT_TRUE(bekle_ki([&] { return (p = dialog()) != nullptr; }));
@@ -201,6 +241,47 @@ TEST_F(GidenTesti, AcilipDegistirilir) {
   EXPECT_EQ(depodaki()[0]["ileti"]["konu"], "Değişti");
   EXPECT_TRUE(istekler("/mail/send").empty());
   sunucu_ac();
+}
+
+// A message that went to the outbox because its send found no connection
+// (the page did not know it was offline) goes as soon as the service
+// answers anything again, or the system reports the network back: not at
+// the next periodic refresh.
+TEST_F(GidenTesti, HizmetYanitlayincaHemenGider) {
+  const struct {
+    const char* konu;
+    std::function<void()> tetik;
+  } durumlar[] = {
+      {"Bir ileti açılınca",
+       [this] {
+         // One never opened: its body comes from the service.
+         satir_tikla((*posta::liste_ozetleri(posta_sayfasi()).back())["id"]);
+         ASSERT_TRUE(istek_gelsin("/mail/message", 0));
+       }},
+      {"Aramadan sonra",
+       [this] {
+         eylem("ara");
+         arama_yap("toplantı");
+       }},
+      {"Ağ gelince", [] { g_signal_emit_by_name(g_network_monitor_get_default(), "network-changed", TRUE); }},
+      {"Başka bir iletiden önce", [this] { ASSERT_TRUE(yazip_gonder("Sonraki")); }},
+  };
+  for (const auto& d : durumlar) {
+    sunucu_->durdur();
+    ASSERT_TRUE(yazip_gonder(d.konu)) << d.konu;
+    ASSERT_TRUE(satir_gorunur()) << d.konu;
+    EXPECT_TRUE(bant().empty()) << "the send alone does not tell the page: " << d.konu;
+    sunucu_ac();
+    sunucu_->istekleri_sil();
+    d.tetik();
+    EXPECT_TRUE(bekle_ki([&] {
+      const auto v = gonderilen_konular();
+      return std::find(v.begin(), v.end(), d.konu) != v.end();
+    })) << d.konu;
+    EXPECT_TRUE(bekle_ki([this] { return !satir_gorunur(); })) << d.konu;
+    ASSERT_TRUE(arkaplan_bosalsin());
+    if (gtk_search_bar_get_search_mode(arama_cubugu())) gtk_search_bar_set_search_mode(arama_cubugu(), FALSE);
+  }
 }
 
 // With the outbox shown there is nothing to search: Ctrl+F is off, and
@@ -266,6 +347,17 @@ TEST_F(GidenEkranTesti, GidenKutusu) {
   ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "giden-kutusu-1280");
   boyutla(360, 720);
   ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "giden-kutusu-360");
+  // At 360 px each row keeps its subject, its recipient and its state on a
+  // line each, cut at the end rather than wrapped (an address is never
+  // broken), and the buttons on one more.
+  for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(gk().liste)); r; r = gtk_widget_get_next_sibling(r)) {
+    for (const char* ad : {"giden-konu", "giden-kime", "giden-durum"}) {
+      GtkLabel* l = parca_yazisi(r, ad);
+      ASSERT_NE(l, nullptr) << ad;
+      EXPECT_EQ(pango_layout_get_line_count(gtk_label_get_layout(l)), 1) << ad << ": " << gtk_label_get_text(l);
+    }
+    EXPECT_LE(gtk_widget_get_height(r), 140) << "four lines at most";
+  }
   sunucu_ac();
 }
 
@@ -303,3 +395,32 @@ TEST_F(GidenTesti, CikisGonderilmemisiSorar) {
   ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_FALSE(std::filesystem::exists(depo::depo_yolu(depo::depo_dizini(), DEMO)));
 }
+
+namespace {
+
+GtkLabel* yazisi_olan(GtkWidget* w, const std::string& yazi) {
+  if (GTK_IS_LABEL(w) && gtk_widget_get_mapped(w) && yazi == gtk_label_get_text(GTK_LABEL(w))) return GTK_LABEL(w);
+  for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+    if (GtkLabel* l = yazisi_olan(c, yazi)) return l;
+  return nullptr;
+}
+
+// On a narrow window the toast that says where the message went is read
+// whole: it wraps rather than cutting its end.
+TEST_F(GidenEkranTesti, DarPenceredeToastKesilmez) {
+  boyutla(360, 640);
+  sunucu_->durdur();
+  const std::string yazi = "İleti giden kutusuna kondu; bağlantı gelince gönderilecek.";
+  ASSERT_TRUE(yazip_gonder("Dar"));
+  GtkLabel* l = nullptr;
+  ASSERT_TRUE(bekle_ki([&] { return (l = yazisi_olan(GTK_WIDGET(app::toasts(pencere())), yazi)) != nullptr; }));
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(l)));
+  EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(l)));
+  graphene_rect_t r;
+  ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(l), GTK_WIDGET(pencere()), &r));
+  EXPECT_LE(r.origin.x + r.size.width, gtk_widget_get_width(GTK_WIDGET(pencere())));
+  ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "giden-toastu-360");
+  sunucu_ac();
+}
+
+}  // namespace

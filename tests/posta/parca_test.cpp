@@ -83,6 +83,18 @@ TEST_F(ParcaTesti, ParcalarSurerkenGelenYenileme) {
   EXPECT_EQ(yazi(GTK_WIDGET(satirlar().front()), "konu"), "Araya giren");
 }
 
+// The folder's listing coming while its kept rows are still drawn in parts
+// (the service answers a folder switch at once): the rows below the screen
+// still come a part at a time, never all in the answer's frame.
+TEST_F(ParcaTesti, SaklananSatirlarinUstuneGelenListeDeParcaParca) {
+  gelen_kutusuna_don();
+  const std::vector<posta::Kayit> ayni = mektuplar();
+  posta::liste_ciz(posta_sayfasi(), ayni);
+  EXPECT_LT(satirlar().size(), listelenen("INBOX").size());
+  EXPECT_FALSE(parcalar_bitti());
+  tamami_gelir("INBOX");
+}
+
 TEST_F(ParcaTesti, ParcalarSurerkenKlasorDegisir) {
   gelen_kutusuna_don();
   klasor_tikla("Archive");

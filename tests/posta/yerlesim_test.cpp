@@ -170,6 +170,7 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
   const std::map<std::string, std::set<std::string>> beklenen = {
       {"app.kapat", {"<Control>q"}}, {"win.yaz", {"<Control>n"}},     {"win.yenile", {"<Control>r", "F5"}},
       {"win.ara", {"<Control>f"}},   {"win.yanitla", {"<Control>e"}}, {"app.kisayollar", {"<Control>question"}},
+      {"win.ozgun", {"<Control>u"}}, {"win.yazdir", {"<Control>p"}},
   };  // Delete, F and B are the page's own keys, outside text fields (OkuyurkenFVeB..., the journeys)
   EXPECT_EQ(tuslar, beklenen);
 

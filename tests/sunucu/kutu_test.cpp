@@ -62,9 +62,9 @@ TEST_F(Kutu, DemoVerisiIstenenCesitlilikte) {
 TEST_F(Kutu, ListeEnYenidenEskiyeVeLimitli) {
   Json l = liste("INBOX", 3);
   ASSERT_EQ(l.size(), 3u);
-  EXPECT_EQ(l[0]["id"], 1042);           // "15.12.2026 08:45"
-  EXPECT_EQ(l[1]["id"], "a9f3-77");      // "Tue, 15 Dec 2026 07:30:00 +0300"
-  EXPECT_EQ(l[2]["id"], 1041);           // "Mon, 14 Dec 2026 17:20:00 +0300"
+  EXPECT_EQ(l[0]["id"], 1042);       // "15.12.2026 08:45"
+  EXPECT_EQ(l[1]["id"], "a9f3-77");  // "Tue, 15 Dec 2026 07:30:00 +0300"
+  EXPECT_EQ(l[2]["id"], 1041);       // "Mon, 14 Dec 2026 17:20:00 +0300"
   Json hepsi = liste("INBOX");
   EXPECT_EQ(hepsi.size(), sunucu.kutu(DEMO)["INBOX"].size());
 
@@ -93,7 +93,8 @@ TEST_P(SorguHatalari, Yanitlar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kutu, SorguHatalari,
-    ::testing::Values(SorguHatasi{"/mail/messages", 422, ""}, SorguHatasi{"/mail/messages?folder=INBOX&limit=x", 422, ""},
+    ::testing::Values(SorguHatasi{"/mail/messages", 422, ""},
+                      SorguHatasi{"/mail/messages?folder=INBOX&limit=x", 422, ""},
                       SorguHatasi{"/mail/messages?folder=Gelen", 404, "Klasor bulunamadi"},
                       SorguHatasi{"/mail/message?folder=INBOX&id=9999", 404, "Mesaj bulunamadi"},
                       SorguHatasi{"/mail/message?folder=Trash&id=1042", 404, "Mesaj bulunamadi"},
@@ -103,6 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SorguHatasi{"/mail/attachment?folder=INBOX&id=1041", 422, ""},
                       SorguHatasi{"/mail/attachment?folder=INBOX&id=404&index=0", 404, "Mesaj bulunamadi"},
                       SorguHatasi{"/yok", 404, "Not Found"}, SorguHatasi{"/mail/send", 405, "Method Not Allowed"}));
+
+// A preview is the text a reader sees, as a mail service makes it: no
+// character references, no head, style or comment, no invisible padding.
+TEST_F(Kutu, OnizlemeCozulmusMetinden) {
+  const struct {
+    std::string html, onizleme;
+  } durumlar[] = {
+      {"<p>Tom &amp; Jerry&nbsp;&lt;3 &#39;x&#x27; &copy;</p>", "Tom & Jerry <3 'x' \u00a9"},
+      {"<html><head><title>Fatura</title><style>p { color: red }</style></head><body>Merhaba</body></html>", "Merhaba"},
+      {"<!-- [if mso]><style>.a{}</style><![endif] -->Selam <!--yorum-->dünya", "Selam dünya"},
+      {"<span>Özet satırı</span>&zwnj;&nbsp;&zwnj;&nbsp;&zwnj;&nbsp;<p>Gövde</p>", "Özet satırı Gövde"},
+      {"a &bogus; b &amp c", "a &bogus; b &amp c"},
+      {"<header>Üst</header>", "Üst"},
+  };
+  for (const auto& d : durumlar) {
+    const Json id = sunucu.yeni_posta(DEMO, {{"subject", "Önizleme"}, {"body_html", d.html}});
+    const Json l = liste("INBOX");
+    const auto m = std::find_if(l.begin(), l.end(), [&](const Json& x) { return x["id"] == id; });
+    ASSERT_NE(m, l.end());
+    EXPECT_EQ((*m)["preview"], d.onizleme) << d.html;
+  }
+}
 
 TEST_F(Kutu, BilinmeyenYolBulunamadi) {
   auto r = istemci().Get("/baska/yol");
@@ -127,8 +150,8 @@ TEST_F(Kutu, TamMesajSayiVeMetinKimlikleAcilirVeOkunduOlur) {
 
   Json bulten = get("/mail/message?folder=INBOX&id=a9f3-77", token).json();
   EXPECT_TRUE(bulten["has_html"].get<bool>());
-  for (const char* parca : {"<table", "<style", "<script", "<img", "width=\"1\"", "https://", "http://", "mailto:",
-                            "javascript:", "href=\"/"})
+  for (const char* parca : {"<table", "<style", "<script", "<img", "width=\"1\"", "https://", "http://",
+                            "mailto:", "javascript:", "href=\"/"})
     EXPECT_NE(bulten["body_html"].get<std::string>().find(parca), std::string::npos) << parca;
 }
 
@@ -139,9 +162,10 @@ TEST_F(Kutu, EkBaytlariHamVeTuruAdindan) {
     int sira;
     const char* tur;
   };
-  for (const Durum& d : {Durum{1041, 0, "application/pdf"}, Durum{1031, 0, "application/json"},
-                         Durum{1031, 1, "application/octet-stream"}, Durum{1040, 2, "video/mp4"},
-                         Durum{"c7d8-5e", 1, "application/vnd.openxmlformats-officedocument.presentationml.presentation"}}) {
+  for (const Durum& d :
+       {Durum{1041, 0, "application/pdf"}, Durum{1031, 0, "application/json"},
+        Durum{1031, 1, "application/octet-stream"}, Durum{1040, 2, "video/mp4"},
+        Durum{"c7d8-5e", 1, "application/vnd.openxmlformats-officedocument.presentationml.presentation"}}) {
     std::string kimlik = d.id.is_string() ? d.id.get<std::string>() : d.id.dump();
     SCOPED_TRACE(kimlik + "/" + std::to_string(d.sira));
     Yanit y = get("/mail/attachment?folder=INBOX&id=" + kimlik + "&index=" + std::to_string(d.sira), token);
@@ -200,8 +224,8 @@ TEST_F(Kutu, SilCopeTasirCoptekiniKaldirir) {
 }
 
 TEST_F(Kutu, GovdeHatalari422) {
-  for (const Json& g : {Json{{"folder", "INBOX"}}, Json{{"ids", 1037}, {"folder", "INBOX"}},
-                        Json{{"ids", {1037}}}, Json{{"ids", {Json::object()}}, {"folder", "INBOX"}}}) {
+  for (const Json& g : {Json{{"folder", "INBOX"}}, Json{{"ids", 1037}, {"folder", "INBOX"}}, Json{{"ids", {1037}}},
+                        Json{{"ids", {Json::object()}}, {"folder", "INBOX"}}}) {
     Yanit y = post("/mail/bulk-delete", g, token);
     EXPECT_EQ(y.status, 422) << g.dump();
     EXPECT_TRUE(y.json()["detail"].is_array());
@@ -224,26 +248,26 @@ TEST_P(Arama, KonuGonderenVeGovdeHarfDuyarsiz) {
   EXPECT_EQ(ids, GetParam().bulunan) << r.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kutu, Arama,
-    ::testing::Values(AramaDurumu{"INBOX", "SPRINT", {1042}},                 // subject, upper case
-                      AramaDurumu{"INBOX", "ÇAĞRI", {1040}},                  // sender in a UTF-8 B encoded word
-                      AramaDurumu{"INBOX", "faturası", {1041}},               // subject in ISO-8859-9 Q encoded word
-                      AramaDurumu{"INBOX", "simit", {1036}},                  // body
-                      AramaDurumu{"INBOX", "ayse.kaya@ornek", {1042}},        // sender address
-                      AramaDurumu{"INBOX", "istanbul", {}},                   // nothing
-                      AramaDurumu{"Trash", "sprint", {}},                     // within the folder only
-                      AramaDurumu{"STARRED", "kahvaltı", {1036}},             // derived folder
-                      AramaDurumu{"Junk", "%90 indirim", {"j-5002"}}));       // Q encoded with "=25"
+INSTANTIATE_TEST_SUITE_P(Kutu, Arama,
+                         ::testing::Values(AramaDurumu{"INBOX", "SPRINT", {1042}},  // subject, upper case
+                                           AramaDurumu{"INBOX", "ÇAĞRI", {1040}},   // sender in a UTF-8 B encoded word
+                                           AramaDurumu{
+                                               "INBOX", "faturası", {1041}},  // subject in ISO-8859-9 Q encoded word
+                                           AramaDurumu{"INBOX", "simit", {1036}},             // body
+                                           AramaDurumu{"INBOX", "ayse.kaya@ornek", {1042}},   // sender address
+                                           AramaDurumu{"INBOX", "istanbul", {}},              // nothing
+                                           AramaDurumu{"Trash", "sprint", {}},                // within the folder only
+                                           AramaDurumu{"STARRED", "kahvaltı", {1036}},        // derived folder
+                                           AramaDurumu{"Junk", "%90 indirim", {"j-5002"}}));  // Q encoded with "=25"
 
 // The client form-encodes the query: a blank as "+", other bytes as %XX.
 TEST_F(Kutu, FormKodluSorguCozulur) {
   httplib::Client c = istemci();
   c.set_url_encode(false);
-  for (auto [hedef, id] : std::vector<std::pair<std::string, Json>>{
-           {"/mail/search?folder=INBOX&q=Sprint+planlama", 1042},
-           {"/mail/search?folder=INBOX&q=%C3%A7a%C4%9Fr%C4%B1", 1040},
-           {"/mail/message?folder=INBOX&id=a9f3-77", "a9f3-77"}}) {
+  for (auto [hedef, id] :
+       std::vector<std::pair<std::string, Json>>{{"/mail/search?folder=INBOX&q=Sprint+planlama", 1042},
+                                                 {"/mail/search?folder=INBOX&q=%C3%A7a%C4%9Fr%C4%B1", 1040},
+                                                 {"/mail/message?folder=INBOX&id=a9f3-77", "a9f3-77"}}) {
     auto r = c.Get(API + hedef, yetki(token));
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << hedef << " " << r->body;
@@ -291,10 +315,15 @@ TEST_F(Kutu, KendineGonderilenGelenKutusunaOkunmamisDuser) {
 
 TEST_F(Kutu, GecersizAliciReddedilirVeHicbirSeyGonderilmez) {
   std::size_t gonderilen = liste("Sent").size();
-  for (auto [to, cc] : std::vector<std::pair<std::string, std::string>>{
-           {"", ""}, {"   ", ""}, {"ayse", ""}, {"ayse@", ""}, {"@ornek.example", ""}, {"ayse@ornek", ""},
-           {"Ayşe <ayse@ornek.example", ""}, {"a@ornek.example, b c@ornek.example", ""},
-           {"a@ornek.example", "bozuk"}}) {
+  for (auto [to, cc] : std::vector<std::pair<std::string, std::string>>{{"", ""},
+                                                                        {"   ", ""},
+                                                                        {"ayse", ""},
+                                                                        {"ayse@", ""},
+                                                                        {"@ornek.example", ""},
+                                                                        {"ayse@ornek", ""},
+                                                                        {"Ayşe <ayse@ornek.example", ""},
+                                                                        {"a@ornek.example, b c@ornek.example", ""},
+                                                                        {"a@ornek.example", "bozuk"}}) {
     Yanit y = post("/mail/send", {{"to", to}, {"cc", cc}, {"subject", "x"}, {"body", "x"}}, token);
     EXPECT_EQ(y.status, 400) << to << " / " << cc;
     EXPECT_EQ(y.detay(), "Gecerli bir alici girin") << to;

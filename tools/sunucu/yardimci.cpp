@@ -480,17 +480,93 @@ std::string onizleme(std::string_view metin, std::size_t en_cok) {
   return r;
 }
 
+namespace {
+
+// The character a reference names, for the names mail uses; 0 for others.
+char32_t adli_karakter(std::string_view ad) {
+  struct Ad {
+    std::string_view ad;
+    char32_t c;
+  };
+  static constexpr Ad ADLAR[] = {
+      {"amp", '&'},       {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"apos", '\''},    {"nbsp", 0xA0},
+      {"zwnj", 0x200C},   {"zwj", 0x200D},   {"shy", 0xAD},     {"copy", 0xA9},    {"reg", 0xAE},     {"trade", 0x2122},
+      {"hellip", 0x2026}, {"mdash", 0x2014}, {"ndash", 0x2013}, {"rsquo", 0x2019}, {"lsquo", 0x2018}, {"rdquo", 0x201D},
+      {"ldquo", 0x201C},  {"bull", 0x2022},  {"euro", 0x20AC},  {"pound", 0xA3},   {"middot", 0xB7},  {"raquo", 0xBB},
+      {"laquo", 0xAB},    {"ccedil", 0xE7},  {"Ccedil", 0xC7},  {"ouml", 0xF6},    {"Ouml", 0xD6},    {"uuml", 0xFC},
+      {"Uuml", 0xDC},     {"zwsp", 0x200B},
+  };
+  for (const Ad& a : ADLAR)
+    if (a.ad == ad) return a.c;
+  return 0;
+}
+
+// A reference at s[i] ("&amp;", "&#39;", "&#x2019;"): its character and
+// length; 0 when it is none.
+std::pair<char32_t, std::size_t> karakter_referansi(std::string_view s, std::size_t i) {
+  const std::size_t son = s.find(';', i);
+  if (son == std::string_view::npos || son - i > 12) return {0, 0};
+  std::string_view ad = s.substr(i + 1, son - i - 1);
+  if (!ad.empty() && ad[0] == '#') {
+    const bool onalti = ad.size() > 1 && (ad[1] == 'x' || ad[1] == 'X');
+    unsigned long n = 0;
+    for (char c : ad.substr(onalti ? 2 : 1)) {
+      const int d = (c >= '0' && c <= '9')                         ? c - '0'
+                    : onalti && (c | 32) >= 'a' && (c | 32) <= 'f' ? (c | 32) - 'a' + 10
+                                                                   : -1;
+      if (d < 0) return {0, 0};
+      n = std::min<unsigned long>(n * (onalti ? 16 : 10) + static_cast<unsigned long>(d), 0x10FFFF);
+    }
+    return {n ? static_cast<char32_t>(n) : 0xFFFD, son - i + 1};
+  }
+  const char32_t c = adli_karakter(ad);
+  return {c, c ? son - i + 1 : 0};
+}
+
+// Zero-width characters: templates pad the preheader with them so that a
+// list shows nothing after it; a preview leaves them out as a list does.
+bool gorunmez(char32_t c) {
+  return (c >= 0x200B && c <= 0x200D) || c == 0xFEFF || c == 0x34F || c == 0xAD || c == 0x2060;
+}
+
+}  // namespace
+
 std::string html_metni(std::string_view html) {
+  // The text a reader sees, as a mail service makes its previews: comments,
+  // the head (its title and styles), scripts and styles go whole, tags
+  // leave a blank, character references are read.
   std::string r;
   std::string k = kucuk_ascii(html);
   std::size_t i = 0;
+  auto ekle = [&r](char32_t c) {
+    if (gorunmez(c)) return;
+    if (c == 0xA0) c = ' ';
+    utf8_yaz(r, c);
+  };
   while (i < html.size()) {
+    if (html[i] == '&') {
+      const auto [c, boy] = karakter_referansi(html, i);
+      if (boy) {
+        ekle(c);
+        i += boy;
+        continue;
+      }
+    }
     if (html[i] != '<') {
-      r += html[i++];
+      std::size_t j = i;
+      ekle(utf8_oku(html, j));
+      i = j;
       continue;
     }
-    for (std::string_view ham : {"script", "style"}) {
-      if (k.compare(i + 1, ham.size(), ham) == 0) {
+    if (k.compare(i, 4, "<!--") == 0) {
+      const auto son = k.find("-->", i + 4);
+      i = son == std::string::npos ? html.size() : son + 3;
+      r += ' ';
+      continue;
+    }
+    for (std::string_view ham : {"script", "style", "title", "head"}) {
+      if (k.compare(i + 1, ham.size(), ham) == 0 &&
+          (i + 1 + ham.size() >= k.size() || k[i + 1 + ham.size()] == '>' || k[i + 1 + ham.size()] == ' ')) {
         auto son = k.find("</" + std::string(ham), i);
         i = son == std::string::npos ? html.size() : son;
         break;

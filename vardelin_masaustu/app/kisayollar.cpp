@@ -30,6 +30,13 @@ std::span<const Kisayol> kisayollar() {
        "",
        "while the toast of a delete or an archive shows: take it back (in a text field it undoes typing)"},
       {"Okurken", "Yanıtla", {"<Primary>e"}, "win.yanitla", "reply to the open message"},
+      {"Okurken",
+       "Özgün görünüm",
+       {"<Primary>u"},
+       "win.ozgun",
+       "show an HTML message as its sender laid it out, or back in the text view; \"Bu göndericiden hep özgün "
+       "göster\" in the reading pane's menu keeps the choice for the sender"},
+      {"Okurken", "Yazdır", {"<Primary>p"}, "win.yazdir", "print the open message in the view shown"},
       {"Okurken", "Sil", {"Delete"}, "", "delete the open message (in a text field it deletes a character)"},
       {"Okurken",
        "Sonraki ya da önceki ileti",

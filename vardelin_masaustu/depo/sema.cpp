@@ -76,7 +76,15 @@ void surum_4(sqlite3* db) {
             "CREATE TABLE gidenler(kimlik INTEGER PRIMARY KEY AUTOINCREMENT, ileti TEXT NOT NULL);");
 }
 
-const std::array<void (*)(sqlite3*), 4> GOCLER = {surum_1, surum_2, surum_3, surum_4};
+// 5: reserved for a step of another change; empty until it comes.
+void surum_5(sqlite3*) {}
+
+// 6: the senders whose HTML mail opens in its original layout.
+void surum_6(sqlite3* db) {
+  _calistir(db, "CREATE TABLE IF NOT EXISTS ozgun_gonderenler(adres TEXT PRIMARY KEY) WITHOUT ROWID;");
+}
+
+const std::array<void (*)(sqlite3*), 6> GOCLER = {surum_1, surum_2, surum_3, surum_4, surum_5, surum_6};
 
 int surum_oku(sqlite3* db) {
   Sorgu s(db, "PRAGMA user_version");
@@ -105,8 +113,8 @@ bool _bizim_mi(sqlite3* db, int surum) {
   // A file of version 0 is new: it holds nothing yet. Every later version
   // has the first one's tables, and the current one all of its own.
   static constexpr const char* ILK[] = {"listeler", "klasorler", "iletiler", "kayitlar"};
-  static constexpr const char* SON[] = {"arama",           "kisiler",     "kisi_sayilan",
-                                        "gonderim_izleri", "bekleyenler", "gidenler"};
+  static constexpr const char* SON[] = {"arama",       "kisiler",  "kisi_sayilan",     "gonderim_izleri",
+                                        "bekleyenler", "gidenler", "ozgun_gonderenler"};
   if (surum == 0) {
     Sorgu s(db, "SELECT count(*) FROM sqlite_schema");
     return s.adim() && s.sayi(0) == 0;

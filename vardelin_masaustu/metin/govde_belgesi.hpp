@@ -31,6 +31,9 @@ struct Blok {
   bool ust = false;          // a row of the table's header
   bool cizgili = false;      // a row that the table draws a line under
   std::vector<int> yayilma;  // a row's cells: the columns each spans
+  // A row's cells: set at their end by the sender (a "Total" beside its
+  // amount), else at their column's alignment.
+  std::vector<Hiza> hucre_hizalari;
 };
 
 struct Tablo {
@@ -48,16 +51,17 @@ struct GovdeBelgesi {
   int yuklenmeyen_resim = 0;
 };
 
-struct BelgeAyari {
-  // The background the text is read on, as 0xRRGGBB: a colour of the body is
-  // kept only where it stays readable on it; negative keeps no colour.
-  long zemin = -1;
-};
-
 // The HTML body as a document.
-GovdeBelgesi html_belgesi(std::string_view govde, const BelgeAyari& ayar = {});
+// Colours of the body are kept as spans of their own: whether one is
+// readable depends on the style the reader shows it in.
+GovdeBelgesi html_belgesi(std::string_view govde);
 
-// Markup that is already made (a plain body's) as a document of one block.
+// A plain body as a document: its quoted lines ("> ", at any depth) as
+// quote blocks without their marks, the rest as paragraphs; the text made
+// markup as isaretle makes it.
+GovdeBelgesi duz_belgesi(std::string_view metin);
+
+// Markup that is already made as a document of one block.
 GovdeBelgesi isaret_belgesi(std::string isaret);
 
 // The document's markup as one text: blocks joined by their line feeds, a

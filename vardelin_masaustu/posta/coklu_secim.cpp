@@ -144,7 +144,7 @@ GtkWidget* secim_cubugu(PostaSayfasi* s) {
     const char* ipucu;
   } DUGMELER[] = {{"user-trash-symbolic", "win.sil", "Sil"},
                   {"folder-symbolic", "win.arsivle", "Arşivle"},
-                  {"mail-read-symbolic", "win.okundu", "Okundu olarak işaretle"},
+                  {"mail-mark-read-symbolic", "win.okundu", "Okundu olarak işaretle"},
                   {"mail-unread-symbolic", "win.okunmadi", "Okunmadı olarak işaretle"},
                   {"starred-symbolic", "win.yildiz", "Yıldızla / yıldızı kaldır"}};
   for (const auto& b : DUGMELER) {

@@ -26,6 +26,8 @@ namespace {
 using Oge = GidenKutusu::Oge;
 using OgeRef = std::shared_ptr<Oge>;
 
+constexpr const char* OGE_ANAHTARI = "vardelin-giden";
+
 GidenKutusu& gk(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   if (!d.giden) d.giden = std::make_shared<GidenKutusu>();
@@ -33,22 +35,6 @@ GidenKutusu& gk(PostaSayfasi* s) {
 }
 
 bool gosteriliyor(PostaSayfasi* s) { return liste_klasoru(s) == GIDEN_KUTUSU; }
-
-// The message's row in the store, once it is written; 0 when it was not.
-// Blocking: off the interface thread only.
-std::int64_t depo_kimligi(const std::shared_future<std::int64_t>& k) {
-  try {
-    return k.valid() ? k.get() : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-std::shared_future<std::int64_t> bilinen(std::int64_t k) {
-  std::promise<std::int64_t> soz;
-  soz.set_value(k);
-  return soz.get_future().share();
-}
 
 // Writes the message's state to its row; on the store's thread or a worker.
 void depoda_guncelle(depo::Depo& dp, std::int64_t k, const api::Giden& g) {
@@ -64,7 +50,7 @@ void depodan_sil(PostaSayfasi* s, const OgeRef& o) {
   if (auto dp = app::depo(durum(s).win))
     dp->is(
         [k = o->kimlik](depo::Depo& d) {
-          if (const std::int64_t n = depo_kimligi(k)) d.giden_sil(n);
+          if (const std::int64_t n = satir_numarasi(k)) d.giden_sil(n);
         },
         {}, [](const api::Hata&) {});
 }
@@ -91,7 +77,7 @@ void yine_gonder(PostaSayfasi* s, const OgeRef& o) {
   o->giden.durum = api::GidenDurumu::bekliyor;
   o->giden.hata.clear();
   if (auto dp = app::depo(durum(s).win))
-    dp->is([k = o->kimlik, g = o->giden](depo::Depo& d) { depoda_guncelle(d, depo_kimligi(k), g); }, {},
+    dp->is([k = o->kimlik, g = o->giden](depo::Depo& d) { depoda_guncelle(d, satir_numarasi(k), g); }, {},
            [](const api::Hata&) {});
   guncelle(s);
   gidenleri_gonder(s);
@@ -108,49 +94,116 @@ void duzenle(PostaSayfasi* s, const OgeRef& o) {
   _giden_duzenle(s, o->giden.ileti);
 }
 
-GtkWidget* dugme(const char* yazi, bool uyari) {
+// A send that may have gone is sent again only when the user says so: the
+// question's safe answer is the default, and Escape gives it too. (The
+// question is the body: a heading that long trips this libadwaita's
+// measuring of the dialog.)
+void yine_gonder_sor(PostaSayfasi* s, const OgeRef& o) {
+  AdwDialog* soru = adw_alert_dialog_new("Yine gönderilsin mi?", YINE_GONDER_SORUSU);
+  AdwAlertDialog* a = ADW_ALERT_DIALOG(soru);
+  adw_alert_dialog_add_responses(a, "vazgec", "Vazgeç", "gonder", "Yine gönder", nullptr);
+  adw_alert_dialog_set_default_response(a, "vazgec");
+  adw_alert_dialog_set_close_response(a, "vazgec");
+  gobj::ZayifRef<PostaSayfasi> zayif(s);
+  gobj::baglan(soru, "response", [zayif, o](AdwAlertDialog*, const char* yanit) {
+    auto p = canli(zayif);
+    if (!p || std::string_view(yanit) != "gonder") return;
+    GidenKutusu& g = gk(p.get());
+    // Deleted or taken out meanwhile: nothing to send.
+    if (g.yolda == o || std::find(g.ogeler.begin(), g.ogeler.end(), o) == g.ogeler.end()) return;
+    yine_gonder(p.get(), o);
+  });
+  adw_dialog_present(soru, GTK_WIDGET(durum(s).win));
+}
+
+GtkWidget* dugme(const char* yazi) {
   GtkWidget* b = gtk_button_new_with_label(yazi);
   gtk_widget_set_valign(b, GTK_ALIGN_CENTER);
-  if (uyari) gtk_widget_add_css_class(b, "suggested-action");
   return b;
 }
 
+GtkWidget* satir_yazisi(const std::string& yazi, const char* ad) {
+  GtkWidget* l = gtk_label_new(yazi.c_str());
+  gtk_widget_set_name(l, ad);
+  gtk_label_set_xalign(GTK_LABEL(l), 0);
+  gtk_label_set_single_line_mode(GTK_LABEL(l), TRUE);
+  gtk_label_set_ellipsize(GTK_LABEL(l), PANGO_ELLIPSIZE_END);
+  return l;
+}
+
+// One message of the outbox: its subject, its recipients and its state each
+// on a line of its own that is cut at its end rather than wrapped (a narrow
+// window keeps the row to four lines and never breaks an address), the
+// warning of a send that may have gone in the warning colour, the buttons
+// under them. The texts are the user's own: labels never read markup.
 GtkWidget* satir(PostaSayfasi* s, const OgeRef& o) {
   const api::Giden& g = o->giden;
-  GtkWidget* r = adw_action_row_new();
-  // The fields are the user's own text: never markup.
-  adw_preferences_row_set_use_markup(ADW_PREFERENCES_ROW(r), FALSE);
-  adw_preferences_row_set_title(ADW_PREFERENCES_ROW(r), metin::konu_yazisi(metin::kirp(g.ileti.konu)).c_str());
+  GtkWidget* r = gtk_list_box_row_new();
+  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+  gtk_widget_set_margin_start(kutu, 12);
+  gtk_widget_set_margin_end(kutu, 12);
+  gtk_widget_set_margin_top(kutu, 10);
+  gtk_widget_set_margin_bottom(kutu, 10);
   const bool yolda = gk(s).yolda == o;
-  const std::string durum_yazisi = yolda ? "Gönderiliyor…" : api::giden_durum_yazisi(g);
-  adw_action_row_set_subtitle(ADW_ACTION_ROW(r), ("Kime: " + metin::kirp(g.ileti.kime) + "\n" + durum_yazisi).c_str());
-  adw_action_row_set_subtitle_lines(ADW_ACTION_ROW(r), 3);
   const bool sorunlu = g.durum != api::GidenDurumu::bekliyor;
+  const bool belirsiz = g.durum == api::GidenDurumu::belirsiz;
   GtkWidget* simge = gtk_image_new_from_icon_name(sorunlu ? "dialog-warning-symbolic" : "mail-send-symbolic");
+  gtk_widget_set_valign(simge, GTK_ALIGN_START);
   if (sorunlu) gtk_widget_add_css_class(simge, "warning");
-  adw_action_row_add_prefix(ADW_ACTION_ROW(r), simge);
+  gtk_box_append(GTK_BOX(kutu), simge);
+  GtkWidget* sutun = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
+  gtk_widget_set_hexpand(sutun, TRUE);
+  GtkWidget* konu = satir_yazisi(metin::konu_yazisi(metin::kirp(g.ileti.konu)), "giden-konu");
+  gtk_widget_add_css_class(konu, "heading");
+  gtk_box_append(GTK_BOX(sutun), konu);
+  GtkWidget* kime = satir_yazisi("Kime: " + metin::kirp(g.ileti.kime), "giden-kime");
+  gtk_widget_add_css_class(kime, "dim-label");
+  gtk_box_append(GTK_BOX(sutun), kime);
+  GtkWidget* hal = satir_yazisi(yolda ? "Gönderiliyor…" : api::giden_durum_yazisi(g), "giden-durum");
+  if (sorunlu && !yolda) {
+    gtk_widget_add_css_class(hal, belirsiz ? "warning" : "error");
+    gtk_widget_add_css_class(hal, "heading");
+    // A reason may be longer than the row: it wraps, at words where it can.
+    gtk_label_set_single_line_mode(GTK_LABEL(hal), FALSE);
+    gtk_label_set_ellipsize(GTK_LABEL(hal), PANGO_ELLIPSIZE_NONE);
+    gtk_label_set_wrap(GTK_LABEL(hal), TRUE);
+    gtk_label_set_wrap_mode(GTK_LABEL(hal), PANGO_WRAP_WORD_CHAR);
+  } else {
+    gtk_widget_add_css_class(hal, "dim-label");
+  }
+  gtk_box_append(GTK_BOX(sutun), hal);
+  gtk_box_append(GTK_BOX(kutu), sutun);
+  gtk_list_box_row_set_child(GTK_LIST_BOX_ROW(r), kutu);
   if (yolda) {
     gtk_widget_set_sensitive(r, FALSE);
     return r;
   }
+  GtkWidget* dugmeler = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  gtk_widget_set_halign(dugmeler, GTK_ALIGN_END);
+  gtk_widget_set_margin_top(dugmeler, 6);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   if (sorunlu) {
-    GtkWidget* yine = dugme("Yine gönder", g.durum == api::GidenDurumu::belirsiz);
-    gobj::baglan(yine, "clicked", [zayif, o](GtkButton*) {
-      if (auto p = canli(zayif)) yine_gonder(p.get(), o);
+    GtkWidget* yine = dugme("Yine gönder");
+    gobj::baglan(yine, "clicked", [zayif, o, belirsiz](GtkButton*) {
+      auto p = canli(zayif);
+      if (!p) return;
+      if (belirsiz)
+        yine_gonder_sor(p.get(), o);
+      else
+        yine_gonder(p.get(), o);
     });
-    adw_action_row_add_suffix(ADW_ACTION_ROW(r), yine);
+    gtk_box_append(GTK_BOX(dugmeler), yine);
   }
-  GtkWidget* sil = dugme("Sil", false);
+  GtkWidget* sil = dugme("Sil");
   gobj::baglan(sil, "clicked", [zayif, o](GtkButton*) {
     if (auto p = canli(zayif)) sil_sor(p.get(), o);
   });
-  adw_action_row_add_suffix(ADW_ACTION_ROW(r), sil);
+  gtk_box_append(GTK_BOX(dugmeler), sil);
+  gtk_box_append(GTK_BOX(sutun), dugmeler);
   gtk_list_box_row_set_activatable(GTK_LIST_BOX_ROW(r), TRUE);
   gtk_widget_set_tooltip_text(r, "Değiştirmek için aç");
-  gobj::baglan(r, "activated", [zayif, o](AdwActionRow*) {
-    if (auto p = canli(zayif)) duzenle(p.get(), o);
-  });
+  // The list's activation (a click, Enter) opens it: see sayfa.
+  g_object_set_data_full(G_OBJECT(r), OGE_ANAHTARI, new OgeRef(o), [](gpointer v) { delete static_cast<OgeRef*>(v); });
   return r;
 }
 
@@ -187,6 +240,13 @@ GtkWidget* sayfa(PostaSayfasi* s) {
   gtk_list_box_set_selection_mode(g.liste, GTK_SELECTION_NONE);
   gtk_widget_add_css_class(GTK_WIDGET(g.liste), "boxed-list");
   gtk_accessible_update_property(GTK_ACCESSIBLE(g.liste), GTK_ACCESSIBLE_PROPERTY_LABEL, GIDEN_ETIKETI, -1);
+  gobj::baglan(
+      g.liste, "row-activated",
+      [s](GtkListBox*, GtkListBoxRow* r) {
+        auto* o = static_cast<OgeRef*>(g_object_get_data(G_OBJECT(r), OGE_ANAHTARI));
+        if (o && canli(gobj::ZayifRef<PostaSayfasi>(s))) duzenle(s, *o);
+      },
+      s);
   gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(g.liste));
   GtkWidget* kaydirma = gtk_scrolled_window_new();
   gtk_widget_set_vexpand(kaydirma, TRUE);
@@ -241,7 +301,7 @@ void giden_kutusu_kur(PostaSayfasi* s) {
              auto giden = api::giden_oku(j);
              // A record this program cannot read stays in the store, untouched.
              if (!giden) continue;
-             g.ogeler.push_back(std::make_shared<Oge>(Oge{bilinen(k), std::move(*giden)}));
+             g.ogeler.push_back(std::make_shared<Oge>(Oge{bilinen_satir(k), std::move(*giden)}));
            }
            guncelle(p.get());
            gidenleri_gonder(p.get());
@@ -255,8 +315,9 @@ bool giden_kutusuna_koy(PostaSayfasi* s, const store::YazTaslagi& ileti) {
   if (!dp) return false;
   auto o = std::make_shared<Oge>();
   o->giden = {ileti, api::GidenDurumu::bekliyor, {}};
-  auto soz = std::make_shared<std::promise<std::int64_t>>();
-  o->kimlik = soz->get_future().share();
+  YazilacakSatir yeni;
+  auto soz = yeni.soz;
+  o->kimlik = yeni.satir;
   gobj::ZayifRef<AnaPencere> pencere(d.win);
   dp->is(
       [soz, kayit = api::giden_json(o->giden)](depo::Depo& dd) {
@@ -291,7 +352,7 @@ void gidenleri_gonder(PostaSayfasi* s) {
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   api::run_async(
       [a = d.api, dp = app::depo(d.win), t = o->giden.ileti, kimlik = o->kimlik] {
-        const std::int64_t k = depo_kimligi(kimlik);
+        const std::int64_t k = satir_numarasi(kimlik);
         // Marked before the request goes: a kill while it is out leaves it
         // "may have gone" for the next start, never sent a second time.
         if (dp) depoda_guncelle(*dp, k, {t, api::GidenDurumu::belirsiz, {}});
@@ -326,7 +387,7 @@ void gidenleri_gonder(PostaSayfasi* s) {
         guncelle(p.get());
         app::bildir(durum(p.get()).win, "Giden kutusundaki ileti gönderildi.");
         if (liste_klasoru(p.get()) == "Sent") yukle(p.get(), true);
-        gidenleri_gonder(p.get());
+        _hizmet_yanitladi(p.get());
       },
       [zayif, o](const api::Hata& h) {
         auto p = canli(zayif);
@@ -346,7 +407,11 @@ void gidenleri_gonder(PostaSayfasi* s) {
                                             ? "Giden kutusundaki ileti gönderilmiş olabilir; “Gönderilenler” "
                                               "klasörüne bakıp gerekirse yine gönder."
                                             : "Giden kutusundaki ileti gönderilemedi: " + h.mesaj);
-        gidenleri_gonder(p.get());
+        // A refusal is an answer of the service; a send cut short is not.
+        if (o->giden.durum == api::GidenDurumu::hata)
+          _hizmet_yanitladi(p.get());
+        else
+          gidenleri_gonder(p.get());
       });
 }
 

@@ -23,7 +23,66 @@ static void mektup_govdesi_finalize(GObject* o) {
   G_OBJECT_CLASS(mektup_govdesi_parent_class)->finalize(o);
 }
 
-static void mektup_govdesi_class_init(MektupGovdesiClass* k) { G_OBJECT_CLASS(k)->finalize = mektup_govdesi_finalize; }
+// Quote bars and rules go under the text.
+static void mektup_govdesi_snapshot_layer(GtkTextView* v, GtkTextViewLayer katman, GtkSnapshot* resim) {
+  if (katman != GTK_TEXT_VIEW_LAYER_BELOW_TEXT) return;
+  try {
+    vardelin::posta::_sekil_ciz(v, VARDELIN_MEKTUP_GOVDESI(v)->d->sekil, resim);
+  } catch (...) {
+    vardelin::gobj::kacan_hata();
+  }
+}
+
+// The tab stops fit the view again once the allocation or the style change
+// is done (a tag changed inside either would lay the text out again within
+// it); with `olc` the columns are measured again first.
+static void sekmeleri_planla(MektupGovdesi* g, bool olc) {
+  auto& s = g->d->sekil;
+  s.yeniden_olc = s.yeniden_olc || olc;
+  if (s.satir_etiketleri.empty() || s.sekme_zamani) return;
+  s.sekme_zamani = g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE,
+      [](gpointer veri) -> gboolean {
+        auto* gv = VARDELIN_MEKTUP_GOVDESI(veri);
+        auto& sk = gv->d->sekil;
+        sk.sekme_zamani = 0;
+        try {
+          vardelin::posta::_sekmeleri_yeniden(GTK_TEXT_VIEW(gv), sk, gtk_widget_get_width(GTK_WIDGET(gv)),
+                                              sk.yeniden_olc);
+        } catch (...) {
+          vardelin::gobj::kacan_hata();
+        }
+        sk.yeniden_olc = false;
+        return G_SOURCE_REMOVE;
+      },
+      g, nullptr);
+}
+
+static void mektup_govdesi_size_allocate(GtkWidget* w, int en, int boy, int taban) {
+  GTK_WIDGET_CLASS(mektup_govdesi_parent_class)->size_allocate(w, en, boy, taban);
+  if (en != VARDELIN_MEKTUP_GOVDESI(w)->d->sekil.son_genislik) sekmeleri_planla(VARDELIN_MEKTUP_GOVDESI(w), false);
+}
+
+// Another font or text size: the tables are measured again.
+static void mektup_govdesi_css_changed(GtkWidget* w, GtkCssStyleChange* degisim) {
+  GTK_WIDGET_CLASS(mektup_govdesi_parent_class)->css_changed(w, degisim);
+  sekmeleri_planla(VARDELIN_MEKTUP_GOVDESI(w), true);
+}
+
+static void mektup_govdesi_dispose(GObject* o) {
+  auto& s = VARDELIN_MEKTUP_GOVDESI(o)->d->sekil;
+  if (s.sekme_zamani) g_source_remove(s.sekme_zamani);
+  s.sekme_zamani = 0;
+  G_OBJECT_CLASS(mektup_govdesi_parent_class)->dispose(o);
+}
+
+static void mektup_govdesi_class_init(MektupGovdesiClass* k) {
+  G_OBJECT_CLASS(k)->finalize = mektup_govdesi_finalize;
+  G_OBJECT_CLASS(k)->dispose = mektup_govdesi_dispose;
+  GTK_WIDGET_CLASS(k)->size_allocate = mektup_govdesi_size_allocate;
+  GTK_WIDGET_CLASS(k)->css_changed = mektup_govdesi_css_changed;
+  GTK_TEXT_VIEW_CLASS(k)->snapshot_layer = mektup_govdesi_snapshot_layer;
+}
 
 static void mektup_govdesi_init(MektupGovdesi* g) { g->d = new vardelin::posta::GovdeDurum; }
 
@@ -244,27 +303,24 @@ std::string govde_isareti(const Json& mesaj) {
   return isaret;
 }
 
-metin::GovdeBelgesi govde_belgesi(const Json& mesaj, const metin::BelgeAyari& ayar) {
+metin::GovdeBelgesi govde_belgesi(const Json& mesaj) {
   const std::string html = api::yazi(mesaj, "body_html");
   const auto has_html = mesaj.is_object() ? mesaj.find("has_html") : mesaj.end();
-  if (mesaj.is_object() && has_html != mesaj.end() && *has_html == true && !html.empty()) {
-    metin::GovdeBelgesi b = metin::html_belgesi(html, ayar);
+  const bool html_var = mesaj.is_object() && has_html != mesaj.end() && *has_html == true && !html.empty();
+  if (html_var) {
+    metin::GovdeBelgesi b = metin::html_belgesi(html);
     const auto& v = b.bloklar;
     if (std::all_of(v.begin(), v.end(), [](const metin::Blok& k) { return pango_kabul(k.isaret); })) {
-      if (std::all_of(v.begin(), v.end(), [](const metin::Blok& k) { return k.isaret.empty(); }))
-        return metin::isaret_belgesi(BOS_ILETI);
+      if (v.empty()) return metin::isaret_belgesi(BOS_ILETI);
       return b;
     }
+  } else if (const std::string govde = api::yazi(mesaj, "body");
+             !metin::kirp(govde).empty() && pango_kabul(metin::isaretle(govde))) {
+    // The plain body with its quotes.
+    return metin::duz_belgesi(govde);
   }
-  // The plain body (or, when the HTML was refused, its fallback).
+  // What one markup text falls back to.
   return metin::isaret_belgesi(govde_isareti(mesaj));
-}
-
-metin::BelgeAyari govde_ayari() {
-  // The page's background in each style (libadwaita's window colour): what
-  // the body's own colours are read on.
-  const bool koyu = adw_style_manager_get_dark(adw_style_manager_get_default());
-  return metin::BelgeAyari{.zemin = koyu ? 0x222226 : 0xFAFAFB};
 }
 
 const Baglanti* baglanti_bul(const std::vector<Baglanti>& v, int konum) {
@@ -274,10 +330,11 @@ const Baglanti* baglanti_bul(const std::vector<Baglanti>& v, int konum) {
 }
 
 MektupGovdesi* mektup_govdesi_yeni(const std::string& isaret) {
-  return _kur(static_cast<MektupGovdesi*>(g_object_new(VARDELIN_TYPE_MEKTUP_GOVDESI, nullptr)), isaret);
+  return _kur(static_cast<MektupGovdesi*>(g_object_new(VARDELIN_TYPE_MEKTUP_GOVDESI, nullptr)),
+              metin::isaret_belgesi(isaret));
 }
 
-MektupGovdesi* _kur(MektupGovdesi* g, const std::string& isaret) {
+MektupGovdesi* _kur(MektupGovdesi* g, metin::GovdeBelgesi belge) {
   GtkTextView* tv = GTK_TEXT_VIEW(g);
   gtk_text_view_set_editable(tv, FALSE);
   gtk_text_view_set_cursor_visible(tv, FALSE);
@@ -292,7 +349,11 @@ MektupGovdesi* _kur(MektupGovdesi* g, const std::string& isaret) {
   g->d->baglanti_etiketi = gtk_text_buffer_create_tag(tampon, "baglanti", "underline", PANGO_UNDERLINE_SINGLE, nullptr);
   baglanti_rengi(g, g->d->baglanti_etiketi);
   g->d->yumusak_etiketi = widgets::yumusak_etiket(tampon);
-  _doldur(g, isaret);
+  _renkleri_izle(tv, g->d->sekil);
+  gobj::baglan(
+      adw_style_manager_get_default(), "notify::dark",
+      [g](AdwStyleManager*, GParamSpec*) { _renkleri_uygula(g->d->sekil); }, g);
+  _doldur(g, std::move(belge));
   GtkTextIter bas;
   gtk_text_buffer_get_start_iter(tampon, &bas);
   gtk_text_buffer_place_cursor(tampon, &bas);
@@ -301,11 +362,10 @@ MektupGovdesi* _kur(MektupGovdesi* g, const std::string& isaret) {
 }
 
 MektupGovdesi* mektup_govdesi_belgeden(metin::GovdeBelgesi belge) {
-  std::string isaret = metin::belge_isareti(belge);
   auto* g = static_cast<MektupGovdesi*>(g_object_new(VARDELIN_TYPE_MEKTUP_GOVDESI, nullptr));
   g->d->resimler = std::move(belge.resimler);
   g->d->yuklenmeyen = belge.yuklenmeyen_resim;
-  return _kur(g, isaret);
+  return _kur(g, std::move(belge));
 }
 
 GtkWidget* govde_kaydirmasi(GtkWidget* ust, MektupGovdesi* g, GtkWidget* alt) {

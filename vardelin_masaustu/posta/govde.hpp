@@ -34,12 +34,8 @@ std::string govde_isareti(const Json& mesaj);
 
 // The body of a full message record as a document, by the same choice: the
 // HTML body's document when every block passes the Pango check, else the
-// plain body as one block. Made off the interface thread; `ayar` is taken on
-// it (the style's background).
-metin::GovdeBelgesi govde_belgesi(const Json& mesaj, const metin::BelgeAyari& ayar = {});
-
-// The conversion's settings for the style the window shows now.
-metin::BelgeAyari govde_ayari();
+// plain body as one block. Made off the interface thread.
+metin::GovdeBelgesi govde_belgesi(const Json& mesaj);
 
 // A link of the shown text: its characters [bas, son) and its target.
 struct Baglanti {

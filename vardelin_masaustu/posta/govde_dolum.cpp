@@ -1,11 +1,14 @@
-// Filling the body in: the first pieces at once, the rest a few milliseconds
+// Filling the body in: the first blocks at once, the rest a few milliseconds
 // at a time from an idle callback, so that the top of a huge message is on
-// screen at once and the window keeps running while the rest comes in. The
-// pieces come from metin::IsaretBolucu; its soft cuts become line ends that
-// are hidden, so the view lays out short paragraphs while the text (what
-// selection, copying and gtk_text_buffer_get_text without hidden characters
-// give) stays the message's own.
+// screen at once and the window keeps running while the rest comes in. A
+// paragraph comes in pieces from metin::IsaretBolucu; its soft cuts become
+// line ends that are hidden, so the view lays out short paragraphs while the
+// text (what selection, copying and gtk_text_buffer_get_text without hidden
+// characters give) stays the message's own. Each block gets the tags of its
+// shape (govde_sekil.cpp).
 #include <glib.h>
+
+#include <algorithm>
 
 #include "vardelin_masaustu/app/bellek.hpp"
 #include "vardelin_masaustu/gobj.hpp"
@@ -27,13 +30,26 @@ constexpr Butce ILK{4000, 4000};   // before the first frame: more than a screen
 constexpr Butce ADIM{6000, 5000};  // per idle call: well inside a frame
 constexpr std::size_t PARCA = 1500;
 
-void parca_ekle(MektupGovdesi* g, const metin::IsaretParcasi& p) {
+int karakterler(MektupGovdesi* g) { return gtk_text_buffer_get_char_count(gtk_text_view_get_buffer(GTK_TEXT_VIEW(g))); }
+
+// The tags of the block being filled in over [bas, end).
+void etiketle(MektupGovdesi* g, int bas, GtkTextTag* etiket) {
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
+  GtkTextIter b, s;
+  gtk_text_buffer_get_iter_at_offset(tampon, &b, bas);
+  gtk_text_buffer_get_end_iter(tampon, &s);
+  if (etiket) gtk_text_buffer_apply_tag(tampon, etiket, &b, &s);
+  if (g->d->katli) gtk_text_buffer_apply_tag(tampon, g->d->katli, &b, &s);
+}
+
+void parca_ekle(MektupGovdesi* g, const metin::IsaretParcasi& p, GtkTextTag* etiket) {
   GovdeDurum& d = *g->d;
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
   const int taban = gtk_text_buffer_get_char_count(tampon);
   GtkTextIter son;
   gtk_text_buffer_get_end_iter(tampon, &son);
   gtk_text_buffer_insert_markup(tampon, &son, metin::linkleri_cikar(p.isaret).c_str(), -1);
+  if (!d.sekil.yeni_etiketler.empty()) _renkleri_uygula(d.sekil);
   if (p.isaret.find(metin::RESIM_YERI) != std::string::npos) _resim_yerleri(g, taban);
   for (Baglanti b : _baglantilari_bul(p.isaret)) {
     b.bas += taban;
@@ -57,19 +73,115 @@ void parca_ekle(MektupGovdesi* g, const metin::IsaretParcasi& p) {
     gtk_text_buffer_get_end_iter(tampon, &son);
     gtk_text_buffer_insert_with_tags(tampon, &son, "\n", 1, d.yumusak_etiketi, nullptr);
   }
+  etiketle(g, taban, etiket);
 }
+
+// A quote's run of blocks from `i`: folded behind a button when long.
+void alinti_basi(MektupGovdesi* g, std::size_t i) {
+  GovdeDurum& d = *g->d;
+  const auto& v = d.belge.bloklar;
+  std::size_t j = i, bayt = 0;
+  int satir = 0;
+  for (; j < v.size() && v[j].alinti > 0; ++j) {
+    bayt += v[j].isaret.size();
+    satir += 1 + static_cast<int>(std::count(v[j].isaret.begin(), v[j].isaret.end(), '\n'));
+  }
+  if (!_katlanir(bayt, satir)) return;
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
+  GtkTextIter son;
+  gtk_text_buffer_get_end_iter(tampon, &son);
+  d.katli = gtk_text_buffer_create_tag(tampon, nullptr, "invisible", TRUE, nullptr);
+  d.katli_son = j;
+  _alinti_dugmesi(GTK_TEXT_VIEW(g), &son, d.katli);
+  gtk_text_buffer_get_end_iter(tampon, &son);
+  gtk_text_buffer_insert(tampon, &son, "\n", 1);
+}
+
+void alinti_kaydet(MektupGovdesi* g, int bas, const metin::Blok& b) {
+  if (b.alinti == 0) return;
+  auto& v = g->d->sekil.alintilar;
+  const int son = karakterler(g);
+  // Blocks of one quote one after the other make one bar.
+  if (!v.empty() && v.back().derinlik == b.alinti && v.back().katli == g->d->katli && v.back().son >= bas - 3) {
+    v.back().son = son;
+    return;
+  }
+  v.push_back({bas, son, b.alinti, g->d->katli});
+}
+
+// Starts block d.blok: the line feeds before it, then a rule or a row whole,
+// or the first of a paragraph's pieces.
+void blok_baslat(MektupGovdesi* g) {
+  GovdeDurum& d = *g->d;
+  metin::Blok& b = d.belge.bloklar[d.blok];
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
+  if (d.katli && d.blok >= d.katli_son) d.katli = nullptr;
+  if (d.blok > 0) {
+    GtkTextIter son;
+    gtk_text_buffer_get_end_iter(tampon, &son);
+    const int bas = karakterler(g);
+    gtk_text_buffer_insert(tampon, &son, "\n\n", std::clamp(b.once, 1, 2));
+    etiketle(g, bas, nullptr);
+  }
+  if (b.alinti > 0 && !d.katli && (d.blok == 0 || d.belge.bloklar[d.blok - 1].alinti == 0)) alinti_basi(g, d.blok);
+  const int bas = karakterler(g);
+  switch (b.tur) {
+    case metin::BlokTuru::cizgi:
+      d.sekil.cizgiler.push_back(bas);
+      d.sekil.cizgi_ortada.push_back(1);
+      ++d.blok;
+      return;
+    case metin::BlokTuru::satir: {
+      GtkTextTag* etiket = _satir_etiketi(GTK_TEXT_VIEW(g), d.sekil, d.belge, b);
+      parca_ekle(g, metin::IsaretParcasi{_satir_isareti(b, d.sekil)}, etiket);
+      if (b.cizgili) {
+        d.sekil.cizgiler.push_back(bas);
+        d.sekil.cizgi_ortada.push_back(0);
+      }
+      alinti_kaydet(g, bas, b);
+      ++d.blok;
+      return;
+    }
+    case metin::BlokTuru::paragraf:
+      d.blok_etiketi = _paragraf_etiketi(GTK_TEXT_VIEW(g), b);
+      d.bolucu = std::make_unique<metin::IsaretBolucu>(std::move(b.isaret), PARCA);
+      d.blok_basi = bas;
+      return;
+  }
+}
+
+bool bitti(const GovdeDurum& d) { return !d.bolucu && d.blok >= d.belge.bloklar.size(); }
 
 // Adds pieces until the budget is spent; whether any are left.
 bool ekle(MektupGovdesi* g, Butce butce) {
+  GovdeDurum& d = *g->d;
   const gint64 son = g_get_monotonic_time() + butce.us;
-  GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
-  const int sinir = gtk_text_buffer_get_char_count(tampon) + butce.karakter;
+  const int sinir = karakterler(g) + butce.karakter;
   metin::IsaretParcasi p;
-  while (g->d->bolucu->sonraki(p)) {
-    parca_ekle(g, p);
-    if (g_get_monotonic_time() >= son || gtk_text_buffer_get_char_count(tampon) >= sinir) break;
+  while (!bitti(d)) {
+    if (!d.bolucu) {
+      blok_baslat(g);
+    } else if (d.bolucu->sonraki(p)) {
+      parca_ekle(g, p, d.blok_etiketi);
+    } else {
+      alinti_kaydet(g, d.blok_basi, d.belge.bloklar[d.blok]);
+      d.bolucu.reset();
+      ++d.blok;
+    }
+    if (g_get_monotonic_time() >= son || karakterler(g) >= sinir) break;
   }
-  return !g->d->bolucu->bitti();
+  return !bitti(d);
+}
+
+// All is in: the blocks are let go (their tables' measures stay, for a
+// change of width).
+void bitir(MektupGovdesi* g) {
+  GovdeDurum& d = *g->d;
+  d.dolum = 0;
+  d.bolucu.reset();
+  d.belge.bloklar.clear();
+  d.belge.bloklar.shrink_to_fit();
+  app::bellegi_birak();
 }
 
 gboolean adim(gpointer veri) {
@@ -79,33 +191,31 @@ gboolean adim(gpointer veri) {
   } catch (...) {
     gobj::kacan_hata();
   }
-  g->d->dolum = 0;
-  g->d->bolucu.reset();
-  app::bellegi_birak();
+  bitir(g);
   return G_SOURCE_REMOVE;
 }
 
 }  // namespace
 
-void _doldur(MektupGovdesi* g, std::string isaret) {
+void _doldur(MektupGovdesi* g, metin::GovdeBelgesi belge) {
   _dolumu_durdur(g);
-  g->d->bolucu = std::make_unique<metin::IsaretBolucu>(std::move(isaret), PARCA);
-  if (!ekle(g, ILK)) {
-    g->d->bolucu.reset();
-    app::bellegi_birak();
-    return;
-  }
+  GovdeDurum& d = *g->d;
+  d.sekil.tablolar = belge.tablolar;
+  d.belge = std::move(belge);
+  d.blok = 0;
+  if (!ekle(g, ILK)) return bitir(g);
   // After the view's own layout work (which runs at a higher priority) and
   // after drawing: each call adds only what fits in a few milliseconds.
-  g->d->dolum = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, adim, g, nullptr);
+  d.dolum = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, adim, g, nullptr);
 }
 
 void _dolumu_durdur(MektupGovdesi* g) {
   if (g->d->dolum) g_source_remove(g->d->dolum);
   g->d->dolum = 0;
   g->d->bolucu.reset();
+  g->d->belge.bloklar.clear();
 }
 
-bool mektup_govdesi_doldu(MektupGovdesi* g) { return !g->d->bolucu; }
+bool mektup_govdesi_doldu(MektupGovdesi* g) { return bitti(*g->d); }
 
 }  // namespace vardelin::posta

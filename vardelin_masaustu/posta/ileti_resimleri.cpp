@@ -115,4 +115,10 @@ IletiResimleri* ileti_resimleri_bagla(GtkWidget* mektup, std::shared_ptr<api::Ap
   return sahip->get();
 }
 
+IletiResimleri* ileti_resimleri(GtkWidget* mektup) {
+  auto* sahip =
+      static_cast<std::shared_ptr<IletiResimleri>*>(g_object_get_data(G_OBJECT(mektup), "vardelin-ileti-resimleri"));
+  return sahip ? sahip->get() : nullptr;
+}
+
 }  // namespace vardelin::posta

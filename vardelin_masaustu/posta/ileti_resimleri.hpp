@@ -70,5 +70,7 @@ class IletiResimleri : public std::enable_shared_from_this<IletiResimleri> {
 // The cache of the message shown by `mektup` (made with it, freed with it).
 IletiResimleri* ileti_resimleri_bagla(GtkWidget* mektup, std::shared_ptr<api::Api> a, const std::string& klasor,
                                       const Json& mesaj);
+// The cache bound to `mektup`, or null.
+IletiResimleri* ileti_resimleri(GtkWidget* mektup);
 
 }  // namespace vardelin::posta

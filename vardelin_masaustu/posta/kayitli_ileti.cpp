@@ -25,7 +25,7 @@ void _kayitli_ac(PostaSayfasi* s, const std::string& klasor, const std::string& 
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   app::depoda(
       app::depo(d.win),
-      [okunan, klasor, kimlik, ozet = *acik_ileti(s)->kayit, ayar = govde_ayari()](depo::Depo& kutu) {
+      [okunan, klasor, kimlik, ozet = *acik_ileti(s)->kayit](depo::Depo& kutu) {
         okunan->ileti = kutu.ileti_oku(klasor, kimlik);
         if (okunan->ileti) {
           // The flags shown are the listing's, newer than the kept copy's.
@@ -33,7 +33,7 @@ void _kayitli_ac(PostaSayfasi* s, const std::string& klasor, const std::string& 
           for (const char* ad : {"seen", "flagged"})
             if (ozet.is_object() && ozet.contains(ad)) m[ad] = ozet[ad];
           okunan->ileti = std::move(m);
-          okunan->belge = govde_belgesi(*okunan->ileti, ayar);
+          okunan->belge = govde_belgesi(*okunan->ileti);
         }
       },
       [zayif, klasor, anahtar, kimlik, okundu, okunan] {

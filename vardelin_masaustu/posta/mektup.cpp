@@ -8,6 +8,7 @@
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/posta/ileti_resimleri.hpp"
 #include "vardelin_masaustu/posta/kucuk_resimler.hpp"
+#include "vardelin_masaustu/posta/ozgun_gorunum.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 #include "vardelin_masaustu/posta/posta_satiri.hpp"
 #include "vardelin_masaustu/posta/yerinde_resimler.hpp"
@@ -60,20 +61,17 @@ GtkWidget* baslik_satiri(const Json& m) {
   GtkWidget* bilgi = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
   gtk_widget_set_hexpand(bilgi, TRUE);
   gtk_box_append(GTK_BOX(bilgi), tiresiz(satir(metin::gonderen_satiri(kimden), {"heading"})));
+  // The date on a line of its own under the sender, whole at any width: set
+  // beside the names it was cut on a narrow pane and squeezed the addresses
+  // until they broke mid-word. A date the client could not read shows as it
+  // came, wrapping like the rest.
+  gtk_box_append(GTK_BOX(bilgi),
+                 satir(metin::tarih(api::yazi(m, "date"), true), {"caption", "dim-label", "mektup-tarih"}));
   if (const std::string kime = api::yazi(m, "to"); !kime.empty())
     gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Kime: " + metin::yalit(kime), {"caption", "dim-label"})));
   if (const std::string bilgi_ = api::yazi(m, "cc"); !bilgi_.empty())
     gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Bilgi: " + metin::yalit(bilgi_), {"caption", "dim-label"})));
   gtk_box_append(GTK_BOX(kutu), bilgi);
-  GtkWidget* tarih = gtk_label_new(metin::tarih(api::yazi(m, "date"), true).c_str());
-  gtk_widget_add_css_class(tarih, "caption");
-  gtk_widget_add_css_class(tarih, "dim-label");
-  gtk_widget_set_valign(tarih, GTK_ALIGN_START);
-  // A date the client could not read shows as it came: it may shrink, the
-  // names beside it keep their room.
-  gtk_label_set_ellipsize(GTK_LABEL(tarih), PANGO_ELLIPSIZE_END);
-  gtk_label_set_max_width_chars(GTK_LABEL(tarih), 24);
-  gtk_box_append(GTK_BOX(kutu), tarih);
   return kutu;
 }
 
@@ -101,20 +99,27 @@ GtkWidget* ek_dugmesi(PostaSayfasi* s, const Json& ek, const std::string& klasor
 
 }  // namespace
 
-GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, metin::GovdeBelgesi belge) {
-  MektupGovdesi* govde = mektup_govdesi_belgeden(std::move(belge));
+GtkWidget* _mektup_basi(const Json& m, GtkWidget* yan) {
   GtkWidget* ust = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
   gtk_widget_set_margin_top(ust, 20);
-  gtk_box_append(GTK_BOX(ust), satir(metin::konu_yazisi(api::yazi(m, "subject")), {"mektup-konu"}));
+  GtkWidget* konu = satir(metin::konu_yazisi(api::yazi(m, "subject")), {"mektup-konu"});
+  if (yan) {
+    GtkWidget* konu_satiri = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    gtk_widget_set_hexpand(konu, TRUE);
+    gtk_widget_set_valign(yan, GTK_ALIGN_START);
+    gtk_box_append(GTK_BOX(konu_satiri), konu);
+    gtk_box_append(GTK_BOX(konu_satiri), yan);
+    konu = konu_satiri;
+  }
+  gtk_box_append(GTK_BOX(ust), konu);
   gtk_box_append(GTK_BOX(ust), baslik_satiri(m));
   gtk_box_append(GTK_BOX(ust), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
-  gtk_box_append(GTK_BOX(ust), mektup_govdesi_resim_notu(govde));
+  return ust;
+}
 
+GtkWidget* _mektup_ekleri(PostaSayfasi* s, const Json& m, const std::string& klasor, IletiResimleri* resimler) {
   GtkWidget* alt = gtk_box_new(GTK_ORIENTATION_VERTICAL, ARALIK);
   gtk_widget_set_margin_bottom(alt, 36);
-  // The message's pictures live as long as its body, which shows them.
-  IletiResimleri* resimler = ileti_resimleri_bagla(GTK_WIDGET(govde), durum(s).api, klasor, m);
-  yerinde_resimler_bagla(govde, resimler);
   if (GtkWidget* kucukler = kucuk_resimler_yeni(s, resimler, klasor)) {
     gtk_widget_set_margin_top(alt, ARALIK);
     gtk_box_append(GTK_BOX(alt), kucukler);
@@ -136,7 +141,19 @@ GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, me
     for (const Json& ek : *ekler) gtk_flow_box_append(GTK_FLOW_BOX(akis), ek_dugmesi(s, ek, klasor, kimlik, sira++));
     gtk_box_append(GTK_BOX(alt), akis);
   }
-  return govde_kaydirmasi(ust, govde, alt);
+  return alt;
+}
+
+GtkWidget* _mektup(PostaSayfasi* s, const Json& m, const std::string& klasor, metin::GovdeBelgesi belge) {
+  MektupGovdesi* govde = mektup_govdesi_belgeden(std::move(belge));
+  GtkWidget* ust = _mektup_basi(m, ozgun_dugmeleri(s, m));
+  gtk_box_append(GTK_BOX(ust), mektup_govdesi_resim_notu(govde));
+  // The message's pictures live as long as its body, which shows them.
+  IletiResimleri* resimler = ileti_resimleri_bagla(GTK_WIDGET(govde), durum(s).api, klasor, m);
+  yerinde_resimler_bagla(govde, resimler);
+  GtkWidget* metin_gorunumu = govde_kaydirmasi(ust, govde, _mektup_ekleri(s, m, klasor, resimler));
+  // An HTML message can also be shown as its sender laid it out.
+  return ozgun_sar(s, m, klasor, metin_gorunumu);
 }
 
 }  // namespace vardelin::posta

@@ -109,27 +109,29 @@ GtkWidget* hata_sayfasi(const std::string& mesaj) {
 
 GtkWidget* coklu_sayfa(std::size_t n, bool yildizli) {
   GtkWidget* sayfa = durum_sayfasi("edit-select-all-symbolic", coklu_secim_yazisi(n).c_str(), nullptr);
-  GtkWidget* dugmeler = gtk_flow_box_new();
-  gtk_flow_box_set_selection_mode(GTK_FLOW_BOX(dugmeler), GTK_SELECTION_NONE);
-  gtk_flow_box_set_max_children_per_line(GTK_FLOW_BOX(dugmeler), 5);
-  gtk_flow_box_set_column_spacing(GTK_FLOW_BOX(dugmeler), 8);
-  gtk_flow_box_set_row_spacing(GTK_FLOW_BOX(dugmeler), 8);
-  gtk_widget_set_halign(dugmeler, GTK_ALIGN_CENTER);
-  const struct {
+  // Two rows of their own, the marks and then the moves, rather than a flow
+  // that leaves its last button alone on a line; the labels are verbs, as
+  // the reading pane's tooltips are ("Okundu" alone reads as a state).
+  struct CokluDugme {
     const char* yazi;
     const char* eylem;
-  } DUGMELER[] = {{"Sil", "win.sil"},
-                  {"Arşivle", "win.arsivle"},
-                  {"Okundu", "win.okundu"},
-                  {"Okunmadı", "win.okunmadi"},
-                  {yildizli ? "Yıldızı kaldır" : "Yıldızla", "win.yildiz"}};
-  for (const auto& b : DUGMELER) {
-    GtkWidget* d = gtk_button_new_with_label(b.yazi);
-    gtk_widget_add_css_class(d, "pill");
-    gtk_actionable_set_action_name(GTK_ACTIONABLE(d), b.eylem);
-    gtk_flow_box_append(GTK_FLOW_BOX(dugmeler), d);
-    // The flow box's own child would take the focus before the button.
-    gtk_widget_set_focusable(gtk_widget_get_parent(d), FALSE);
+  };
+  const std::vector<std::vector<CokluDugme>> SIRALAR = {{{"Okundu yap", "win.okundu"},
+                                                         {"Okunmadı yap", "win.okunmadi"},
+                                                         {yildizli ? "Yıldızı kaldır" : "Yıldızla", "win.yildiz"}},
+                                                        {{"Arşivle", "win.arsivle"}, {"Sil", "win.sil"}}};
+  GtkWidget* dugmeler = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+  gtk_widget_set_halign(dugmeler, GTK_ALIGN_CENTER);
+  for (const auto& sira : SIRALAR) {
+    GtkWidget* satir = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    gtk_widget_set_halign(satir, GTK_ALIGN_CENTER);
+    for (const auto& b : sira) {
+      GtkWidget* d = gtk_button_new_with_label(b.yazi);
+      gtk_widget_add_css_class(d, "pill");
+      gtk_actionable_set_action_name(GTK_ACTIONABLE(d), b.eylem);
+      gtk_box_append(GTK_BOX(satir), d);
+    }
+    gtk_box_append(GTK_BOX(dugmeler), satir);
   }
   adw_status_page_set_child(ADW_STATUS_PAGE(sayfa), dugmeler);
   return sayfa;
