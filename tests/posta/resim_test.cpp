@@ -335,4 +335,26 @@ TEST_F(ResimTesti, GosterilemeyenResimYerTutucuOlur) {
   ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(var) == 96; }, 15000)) << gtk_widget_get_width(var);
 }
 
+// In a long body the pictures further down come in with later pieces of
+// the text, after the first frame: they land in place as well.
+TEST_F(ResimTesti, UzunGovdeninSonrakiParcalarindakiResimler) {
+  std::string html;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 150; ++j) html += "<p>Paragraf " + std::to_string(i * 150 + j) + ": haftanın haberleri.</p>";
+    html += "<p><img src='cid:yaprak' alt='Yaprak " + std::to_string(i) + "'></p>";
+  }
+  const Json kimlik = sunucu_->yeni_posta(
+      DEMO, {{"from", "Bülten <bulten@x.example>"},
+             {"subject", "Uzun bülten"},
+             {"body_html", html},
+             {"attachments",
+              Json::array({{{"filename", "yaprak.png"}, {"content", api::base64(ek_baytlari("INBOX", 1034, 4))}}})}});
+  eylem("yenile");
+  ASSERT_TRUE(bekle_ki([&] { return satir(kimlik) != nullptr; }, 15000));
+  satir_tikla(kimlik);
+  ASSERT_TRUE(bekle_ki([&] { return yerindekiler().size() == 3; }, 15000)) << yerindekiler().size();
+  EXPECT_EQ(capalar().size(), 3u);
+  for (const char* alt : {"Yaprak 0", "Yaprak 1", "Yaprak 2"}) EXPECT_NE(yerinde(alt), nullptr) << alt;
+}
+
 }  // namespace
