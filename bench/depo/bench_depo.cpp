@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/hedef.hpp"
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
 
@@ -106,6 +107,19 @@ void arama(const fs::path& kok) {
       "depo search as you type over 10000 messages: %zu keystrokes, median %.2f ms, p95 %.2f ms, worst %.2f ms; "
       "worst / one frame (16.7 ms) %.2f (goal <= 1)\n",
       sureler.size(), medyan, p95, en, en / KARE_MS);
+
+  // A page pasted into the search field: 100 KB of words, one search, next
+  // to the median keystroke of the same run.
+  std::string sayfa;
+  for (std::size_t i = 0; sayfa.size() < 100 * 1024; ++i) sayfa += sorgular[i % sorgular.size()] + " ";
+  const auto yapistir_bas = Saat::now();
+  bulunan += d->ara("INBOX", sayfa, 200).size();
+  const double yapistir_ms = ms(Saat::now() - yapistir_bas);
+  std::printf(
+      "depo search for a pasted 100 KB page over 10000 messages: %.2f ms, ratio to the median keystroke %.2f; "
+      "one frame %.2f\n",
+      yapistir_ms, yapistir_ms / medyan, yapistir_ms / KARE_MS);
+  bench::hedef("search for a pasted 100 KB page, in frames", yapistir_ms / KARE_MS, 1);
   (void)bulunan;
 }
 

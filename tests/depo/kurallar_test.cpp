@@ -120,11 +120,26 @@ TEST(FtsSorgusu, Durumlar) {
       {"- ( ) *", ""},
       {"ali@ornek.com", "\"ali@ornek.com\"*"},
       {"NEAR(x", "\"near(x\"*"},
+      // At most eight words; words without a letter or digit do not count.
+      {"a b c d e f g h i j", "\"a\"* \"b\"* \"c\"* \"d\"* \"e\"* \"f\"* \"g\"* \"h\"*"},
+      {"- a - b c d e f g h i", "\"a\"* \"b\"* \"c\"* \"d\"* \"e\"* \"f\"* \"g\"* \"h\"*"},
   };
   for (const auto& d : durumlar) {
     SCOPED_TRACE(d.yazilan);
     EXPECT_EQ(fts_sorgusu(d.yazilan), d.beklenen);
   }
+}
+
+// A pasted page: only its first ARAMA_SINIRI code points are searched for,
+// cut at a character.
+TEST(FtsSorgusu, UzunYapistirmaKesilir) {
+  const std::string sayfa(100 * 1024, 'x');
+  EXPECT_EQ(arama_kesiti(sayfa).size(), ARAMA_SINIRI);
+  EXPECT_EQ(fts_sorgusu(sayfa), "\"" + std::string(ARAMA_SINIRI, 'x') + "\"*");
+  std::string turkce;
+  while (turkce.size() < 3 * ARAMA_SINIRI) turkce += "ş";
+  EXPECT_EQ(arama_kesiti(turkce), turkce.substr(0, 2 * ARAMA_SINIRI));  // ş is two bytes
+  EXPECT_EQ(arama_kesiti("kısa"), "kısa");
 }
 
 TEST(Hesap, AnahtarVeDosya) {

@@ -7,7 +7,9 @@
 // stand-in over loopback, with the real store file and the real widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,47 @@ TEST_F(GidenTesti, AcilipDegistirilir) {
   EXPECT_EQ(depodaki()[0]["ileti"]["konu"], "Değişti");
   EXPECT_TRUE(istekler("/mail/send").empty());
   sunucu_ac();
+}
+
+// A message that went to the outbox because its send found no connection
+// (the page did not know it was offline) goes as soon as the service
+// answers anything again, or the system reports the network back: not at
+// the next periodic refresh.
+TEST_F(GidenTesti, HizmetYanitlayincaHemenGider) {
+  const struct {
+    const char* konu;
+    std::function<void()> tetik;
+  } durumlar[] = {
+      {"Bir ileti açılınca",
+       [this] {
+         // One never opened: its body comes from the service.
+         satir_tikla((*posta::liste_ozetleri(posta_sayfasi()).back())["id"]);
+         ASSERT_TRUE(istek_gelsin("/mail/message", 0));
+       }},
+      {"Aramadan sonra",
+       [this] {
+         eylem("ara");
+         arama_yap("toplantı");
+       }},
+      {"Ağ gelince", [] { g_signal_emit_by_name(g_network_monitor_get_default(), "network-changed", TRUE); }},
+      {"Başka bir iletiden önce", [this] { ASSERT_TRUE(yazip_gonder("Sonraki")); }},
+  };
+  for (const auto& d : durumlar) {
+    sunucu_->durdur();
+    ASSERT_TRUE(yazip_gonder(d.konu)) << d.konu;
+    ASSERT_TRUE(satir_gorunur()) << d.konu;
+    EXPECT_TRUE(bant().empty()) << "the send alone does not tell the page: " << d.konu;
+    sunucu_ac();
+    sunucu_->istekleri_sil();
+    d.tetik();
+    EXPECT_TRUE(bekle_ki([&] {
+      const auto v = gonderilen_konular();
+      return std::find(v.begin(), v.end(), d.konu) != v.end();
+    })) << d.konu;
+    EXPECT_TRUE(bekle_ki([this] { return !satir_gorunur(); })) << d.konu;
+    ASSERT_TRUE(arkaplan_bosalsin());
+    if (gtk_search_bar_get_search_mode(arama_cubugu())) gtk_search_bar_set_search_mode(arama_cubugu(), FALSE);
+  }
 }
 
 // With the outbox shown there is nothing to search: Ctrl+F is off, and

@@ -25,7 +25,7 @@ using namespace vardelin::test;
 
 namespace {
 
-class BekleyenTesti : public PostaTesti {
+class IslemKuyruguTesti : public PostaTesti {
  protected:
   // A key as the list's own controller sees it (the display's keyboard
   // focus is shared by every test running at once).
@@ -75,7 +75,7 @@ class BekleyenTesti : public PostaTesti {
 // With the stand-in down: a star, an archive and an unread mark stay made on
 // screen and kept in the store; when the service is back they reach it once
 // each, in the order they were made, and leave the store.
-TEST_F(BekleyenTesti, BaglantisizIslemlerGelinceSirayla) {
+TEST_F(IslemKuyruguTesti, BaglantisizIslemlerGelinceSirayla) {
   ASSERT_GE(satirlar().size(), 4u);
   const Json a = kimlik(0), b = kimlik(1), c = kimlik(2), e = kimlik(3);
   const bool yildizli = api::yildizli(*kayit(a)) && api::yildizli(*kayit(b));
@@ -120,10 +120,30 @@ TEST_F(BekleyenTesti, BaglantisizIslemlerGelinceSirayla) {
   EXPECT_FALSE(sunucu_->kutu(DEMO)["Archive"].empty());
 }
 
+// Actions that waited for the service go as soon as it answers anything
+// again (here the opening of a message not kept on this computer), not only
+// with the next listing of the periodic refresh.
+TEST_F(IslemKuyruguTesti, HizmetNeyeYanitlarsaIslemlerGider) {
+  ASSERT_GE(satirlar().size(), 4u);
+  const Json a = kimlik(0), b = kimlik(1), acilan = kimlik(3);
+  sunucu_->durdur();
+  iki_sec(0);
+  eylem("yildiz");
+  ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; })) << bant();
+  sunucu_ac();
+  sunucu_->istekleri_sil();
+  bas(GDK_KEY_Escape);
+  satir_tikla(acilan);
+  ASSERT_TRUE(istek_gelsin("/mail/message", 0)) << "the scenario needs a message fetched from the service";
+  EXPECT_TRUE(bekle_ki([this] { return !islem_istekleri().empty() && bant().empty(); })) << bant();
+  ASSERT_FALSE(islem_istekleri().empty());
+  EXPECT_EQ(islem_istekleri().front().second["ids"], Json::array({a, b}));
+}
+
 // A waiting change shows in every listing that holds its message: deleted
 // offline in "Yıldızlı", a message is gone from "Gelen kutusu" too, and the
 // reverse.
-TEST_F(BekleyenTesti, BekleyenDegisiklikHerListede) {
+TEST_F(IslemKuyruguTesti, BekleyenDegisiklikHerListede) {
   klasor_tikla("STARRED");
   ASSERT_TRUE(liste_gelsin());
   std::vector<Json> yildizli;
@@ -162,7 +182,7 @@ TEST_F(BekleyenTesti, BekleyenDegisiklikHerListede) {
 // a quit, shown made after the next start (from the store, the service
 // still down), and sent once when the service answers. A delete held by its
 // toast is kept from the moment it is made.
-TEST_F(BekleyenTesti, KuyrukYenidenBaslayincaGider) {
+TEST_F(IslemKuyruguTesti, KuyrukYenidenBaslayincaGider) {
   const Json silinen = kimlik(0);
   satir_tikla(silinen);
   ASSERT_TRUE(bekle_ki([this] { return acik() != nullptr; }));
@@ -197,7 +217,7 @@ TEST_F(BekleyenTesti, KuyrukYenidenBaslayincaGider) {
 // A listing that comes while an action still waits (its request got no
 // answer, and the one sent again is still under way) shows the action made:
 // the service still lists the messages, the list does not.
-TEST_F(BekleyenTesti, GecGelenListeBekleyeniGeriAlmaz) {
+TEST_F(IslemKuyruguTesti, GecGelenListeBekleyeniGeriAlmaz) {
   const Json c = kimlik(2), e = kimlik(3);
   iki_sec(2);
   // Read, then reset without acting on it; twice, since the transport sends a
@@ -234,7 +254,7 @@ TEST_F(BekleyenTesti, GecGelenListeBekleyeniGeriAlmaz) {
 
 // An action that waited and is then refused comes back on screen, with a
 // toast that names its message, and leaves the store.
-TEST_F(BekleyenTesti, ReddedilenBekleyenGeriAlinir) {
+TEST_F(IslemKuyruguTesti, ReddedilenBekleyenGeriAlinir) {
   const auto once = satirlar().size();
   const Json hedef = kimlik(1);
   const std::string konu = api::yazi(*kayit(hedef), "subject");

@@ -1,6 +1,7 @@
 #include "vardelin_masaustu/app/kayitli_kutu.hpp"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
@@ -58,15 +59,19 @@ void kayit_sakla(const DepoRef& d, const std::string& anahtar, const Json& deger
 }
 
 void depoda_ara(const DepoRef& d, const std::string& klasor, const std::string& sorgu, int en_cok,
-                std::function<void(std::vector<std::string>)> ok) {
+                std::function<void(std::vector<std::string>)> ok, std::function<bool()> gecerli) {
   if (!d) return;
   d->is(
-      [klasor, sorgu, en_cok](depo::Depo& k) {
+      [klasor, sorgu, en_cok, gecerli = std::move(gecerli)](depo::Depo& k) -> std::optional<std::vector<std::string>> {
+        if (gecerli && !gecerli()) return std::nullopt;
         std::vector<std::string> v;
         for (const Json& m : k.ara(klasor, sorgu, static_cast<std::size_t>(en_cok))) v.push_back(kimlik_anahtari(m));
         return v;
       },
-      std::move(ok), [](const api::Hata&) {});
+      [ok = std::move(ok)](std::optional<std::vector<std::string>> v) {
+        if (v && ok) ok(std::move(*v));
+      },
+      [](const api::Hata&) {});
 }
 
 void depoda(const DepoRef& d, std::function<void(depo::Depo&)> is_, std::function<void()> ok) {

@@ -56,9 +56,12 @@ void kayit_sakla(const DepoRef& d, const std::string& anahtar, const Json& deger
 
 // Reads on the store's thread, delivered on the main loop like a background
 // result (never inside the call). The ids (kimlik_anahtari) of the messages of `klasor` that have every word
-// of `sorgu` in their summary or stored body.
+// of `sorgu` in their summary or stored body. `gecerli`, when given, is asked
+// on the store's thread just before the search: a search it calls
+// superseded is not made and `ok` is not called, so that keystrokes typed
+// while the store was busy leave only the last search behind them.
 void depoda_ara(const DepoRef& d, const std::string& klasor, const std::string& sorgu, int en_cok,
-                std::function<void(std::vector<std::string>)> ok);
+                std::function<void(std::vector<std::string>)> ok, std::function<bool()> gecerli = {});
 
 // Removes the store of `eposta` (sign-out): `d`, its open store, closes and
 // takes nothing more.

@@ -104,10 +104,19 @@ Json liste_birlestir(const Json& eski, const Json& yeni, std::size_t istenen);
 // index's tokenizer then drops the other diacritics (ş finds s and Ş).
 std::string katla(std::string_view metin);
 
+// What a search looks for of what the user typed or pasted: its first
+// ARAMA_SINIRI code points (a search field holds a few words; a pasted page
+// must not hold the store's thread for seconds). Invalid UTF-8 counts one
+// code point a byte.
+inline constexpr std::size_t ARAMA_SINIRI = 200;
+std::string arama_kesiti(std::string_view yazilan);
+
 // The FTS5 query for what the user typed: each word folded and quoted (so no
 // character of the input is query syntax) and taken as a prefix (search as
-// you type), all of them required. Empty when no word holds a letter or a
-// digit.
+// you type), all of them required; at most ARAMA_KELIME_SINIRI words of
+// arama_kesiti(yazilan), the rest left out (every prefix word costs the
+// index a scan). Empty when no word holds a letter or a digit.
+inline constexpr std::size_t ARAMA_KELIME_SINIRI = 8;
 std::string fts_sorgusu(std::string_view yazilan);
 
 // --- The store -------------------------------------------------------------

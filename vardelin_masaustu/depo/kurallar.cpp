@@ -121,11 +121,18 @@ bool aranir(std::string_view kelime) {
 
 }  // namespace
 
-std::string fts_sorgusu(std::string_view yazilan) {
-  const std::string k = katla(yazilan);
-  std::string sorgu;
+std::string arama_kesiti(std::string_view yazilan) {
   std::size_t i = 0;
-  while (i < k.size()) {
+  for (std::size_t n = 0; n < ARAMA_SINIRI && i < yazilan.size(); ++n) metin::utf8_oku(yazilan, i);
+  return std::string(yazilan.substr(0, i));
+}
+
+std::string fts_sorgusu(std::string_view yazilan) {
+  const std::string k = katla(arama_kesiti(yazilan));
+  std::string sorgu;
+  std::size_t kelimeler = 0;
+  std::size_t i = 0;
+  while (i < k.size() && kelimeler < ARAMA_KELIME_SINIRI) {
     std::size_t bas = i;
     std::size_t j = i;
     while (j < k.size()) {
@@ -142,6 +149,7 @@ std::string fts_sorgusu(std::string_view yazilan) {
       i = sonraki;
     }
     if (kelime.empty() || !aranir(kelime)) continue;
+    ++kelimeler;
     if (!sorgu.empty()) sorgu += ' ';
     sorgu += '"';
     for (char c : kelime) {

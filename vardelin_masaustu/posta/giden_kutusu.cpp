@@ -36,22 +36,6 @@ GidenKutusu& gk(PostaSayfasi* s) {
 
 bool gosteriliyor(PostaSayfasi* s) { return liste_klasoru(s) == GIDEN_KUTUSU; }
 
-// The message's row in the store, once it is written; 0 when it was not.
-// Blocking: off the interface thread only.
-std::int64_t depo_kimligi(const std::shared_future<std::int64_t>& k) {
-  try {
-    return k.valid() ? k.get() : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-std::shared_future<std::int64_t> bilinen(std::int64_t k) {
-  std::promise<std::int64_t> soz;
-  soz.set_value(k);
-  return soz.get_future().share();
-}
-
 // Writes the message's state to its row; on the store's thread or a worker.
 void depoda_guncelle(depo::Depo& dp, std::int64_t k, const api::Giden& g) {
   if (!k) return;
@@ -66,7 +50,7 @@ void depodan_sil(PostaSayfasi* s, const OgeRef& o) {
   if (auto dp = app::depo(durum(s).win))
     dp->is(
         [k = o->kimlik](depo::Depo& d) {
-          if (const std::int64_t n = depo_kimligi(k)) d.giden_sil(n);
+          if (const std::int64_t n = satir_numarasi(k)) d.giden_sil(n);
         },
         {}, [](const api::Hata&) {});
 }
@@ -93,7 +77,7 @@ void yine_gonder(PostaSayfasi* s, const OgeRef& o) {
   o->giden.durum = api::GidenDurumu::bekliyor;
   o->giden.hata.clear();
   if (auto dp = app::depo(durum(s).win))
-    dp->is([k = o->kimlik, g = o->giden](depo::Depo& d) { depoda_guncelle(d, depo_kimligi(k), g); }, {},
+    dp->is([k = o->kimlik, g = o->giden](depo::Depo& d) { depoda_guncelle(d, satir_numarasi(k), g); }, {},
            [](const api::Hata&) {});
   guncelle(s);
   gidenleri_gonder(s);
@@ -317,7 +301,7 @@ void giden_kutusu_kur(PostaSayfasi* s) {
              auto giden = api::giden_oku(j);
              // A record this program cannot read stays in the store, untouched.
              if (!giden) continue;
-             g.ogeler.push_back(std::make_shared<Oge>(Oge{bilinen(k), std::move(*giden)}));
+             g.ogeler.push_back(std::make_shared<Oge>(Oge{bilinen_satir(k), std::move(*giden)}));
            }
            guncelle(p.get());
            gidenleri_gonder(p.get());
@@ -331,8 +315,9 @@ bool giden_kutusuna_koy(PostaSayfasi* s, const store::YazTaslagi& ileti) {
   if (!dp) return false;
   auto o = std::make_shared<Oge>();
   o->giden = {ileti, api::GidenDurumu::bekliyor, {}};
-  auto soz = std::make_shared<std::promise<std::int64_t>>();
-  o->kimlik = soz->get_future().share();
+  YazilacakSatir yeni;
+  auto soz = yeni.soz;
+  o->kimlik = yeni.satir;
   gobj::ZayifRef<AnaPencere> pencere(d.win);
   dp->is(
       [soz, kayit = api::giden_json(o->giden)](depo::Depo& dd) {
@@ -367,7 +352,7 @@ void gidenleri_gonder(PostaSayfasi* s) {
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   api::run_async(
       [a = d.api, dp = app::depo(d.win), t = o->giden.ileti, kimlik = o->kimlik] {
-        const std::int64_t k = depo_kimligi(kimlik);
+        const std::int64_t k = satir_numarasi(kimlik);
         // Marked before the request goes: a kill while it is out leaves it
         // "may have gone" for the next start, never sent a second time.
         if (dp) depoda_guncelle(*dp, k, {t, api::GidenDurumu::belirsiz, {}});
@@ -402,7 +387,7 @@ void gidenleri_gonder(PostaSayfasi* s) {
         guncelle(p.get());
         app::bildir(durum(p.get()).win, "Giden kutusundaki ileti gönderildi.");
         if (liste_klasoru(p.get()) == "Sent") yukle(p.get(), true);
-        gidenleri_gonder(p.get());
+        _hizmet_yanitladi(p.get());
       },
       [zayif, o](const api::Hata& h) {
         auto p = canli(zayif);
@@ -422,7 +407,11 @@ void gidenleri_gonder(PostaSayfasi* s) {
                                             ? "Giden kutusundaki ileti gönderilmiş olabilir; “Gönderilenler” "
                                               "klasörüne bakıp gerekirse yine gönder."
                                             : "Giden kutusundaki ileti gönderilemedi: " + h.mesaj);
-        gidenleri_gonder(p.get());
+        // A refusal is an answer of the service; a send cut short is not.
+        if (o->giden.durum == api::GidenDurumu::hata)
+          _hizmet_yanitladi(p.get());
+        else
+          gidenleri_gonder(p.get());
       });
 }
 

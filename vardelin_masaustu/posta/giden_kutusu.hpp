@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vardelin_masaustu/api/giden.hpp"
+#include "vardelin_masaustu/posta/depo_satiri.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
@@ -18,7 +19,7 @@ struct GidenKutusu {
   struct Oge {
     // Its row in the store, known once written (0: not kept). Waited for
     // only off the interface thread.
-    std::shared_future<std::int64_t> kimlik;
+    DepoSatiri kimlik;
     api::Giden giden;
   };
   std::vector<std::shared_ptr<Oge>> ogeler;  // in the order written
@@ -39,7 +40,8 @@ inline constexpr const char* YINE_GONDER_SORUSU = "Bu ileti gitmiş olabilir; yi
 void giden_kutusu_kur(PostaSayfasi* s);
 // Takes a message from the compose dialog; false without a store.
 bool giden_kutusuna_koy(PostaSayfasi* s, const store::YazTaslagi& ileti);
-// The service answers: the waiting messages go, one at a time.
+// The service answers (the page says so, _hizmete_gonder): the waiting
+// messages go, one at a time.
 void gidenleri_gonder(PostaSayfasi* s);
 // Shows the outbox in the list pane.
 void giden_kutusunu_goster(PostaSayfasi* s);

@@ -16,6 +16,7 @@
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/giden_kutusu.hpp"
+#include "vardelin_masaustu/posta/sayac_farki.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -24,35 +25,33 @@ using api::IslemTuru;
 
 IslemKuyrugu& islem_kuyrugu(PostaSayfasi* s) { return *durum(s).islem_kuyrugu; }
 
-using DepoSirasi = std::shared_future<std::int64_t>;
-
 // The action's row leaves the store's queue: it went, or the service
 // refused it. On a worker (blocking, after the row was written), never on
 // the interface thread.
-void depodan_cikar(const app::DepoRef& dp, const DepoSirasi& yer) {
-  if (!dp || !yer.valid()) return;
+void depodan_cikar(const app::DepoRef& dp, const DepoSatiri& yer) {
+  if (!dp) return;
   try {
-    if (const std::int64_t sira = yer.get()) dp->islem_sil(sira);
+    if (const std::int64_t sira = satir_numarasi(yer)) dp->islem_sil(sira);
   } catch (const std::exception&) {
-    // Not kept, or the store is gone (sign-out): nothing is left to remove.
+    // The store is gone (sign-out): nothing is left to remove.
   }
 }
 
 // The same from the interface thread: a task of the store's own thread,
 // which comes after the one that wrote the row.
-void depodan_cikar_arkada(const app::DepoRef& dp, const DepoSirasi& yer) {
+void depodan_cikar_arkada(const app::DepoRef& dp, const DepoSatiri& yer) {
   if (!dp || !yer.valid()) return;
   dp->is([yer](depo::Depo& d) { depodan_cikar(d.shared_from_this(), yer); }, {}, [](const api::Hata&) {});
 }
 
 // Writes the action to the store's queue (on the store's thread); its row
 // comes when written. A store that refuses says so once by itself.
-DepoSirasi depoya_yaz(const app::DepoRef& dp, const api::Islem& islem, const std::string& konu) {
-  auto soz = std::make_shared<std::promise<std::int64_t>>();
-  DepoSirasi yer = soz->get_future().share();
+DepoSatiri depoya_yaz(const app::DepoRef& dp, const api::Islem& islem, const std::string& konu) {
+  YazilacakSatir yeni;
+  auto soz = yeni.soz;
   if (!dp) {
     soz->set_value(0);
-    return yer;
+    return yeni.satir;
   }
   Json kayit = api::islem_json(islem);
   kayit["konu"] = konu;
@@ -67,13 +66,7 @@ DepoSirasi depoya_yaz(const app::DepoRef& dp, const api::Islem& islem, const std
         soz->set_value(sira);
       },
       {}, [](const api::Hata&) {});
-  return yer;
-}
-
-DepoSirasi bilinen_sira(std::int64_t sira) {
-  std::promise<std::int64_t> soz;
-  soz.set_value(sira);
-  return soz.get_future().share();
+  return yeni.satir;
 }
 
 // Whether a failure leaves the action's row in the store: it got no answer
@@ -191,12 +184,14 @@ void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata, con
     const bool yildiz =
         std::any_of(ek.eskiler.begin(), ek.eskiler.end(), [](const auto& e) { return e.alan == "flagged"; });
     for (const auto& [_, t] : ek.tazelik) yildiz ? d.tazelik.bitti(t) : d.tazelik.iptal(t);
+    if (!yildiz) sayac_farki_kaldir(s, sira);
     geri_koy(s, ek, true);
     liste_ciz(s);
     app::bildir(d.win, api::islem_reddi_yazisi(islem, ek.konu, hata->mesaj));
   }
   yan_bilgi(s);
-  siradakini_gonder(s);
+  // The service answered: what else waited for it goes too.
+  _hizmet_yanitladi(s);
 }
 
 void siradakini_gonder(PostaSayfasi* s) {
@@ -209,7 +204,7 @@ void siradakini_gonder(PostaSayfasi* s) {
   auto a = d.api;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   const std::uint64_t sira = b->sira;
-  DepoSirasi yer;
+  DepoSatiri yer;
   if (auto it = ik.ekler.find(sira); it != ik.ekler.end()) yer = it->second.depo_sirasi;
   // The kept row goes with the answer on the worker, whatever becomes of the
   // page meanwhile: a request that went is never sent again at the next start.
@@ -302,6 +297,15 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
   ek.konu = kayitli ? kayitli->second : tek_konu(s, islem);
   const auto tur = tazelik_turu(islem.tur);
   for (const std::string& k : anahtarlar) ek.tazelik[k] = d.tazelik.degistir(islem.klasor, k, tur);
+  // The counters follow what the action does to the list, as it was before
+  // it; the open message counts once (its record is not the row's).
+  std::vector<const Json*> onceki;
+  std::set<std::string> sayilan;
+  for (const Kayit& k : liste_ozetleri(s))
+    if (iceride(k) && sayilan.insert(kimlik_anahtari(*k)).second) onceki.push_back(k.get());
+  if (const Acik* a = acik_ileti(s); a && iceride(a->kayit) && sayilan.insert(kimlik_anahtari(*a->kayit)).second)
+    onceki.push_back(a->kayit.get());
+  const api::SayacFarki fark = api::sayac_farki(islem.tur, islem.klasor, onceki);
   std::size_t ilk_yer = liste_ozetleri(s).size();
   if (api::kaldirir(islem.tur)) {
     ek.kaldirilan = satirlari_cikar(s, anahtarlar);
@@ -339,11 +343,12 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
   const std::uint64_t sira = ik.kuyruk.ekle(std::move(islem), tut);
   const std::string konu = ek.konu;
   ik.ekler[sira] = std::move(ek);
+  sayac_farki_ekle(s, sira, fark);
   ekleri_temizle(s);
   // Kept in the store as soon as it is made, a held one too: a crash or a
   // kill before it went leaves it for the next start.
   if (auto it = ik.ekler.find(sira); it != ik.ekler.end())
-    it->second.depo_sirasi = kayitli ? bilinen_sira(kayitli->first) : depoya_yaz(app::depo(d.win), kopya, konu);
+    it->second.depo_sirasi = kayitli ? bilinen_satir(kayitli->first) : depoya_yaz(app::depo(d.win), kopya, konu);
   if (tut && ik.kuyruk.tutulan_var()) toast_goster(s, yazi, sira);
   siradakini_gonder(s);
 }
@@ -363,6 +368,7 @@ GeriAlinan geri_al(PostaSayfasi* s) {
   ik.ekler.erase(it);
   depodan_cikar_arkada(app::depo(d.win), ek.depo_sirasi);
   for (const auto& [_, t] : ek.tazelik) d.tazelik.iptal(t);
+  sayac_farki_kaldir(s, sira);
   GeriAlinan g;
   g.satirlar = geri_koy(s, ek, false);
   liste_ciz(s);
@@ -392,12 +398,12 @@ std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin) {
   // Offline they stay in the store for the next start: trying now could
   // keep the program's end waiting for an answer that does not come.
   const bool bekler = ik.agsiz || cevrimdisi(s);
-  std::vector<std::pair<api::Islem, DepoSirasi>> kalan;
+  std::vector<std::pair<api::Islem, DepoSatiri>> kalan;
   std::vector<std::uint64_t> giden;
   for (const auto& b : ik.kuyruk.hepsi())
     if (b.asama != api::IslemKuyrugu::Asama::yolda) {
       const auto e = ik.ekler.find(b.sira);
-      kalan.emplace_back(b.islem, e == ik.ekler.end() ? DepoSirasi() : e->second.depo_sirasi);
+      kalan.emplace_back(b.islem, e == ik.ekler.end() ? DepoSatiri() : e->second.depo_sirasi);
       giden.push_back(b.sira);
     }
   for (std::uint64_t sira : giden) {
@@ -425,7 +431,6 @@ std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin) {
 void islemleri_surdur(PostaSayfasi* s) {
   islem_kuyrugu(s).agsiz = false;
   siradakini_gonder(s);
-  gidenleri_gonder(s);
 }
 
 void islemleri_geri_yukle(PostaSayfasi* s) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vardelin_masaustu/api/islem_kurallari.hpp"
+#include "vardelin_masaustu/posta/depo_satiri.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
 
 namespace vardelin::posta {
@@ -32,7 +33,7 @@ struct IslemKuyrugu {
     std::string konu;                              // the subject of its one message, as shown
     // Its row in the store's queue, known once the store has written it
     // (0: not kept). Waited for only off the interface thread.
-    std::shared_future<std::int64_t> depo_sirasi;
+    DepoSatiri depo_sirasi;
   };
 
   api::IslemKuyrugu kuyruk;
@@ -58,7 +59,8 @@ GeriAlinan geri_al(PostaSayfasi* s);
 void islemleri_birak(PostaSayfasi* s);
 // Ctrl+Z while the toast shows.
 void geri_al_baglan(PostaSayfasi* s);
-// The service answers again: the actions that waited go, in order.
+// The service answers again (the page says so, _hizmete_gonder): the
+// actions that waited go, in order.
 void islemleri_surdur(PostaSayfasi* s);
 // The actions the store kept from an earlier run (quit, crash or kill before
 // they went) are made on screen again and queued, in their order.

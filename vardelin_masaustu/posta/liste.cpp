@@ -10,6 +10,7 @@
 #include "vardelin_masaustu/api/api.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/app/ilk_kare.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
@@ -65,10 +66,7 @@ void _liste_geldi(PostaSayfasi* s, const std::string& klasor, std::uint64_t basl
                   std::int64_t limit) {
   PostaDurum& d = durum(s);
   const Json birlesik = _liste_sakla(s, klasor, liste, limit, baslangic);
-  if (cevrimdisi(s)) _cevap_geldi(s);
-  // The service answers: actions that waited for it go (without a store
-  // there is no banner to bring them back).
-  islemleri_surdur(s);
+  _hizmet_yanitladi(s);
   if (liste_klasoru(s) != klasor) return;
   std::vector<Kayit> yeni = ozet_kayitlari(birlesik);
   if (!d.tazelik.liste_geldi(klasor, baslangic, yeni)) return;
@@ -132,7 +130,7 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
 void _ara(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   if (!hizmet_klasoru(s)) return;
-  const std::string sorgu = metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama)));
+  const std::string sorgu = depo::arama_kesiti(metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama))));
   if (sorgu.empty()) {
     yukle(s);
     return;
@@ -150,7 +148,7 @@ void _ara(PostaSayfasi* s) {
                  [zayif, klasor, sorgu, baslangic](std::vector<Kayit> sonuc) {
                    auto p = canli(zayif);
                    if (!p) return;
-                   if (cevrimdisi(p.get())) _cevap_geldi(p.get());
+                   _hizmet_yanitladi(p.get());
                    if (liste_klasoru(p.get()) != klasor) return;
                    // Results are a listing of the folder like any other.
                    if (!durum(p.get()).tazelik.liste_geldi(klasor, baslangic, sonuc)) return;

@@ -143,6 +143,16 @@ void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, 
 // takes the stars off when all of them have one; and every unread message
 // of the list marked read.
 void _islem(PostaSayfasi* s, api::IslemTuru tur);
+// The service answered what the user asked of it (a listing, a search, a
+// message, an action, a send; a refusal too): the offline banner goes, and
+// what waited for the service goes now through _hizmete_gonder. The
+// counters and the settings that follow a refresh say nothing of it: a
+// service that stalls the listings may still answer those.
+void _hizmet_yanitladi(PostaSayfasi* s);
+// The action queue and the outbox send what waited for the service (the
+// service answered, the session resumed, or the system reports the network
+// back); each waits again by itself if the service still does not answer.
+void _hizmete_gonder(PostaSayfasi* s);
 // "Geri al" (the toast's button, Ctrl+Z): the held action is taken back and
 // the rows it brought back are selected again, or opened again when it was
 // the open message alone.

@@ -25,7 +25,10 @@ yaz::GonderildiFn gonderildi(PostaSayfasi* s) {
   gobj::ZayifRef<AnaPencere> pencere(durum(s).win);
   return [zayif, pencere] {
     if (auto w = pencere.al()) app::bildir(w.get(), "İleti gönderildi.");
-    if (auto p = canli(zayif); p && liste_klasoru(p.get()) == "Sent") yukle(p.get(), true);
+    auto p = canli(zayif);
+    if (!p) return;
+    _hizmet_yanitladi(p.get());
+    if (liste_klasoru(p.get()) == "Sent") yukle(p.get(), true);
   };
 }
 

@@ -4,10 +4,14 @@
 // client's case rules. Enter, or a pause in typing, asks the service as
 // before; its results, when they come, take the list's place (the rows
 // already shown stay), since the service is the truth.
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
 #include "vardelin_masaustu/api/kayit.hpp"
+#include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/metin/harf.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
@@ -18,6 +22,9 @@ struct YazarkenArama {
   std::string son;         // the last text filtered for
   std::string gosterilen;  // the text whose kept matches the list shows
   std::string sorulan;     // the text the service was last asked about
+  // The number of the last search handed to the store, read on its thread:
+  // an older one is dropped there before it runs.
+  std::shared_ptr<std::atomic<std::uint64_t>> son_arama = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 namespace {
@@ -30,7 +37,7 @@ constexpr guint DURAKLAMA_MS = 700;
 void suz(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   if (!app::depo(d.win) || !gtk_search_bar_get_search_mode(d.arama_cubugu) || !hizmet_klasoru(s)) return;
-  const std::string sorgu = metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama)));
+  const std::string sorgu = depo::arama_kesiti(metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama))));
   if (sorgu == d.yazarken_arama->son) return;
   d.yazarken_arama->son = sorgu;
   d.yazarken_arama->gosterilen.clear();
@@ -54,8 +61,10 @@ void suz(PostaSayfasi* s) {
   }
   const std::uint64_t baslangic = d.tazelik.basla();
   gobj::ZayifRef<PostaSayfasi> zayif(s);
+  const std::uint64_t bu_arama = ++*d.yazarken_arama->son_arama;
   app::depoda_ara(
-      app::depo(d.win), klasor, sorgu, EN_COK, [zayif, klasor, sorgu, baslangic](std::vector<std::string> anahtarlar) {
+      app::depo(d.win), klasor, sorgu, EN_COK,
+      [zayif, klasor, sorgu, baslangic](std::vector<std::string> anahtarlar) {
         auto p = canli(zayif);
         if (!p) return;
         PostaDurum& pd = durum(p.get());
@@ -68,7 +77,8 @@ void suz(PostaSayfasi* s) {
         if (!pd.tazelik.liste_geldi(klasor, baslangic, sonuc)) return;
         liste_ciz(p.get(), std::move(sonuc), "\u201c" + sorgu + "\u201d için kayıtlı sonuç yok");
         pd.yazarken_arama->gosterilen = sorgu;
-      });
+      },
+      [son = d.yazarken_arama->son_arama, bu_arama] { return *son == bu_arama; });
 }
 
 }  // namespace
