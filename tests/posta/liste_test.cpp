@@ -386,8 +386,12 @@ TEST_F(ListeTesti, GecYenilemeOkunaniVeSilineniGeriGetirmez) {
     ASSERT_TRUE(istek_gelsin("/mail/messages", liste)) << k.ad;
 
     // Opened while the refresh is held: read here and at the service.
+    const std::size_t acilis_kotasi = istekler("/mail/quota").size();
     satir_tikla(kimlik);
     ASSERT_TRUE(bekle_ki([&] { return baslik() == okunmamis() && baslik() != onceki_baslik; })) << k.ad;
+    // The title follows the list at once; the opening's own counters have
+    // been asked for too, so that a fault queued next meets the late ones.
+    ASSERT_TRUE(istek_gelsin("/mail/quota", acilis_kotasi)) << k.ad;
     if (k.sil) {
       const std::size_t kota = istekler("/mail/quota").size();
       eylem("sil");

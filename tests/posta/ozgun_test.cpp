@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/posta/ozgun_ortam.hpp"
 #include "vardelin_masaustu/posta/muhurlu_gorunum.hpp"
@@ -208,6 +209,71 @@ TEST_F(OzgunGorunumTesti, GondericiSecimiYenidenBaslayincaKalir) {
   eylem("ozgun-hep");
   ASSERT_TRUE(arkaplan_bosalsin());
   EXPECT_TRUE(depoda([](depo::Depo& d) { return d.ozgun_gonderenler(); }).empty());
+}
+
+// A solid PNG of `en` × `boy` in one colour, as Base64 for the stand-in.
+std::string png_base64(int en, int boy, guint32 renk) {
+  GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, en, boy);
+  gdk_pixbuf_fill(p, renk);
+  gchar* veri = nullptr;
+  gsize n = 0;
+  gdk_pixbuf_save_to_buffer(p, &veri, &n, "png", nullptr, nullptr);
+  g_object_unref(p);
+  gchar* b64 = g_base64_encode(reinterpret_cast<const guchar*>(veri), n);
+  std::string sonuc = b64;
+  g_free(b64);
+  g_free(veri);
+  return sonuc;
+}
+
+// How many pixels of the view's picture of its page are pure red.
+std::size_t kirmizi_pikseller(WebKitWebView* v) {
+  GdkTexture* doku = nullptr;
+  bool bitti = false;
+  struct Sonuc {
+    GdkTexture** doku;
+    bool* bitti;
+  } sonuc{&doku, &bitti};
+  webkit_web_view_get_snapshot(
+      v, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      +[](GObject* k, GAsyncResult* r, gpointer p) {
+        auto* s = static_cast<Sonuc*>(p);
+        *s->doku = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(k), r, nullptr);
+        *s->bitti = true;
+      },
+      &sonuc);
+  bekle_ki([&] { return bitti; }, 15000);
+  if (!doku) return 0;
+  const int en = gdk_texture_get_width(doku), boy = gdk_texture_get_height(doku);
+  std::vector<guchar> p(static_cast<std::size_t>(en) * boy * 4);
+  gdk_texture_download(doku, p.data(), static_cast<gsize>(en) * 4);
+  g_object_unref(doku);
+  std::size_t n = 0;
+  // Cairo's byte order: blue, green, red, alpha.
+  for (std::size_t i = 0; i + 3 < p.size(); i += 4) n += p[i] < 16 && p[i + 1] < 16 && p[i + 2] > 240;
+  return n;
+}
+
+// A cid: picture shows from the message's own attachment; one that names
+// no attachment, or an attachment that is no picture, shows nothing.
+TEST_F(OzgunGorunumTesti, CidResmiIletininEkindenGelir) {
+  oturum_ac();
+  Json m = html_ileti("resimli", BULTEN, "Resimli bülten",
+                      "<p>Logo:</p><img src=\"cid:logo@haber.example\" width=200 height=100>"
+                      "<img src=\"cid:yok@haber.example\" width=200 height=100>"
+                      "<img src=\"cid:sahte@haber.example\" width=200 height=100>");
+  m["attachments"] =
+      Json::array({{{"filename", "logo.png"}, {"content", png_base64(200, 100, 0xff0000ff)}},
+                   // Text named as a picture: its bytes are not one.
+                   {{"filename", "sahte.png"}, {"content", "PGh0bWw+PHNjcmlwdD5hbGVydCgxKTwvc2NyaXB0PjwvaHRtbD4="}}});
+  ASSERT_TRUE(ac(m));
+  eylem("ozgun");
+  WebKitWebView* v = ozgun_yuklensin();
+  ASSERT_NE(v, nullptr);
+  std::size_t kirmizi = 0;
+  EXPECT_TRUE(bekle_ki([&] { return (kirmizi = kirmizi_pikseller(v)) >= 200u * 100u * 9 / 10; }, 15000)) << kirmizi;
+  // Only the one picture: the others stay empty boxes.
+  EXPECT_LT(kirmizi, 2u * 200u * 100u);
 }
 
 // A page the web process could not render falls back to the text view with

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 
 using namespace vardelin;
 using namespace vardelin::test;
@@ -47,6 +48,52 @@ TEST_F(YanBilgiTesti, IlkAcilistaSunucununSayilari) {
   sunucu_->yeni_posta(DEMO, {{"from", "Yeni <y@x.example>"}, {"subject", "Yeni"}, {"seen", false}});
   yan_bilgi_bekle();
   EXPECT_EQ(sayac("INBOX"), std::to_string(okunmamis + 1));
+}
+
+// An archive held by its undo toast shows in the counters at once, as in the
+// list: the inbox count drops while the toast is up, "Geri al" brings it
+// back, and once the archive went the service's count says the same.
+TEST_F(YanBilgiTesti, GeriAlmaToastindaSayaclarListeyiIzler) {
+  const Json kimlik = 1041;  // unread, not starred
+  const std::size_t kota = istekler("/mail/quota").size();
+  satir_tikla(kimlik);                             // opening marks it read...
+  ASSERT_TRUE(istek_gelsin("/mail/quota", kota));  // the counters asked for once the message came
+  ASSERT_TRUE(arkaplan_bosalsin());
+  const std::size_t istatistik = istekler("/mail/quota").size();
+  eylem("okunmadi");  // ...and it is unread again
+  ASSERT_TRUE(istek_gelsin("/mail/quota", istatistik));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  const int once = std::stoi(sayac("INBOX"));
+  const std::string yildiz = sayac("STARRED");
+
+  eylem("arsivle");
+  ASSERT_EQ(satir(kimlik), nullptr);
+  EXPECT_EQ(sayac("INBOX"), std::to_string(once - 1)) << "while the toast is up";
+  EXPECT_EQ(baslik(), "(" + std::to_string(once - 1) + ") Vardelin");
+  EXPECT_EQ(sayac("STARRED"), yildiz);
+  // Back, and open again: read, as the list shows it.
+  posta::_geri_al(posta_sayfasi());
+  ASSERT_NE(satir(kimlik), nullptr);
+  const bool okunmamis = gtk_widget_has_css_class(GTK_WIDGET(satir(kimlik)), "okunmamis");
+  EXPECT_EQ(sayac("INBOX"), std::to_string(okunmamis ? once : once - 1));
+
+  eylem("arsivle");
+  EXPECT_EQ(sayac("INBOX"), std::to_string(once - 1));
+  const std::size_t arsiv = istekler("/mail/bulk-archive").size();
+  const std::size_t sonra = istekler("/mail/stats").size();
+  posta::islemleri_birak(posta_sayfasi());
+  ASSERT_TRUE(istek_gelsin("/mail/bulk-archive", arsiv));
+  ASSERT_TRUE(istek_gelsin("/mail/stats", sonra));
+  // The service's own count, once its statistics are in, is the one shown.
+  const auto servisteki = [&] {
+    int n = 0;
+    const Json kutu = sunucu_->kutu(DEMO);
+    for (const Json& m : kutu.at("INBOX")) n += m.value("seen", true) ? 0 : 1;
+    return std::to_string(n);
+  };
+  ASSERT_TRUE(arkaplan_bosalsin());
+  ASSERT_TRUE(bekle_ki([&] { return sayac("INBOX") == servisteki(); })) << sayac("INBOX") << " " << servisteki();
+  EXPECT_EQ(servisteki(), std::to_string(once - 1));
 }
 
 TEST_F(YanBilgiTesti, KullanicininYenilemesiSayaclariDaYeniler) {

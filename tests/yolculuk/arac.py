@@ -471,6 +471,21 @@ def _x_pencere_odakla(pid):
     return _x_pencereleri(pid, odakla)
 
 
+def _kum_havuzu():
+    """Whether WebKit's sandbox can run here: bubblewrap needs a user
+    namespace, which the kernel refuses inside the build root (a chroot).
+    Only then do the journeys start the program with WebKit's own variable
+    that turns the sandbox off; the program never sets it."""
+    try:
+        return subprocess.run(["bwrap", "--unshare-user", "--ro-bind", "/", "/", "true"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    except OSError:
+        return False
+
+
+KUM_HAVUZU = _kum_havuzu()
+
+
 class Program:
     """The real build/vardelin, started as a user starts it, with the service
     address in its environment and portals off (GTK's own file chooser)."""
@@ -483,6 +498,8 @@ class Program:
         ortam["GDK_DEBUG"] = "no-portals"
         ortam.pop("GTK_A11Y", None)
         ortam.pop("NO_AT_BRIDGE", None)
+        if not KUM_HAVUZU:
+            ortam["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1"
         self.p = subprocess.Popen([os.path.join(BUILD, "vardelin")], env=ortam, stdout=self.gunluk,
                                   stderr=subprocess.STDOUT)
         # The first program on a fresh bus also starts the accessibility

@@ -143,6 +143,36 @@ def listeye_gir(test, w):
     test.assertIsNotNone(odak_listede(w), "the message list is not reachable with Tab")
 
 
+def dugum_metni(d):
+    """A node's text when it has one, else its name."""
+    try:
+        return metin(d) or ad(d) or ""
+    except Exception:
+        return ad(d) or ""
+
+
+class Ozgun(Yolculuk):
+    """The original layout of an HTML newsletter, as a screen reader meets it."""
+
+    def test_ozgun_gorunumun_metni_agacta(self):
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w, "Kitapsever")
+        fare_tikla(satir(w, "Kitapsever"))
+        okuma = bekle(lambda: bul(w, None, "Mektup"), neden="the reading pane")
+        bekle(lambda: "Aralık Bülteni" in " ".join(yazilar(okuma)), neden="the newsletter in the text view")
+        self.assertIsNone(bul(w, None, "İletinin özgün görünümü"))
+        dugme = bekle(lambda: bul(w, "toggle button", "Özgün görünüm (Ctrl+U)"), neden="the toggle")
+        ctrl("u")
+        gorunum = bekle(lambda: bul(w, "grouping", "İletinin özgün görünümü"), neden="the original view in the tree")
+        # The page's own text is reachable below the view's node.
+        bekle(lambda: any("Kışın Okunacak 5 Kitap" in dugum_metni(d) for d in dolas(gorunum, False)),
+              sure=3 * SURE, neden="the newsletter's text in the original view's tree")
+        eylem(dugme)
+        bekle(lambda: bul(w, None, "İletinin özgün görünümü") is None, neden="back in the text view")
+
+
 class Okuma(Yolculuk):
     """Reading with the keyboard: the counters and the title follow."""
 

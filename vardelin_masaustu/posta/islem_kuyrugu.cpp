@@ -16,6 +16,7 @@
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/giden_kutusu.hpp"
+#include "vardelin_masaustu/posta/sayac_farki.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -183,6 +184,7 @@ void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata, con
     const bool yildiz =
         std::any_of(ek.eskiler.begin(), ek.eskiler.end(), [](const auto& e) { return e.alan == "flagged"; });
     for (const auto& [_, t] : ek.tazelik) yildiz ? d.tazelik.bitti(t) : d.tazelik.iptal(t);
+    if (!yildiz) sayac_farki_kaldir(s, sira);
     geri_koy(s, ek, true);
     liste_ciz(s);
     app::bildir(sayfa_penceresi(s), api::islem_reddi_yazisi(islem, ek.konu, hata->mesaj));
@@ -294,6 +296,15 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
   ek.konu = kayitli ? kayitli->second : tek_konu(s, islem);
   const auto tur = tazelik_turu(islem.tur);
   for (const std::string& k : anahtarlar) ek.tazelik[k] = d.tazelik.degistir(islem.klasor, k, tur);
+  // The counters follow what the action does to the list, as it was before
+  // it; the open message counts once (its record is not the row's).
+  std::vector<const Json*> onceki;
+  std::set<std::string> sayilan;
+  for (const Kayit& k : liste_ozetleri(s))
+    if (iceride(k) && sayilan.insert(kimlik_anahtari(*k)).second) onceki.push_back(k.get());
+  if (const Acik* a = acik_ileti(s); a && iceride(a->kayit) && sayilan.insert(kimlik_anahtari(*a->kayit)).second)
+    onceki.push_back(a->kayit.get());
+  const api::SayacFarki fark = api::sayac_farki(islem.tur, islem.klasor, onceki);
   std::size_t ilk_yer = liste_ozetleri(s).size();
   if (api::kaldirir(islem.tur)) {
     ek.kaldirilan = satirlari_cikar(s, anahtarlar);
@@ -331,6 +342,7 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
   const std::uint64_t sira = ik.kuyruk.ekle(std::move(islem), tut);
   const std::string konu = ek.konu;
   ik.ekler[sira] = std::move(ek);
+  sayac_farki_ekle(s, sira, fark);
   ekleri_temizle(s);
   // Kept in the store as soon as it is made, a held one too: a crash or a
   // kill before it went leaves it for the next start.
@@ -355,6 +367,7 @@ GeriAlinan geri_al(PostaSayfasi* s) {
   ik.ekler.erase(it);
   depodan_cikar_arkada(sayfa_deposu(s), ek.depo_sirasi);
   for (const auto& [_, t] : ek.tazelik) d.tazelik.iptal(t);
+  sayac_farki_kaldir(s, sira);
   GeriAlinan g;
   g.satirlar = geri_koy(s, ek, false);
   liste_ciz(s);

@@ -107,34 +107,48 @@ void resim_ver(WebKitURISchemeRequest* istek, gpointer) {
   }
 }
 
-// The one context, session and filter of the run, made with the first view.
+// The filter of the run, compiled with the first view. The context and the
+// network session are shared by the views that live at one time and go
+// with the last of them (each view holds them): their web and network
+// processes then end, and the text view costs what it did before.
 struct Ortak {
-  WebKitWebContext* baglam = nullptr;
-  WebKitNetworkSession* oturum = nullptr;
   WebKitUserContentFilter* suzgec = nullptr;
   bool derleniyor = false, basarisiz = false;
   std::vector<gobj::ZayifRef<WebKitWebView>> bekleyenler;
+  gobj::ZayifRef<WebKitWebContext> baglam;
+  gobj::ZayifRef<WebKitNetworkSession> oturum;
   std::size_t sayi = 0;
 };
 
 Ortak& ortak() {
-  static Ortak* o = [] {
-    auto* y = new Ortak;
-    y->baglam = webkit_web_context_new();
-    // Nothing is kept for a next page: no memory cache of pages or
-    // resources, no process kept warm.
-    webkit_web_context_set_cache_model(y->baglam, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    webkit_web_context_register_uri_scheme(y->baglam, SEMA, belge_ver, nullptr, nullptr);
-    webkit_web_context_register_uri_scheme(y->baglam, "cid", resim_ver, nullptr, nullptr);
-    WebKitSecurityManager* g = webkit_web_context_get_security_manager(y->baglam);
-    webkit_security_manager_register_uri_scheme_as_secure(g, SEMA);
-    webkit_security_manager_register_uri_scheme_as_secure(g, "cid");
-    y->oturum = webkit_network_session_new_ephemeral();
-    webkit_cookie_manager_set_accept_policy(webkit_network_session_get_cookie_manager(y->oturum),
-                                            WEBKIT_COOKIE_POLICY_ACCEPT_NEVER);
-    return y;
-  }();
+  static Ortak* o = new Ortak;
   return *o;
+}
+
+gobj::Ref<WebKitWebContext> baglam_al() {
+  Ortak& o = ortak();
+  if (auto b = o.baglam.al()) return b;
+  auto b = gobj::Ref<WebKitWebContext>::al(webkit_web_context_new());
+  // Nothing is kept for a next page: no memory cache of pages or
+  // resources, no process kept warm.
+  webkit_web_context_set_cache_model(b.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_register_uri_scheme(b.get(), SEMA, belge_ver, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(b.get(), "cid", resim_ver, nullptr, nullptr);
+  WebKitSecurityManager* g = webkit_web_context_get_security_manager(b.get());
+  webkit_security_manager_register_uri_scheme_as_secure(g, SEMA);
+  webkit_security_manager_register_uri_scheme_as_secure(g, "cid");
+  o.baglam = gobj::ZayifRef<WebKitWebContext>(b.get());
+  return b;
+}
+
+gobj::Ref<WebKitNetworkSession> oturum_al() {
+  Ortak& o = ortak();
+  if (auto s = o.oturum.al()) return s;
+  auto s = gobj::Ref<WebKitNetworkSession>::al(webkit_network_session_new_ephemeral());
+  webkit_cookie_manager_set_accept_policy(webkit_network_session_get_cookie_manager(s.get()),
+                                          WEBKIT_COOKIE_POLICY_ACCEPT_NEVER);
+  o.oturum = gobj::ZayifRef<WebKitNetworkSession>(s.get());
+  return s;
 }
 
 void yuklemeye_basla(WebKitWebView* v) {
@@ -250,6 +264,9 @@ void ayarla(WebKitSettings* a) {
   webkit_settings_set_allow_modal_dialogs(a, FALSE);
   webkit_settings_set_enable_site_specific_quirks(a, FALSE);
   webkit_settings_set_print_backgrounds(a, TRUE);
+  // A mail page needs no GL: drawn in software it keeps no GPU context (or,
+  // without a GPU, a software one of tens of megabytes) in its process.
+  webkit_settings_set_hardware_acceleration_policy(a, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 }  // namespace
@@ -267,8 +284,9 @@ WebKitWebView* muhurlu_gorunum_yeni(std::string belge, ResimKaynagi resimler, Ba
                                                            WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
   webkit_user_content_manager_add_style_sheet(icerik, stil);
   webkit_user_style_sheet_unref(stil);
-  auto* v = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", o.baglam, "network-session", o.oturum,
-                                         "settings", ayarlar, "user-content-manager", icerik, nullptr));
+  auto* v =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", baglam_al().get(), "network-session",
+                                   oturum_al().get(), "settings", ayarlar, "user-content-manager", icerik, nullptr));
   g_object_unref(ayarlar);
   g_object_unref(icerik);
   auto* d = new GorunumDurum{metin::muhurlu_html(belge), std::move(resimler), std::move(baglanti), bitti, bitti};

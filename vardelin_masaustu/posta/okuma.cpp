@@ -13,6 +13,7 @@
 #include "vardelin_masaustu/posta/coklu_secim.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/posta/sayac_farki.hpp"
 
 namespace vardelin::posta {
 
@@ -34,8 +35,10 @@ void ac(PostaSayfasi* s, const Kayit& ozet) {
   // listing may still call it unread.
   std::uint64_t okundu = 0;
   if (api::okunmamis(*ozet)) {
+    const api::SayacFarki fark = api::sayac_farki(api::IslemTuru::okundu, klasor, {ozet.get()});
     (*ozet)["seen"] = true;
     okundu = d.tazelik.degistir(klasor, anahtar, api::Tazelik::Tur::okundu);
+    sayac_farki_ekle(s, ACILIS | okundu, fark);
     liste_ciz(s);
   }
   const Json kimlik = ozet->is_object() && ozet->contains("id") ? (*ozet)["id"] : Json();

@@ -120,10 +120,15 @@ GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
       });
   gtk_widget_set_vexpand(GTK_WIDGET(v), TRUE);
   gtk_widget_set_hexpand(GTK_WIDGET(v), TRUE);
-  gtk_widget_set_margin_top(GTK_WIDGET(v), 16);
-  gtk_accessible_update_property(GTK_ACCESSIBLE(v), GTK_ACCESSIBLE_PROPERTY_LABEL, "İletinin özgün görünümü", -1);
-  gtk_widget_set_name(GTK_WIDGET(v), "ozgun-gorunum");
-  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(v));
+  // The page's document is named by its own title, or not at all: a group
+  // around it gives screen readers the view's name.
+  GtkWidget* grup = GTK_WIDGET(g_object_new(GTK_TYPE_BOX, "accessible-role", GTK_ACCESSIBLE_ROLE_GROUP, "orientation",
+                                            GTK_ORIENTATION_VERTICAL, nullptr));
+  gtk_accessible_update_property(GTK_ACCESSIBLE(grup), GTK_ACCESSIBLE_PROPERTY_LABEL, "İletinin özgün görünümü", -1);
+  gtk_widget_set_margin_top(grup, 16);
+  gtk_widget_set_vexpand(grup, TRUE);
+  gtk_box_append(GTK_BOX(grup), GTK_WIDGET(v));
+  gtk_box_append(GTK_BOX(kutu), grup);
   return kutu;
 }
 
@@ -280,9 +285,9 @@ bool ozgun_gosteriliyor(PostaSayfasi* s) { return gecerli(s) && oz(s).ozgun; }
 WebKitWebView* ozgun_web_gorunumu(PostaSayfasi* s) {
   if (!ozgun_gosteriliyor(s)) return nullptr;
   GtkWidget* sayfa = gtk_stack_get_child_by_name(oz(s).yigin, "ozgun");
-  for (GtkWidget* c = sayfa ? gtk_widget_get_first_child(sayfa) : nullptr; c; c = gtk_widget_get_next_sibling(c))
-    if (WEBKIT_IS_WEB_VIEW(c)) return WEBKIT_WEB_VIEW(c);
-  return nullptr;
+  GtkWidget* grup = sayfa ? gtk_widget_get_last_child(sayfa) : nullptr;
+  GtkWidget* v = grup ? gtk_widget_get_first_child(grup) : nullptr;
+  return v && WEBKIT_IS_WEB_VIEW(v) ? WEBKIT_WEB_VIEW(v) : nullptr;
 }
 
 }  // namespace vardelin::posta

@@ -14,6 +14,7 @@
 #include "vardelin_masaustu/paket.hpp"
 #include "vardelin_masaustu/posta/bildirim.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/posta/sayac_farki.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -38,12 +39,7 @@ void sayac_yaz(PostaDurum& d, const char* klasor, long long n) {
 // user's changes and is shown from every answer.
 void goster(PostaSayfasi* s, const YanBilgi& b, bool sayaclar) {
   PostaDurum& d = durum(s);
-  if (sayaclar) {
-    const long long okunmamis = api::sayi(b.first, "inbox_unread");
-    sayac_yaz(d, "INBOX", okunmamis);
-    sayac_yaz(d, "STARRED", api::sayi(b.first, "starred_count"));
-    gtk_window_set_title(GTK_WINDOW(sayfa_penceresi(s)), metin::pencere_basligi(okunmamis, APP_NAME).c_str());
-  }
+  if (sayaclar) sayac_tabani(s, api::sayi(b.first, "inbox_unread"), api::sayi(b.first, "starred_count"));
   const auto& kota = b.second;
   if (kota && !kota->is_null() && !kota->empty()) {
     gtk_level_bar_set_value(d.kota_cubuk, std::clamp(api::ondalik(*kota, "percent"), 0.0, 100.0));
@@ -54,6 +50,13 @@ void goster(PostaSayfasi* s, const YanBilgi& b, bool sayaclar) {
 }
 
 }  // namespace
+
+void _sayaclari_ciz(PostaSayfasi* s, long long okunmamis, long long yildizli) {
+  PostaDurum& d = durum(s);
+  sayac_yaz(d, "INBOX", okunmamis);
+  sayac_yaz(d, "STARRED", yildizli);
+  gtk_window_set_title(GTK_WINDOW(sayfa_penceresi(s)), metin::pencere_basligi(okunmamis, APP_NAME).c_str());
+}
 
 void yan_bilgi(PostaSayfasi* s) {
   auto a = durum(s).api;
