@@ -44,7 +44,11 @@ bool hizmet_gerekli(PostaSayfasi* s);
 inline constexpr const char* CEVRIMDISI_YAZISI = "Çevrimdışısın; kayıtlı iletilerin gösteriliyor.";
 inline constexpr const char* HIZMET_GEREKLI_YAZISI = "Çevrimdışısın; bu işlem için bağlantı gerekiyor.";
 
-// The banner widget, for the page's layout and the tests.
+// The banner widget, for the tests.
 AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s);
+// Puts the banner in the list pane `panel`, under its header bar and search
+// bar: the message list keeps its rows where they are on screen as the
+// banner comes and goes (the list scrolls by the banner's height).
+void _cevrimdisi_bandini_koy(PostaSayfasi* s, AdwToolbarView* panel);
 
 }  // namespace vardelin::posta

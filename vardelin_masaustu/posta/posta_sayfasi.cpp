@@ -245,7 +245,11 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, SayfaOturumu oturum, bool yukle_ba
   adw_navigation_split_view_set_min_sidebar_width(d.ic, 340);
   adw_navigation_split_view_set_max_sidebar_width(d.ic, 460);
   adw_navigation_split_view_set_sidebar_width_fraction(d.ic, 0.42);
-  d.liste_sayfasi = adw_navigation_page_new(_liste_paneli(s), "Gelen kutusu");
+  GtkWidget* liste_paneli = _liste_paneli(s);
+  // The offline banner speaks of the stored messages: it stands under the
+  // list's header bar, over the rows, which it leaves where they are.
+  _cevrimdisi_bandini_koy(s, ADW_TOOLBAR_VIEW(liste_paneli));
+  d.liste_sayfasi = adw_navigation_page_new(liste_paneli, "Gelen kutusu");
   d.liste_modeli = liste_modeli_yeni(s, d.liste);
   adw_navigation_split_view_set_sidebar(d.ic, d.liste_sayfasi);
 
@@ -254,12 +258,7 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, SayfaOturumu oturum, bool yukle_ba
 
   adw_navigation_split_view_set_content(d.ic, adw_navigation_page_new(GTK_WIDGET(d.okuma), "Mektup"));
   adw_overlay_split_view_set_content(d.dis, GTK_WIDGET(d.ic));
-  // The offline banner spans the whole page, above the panes' header bars.
-  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(_cevrimdisi_bandi(s)));
-  gtk_widget_set_vexpand(GTK_WIDGET(d.dis), TRUE);
-  gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(d.dis));
-  adw_breakpoint_bin_set_child(ADW_BREAKPOINT_BIN(s), kutu);
+  adw_breakpoint_bin_set_child(ADW_BREAKPOINT_BIN(s), GTK_WIDGET(d.dis));
 
   GValue dogru = G_VALUE_INIT;
   g_value_init(&dogru, G_TYPE_BOOLEAN);
