@@ -35,7 +35,7 @@ struct Baski {
 
 void bitir(const std::shared_ptr<Baski>& b, bool tamam) {
   if (!tamam)
-    if (auto p = canli(b->sayfa)) app::bildir(durum(p.get()).win, YAZDIRILAMADI);
+    if (auto p = canli(b->sayfa)) app::bildir(sayfa_penceresi(p.get()), YAZDIRILAMADI);
   if (b->bitti) {
     auto f = std::move(b->bitti);
     b->bitti = nullptr;
@@ -50,7 +50,7 @@ void bas(const std::shared_ptr<Baski>& b) {
   auto p = canli(b->sayfa);
   if (!p) return bitir(b, false);
   std::weak_ptr<Baski> zayif = b;
-  muhurlu_yazdir(b->gorunum.get(), GTK_WINDOW(durum(p.get()).win), b->ayarlar.get(), [zayif](bool tamam) {
+  muhurlu_yazdir(b->gorunum.get(), GTK_WINDOW(sayfa_penceresi(p.get())), b->ayarlar.get(), [zayif](bool tamam) {
     if (auto k = zayif.lock()) bitir(k, tamam);
   });
 }
