@@ -160,18 +160,7 @@ TEST_F(ResimTesti, EklenenResimlerKucukResimOlarakGelir) {
 
 TEST_F(ResimTesti, TiklamaResmiGoruntuleyicideAcar) {
   // PNG pictures open in a recording handler of this test's data folder.
-  const std::filesystem::path kayit = https_kaydedici();
-  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list", std::ios::app)
-      << "image/png=vardelin-kaydedici.desktop\n";
-  {
-    const auto masaustu = std::filesystem::path(g_get_user_data_dir()) / "applications" / "vardelin-kaydedici.desktop";
-    std::ifstream f(masaustu);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string girdi = ss.str();
-    girdi.replace(girdi.find("MimeType="), 9, "MimeType=image/png;");
-    std::ofstream(masaustu) << girdi;
-  }
+  const std::filesystem::path kayit = dosya_kaydedici("image/png");
   ac("INBOX", 1034);
   GtkWidget* d = kucuk("yaprak.png");
   ASSERT_NE(d, nullptr);
