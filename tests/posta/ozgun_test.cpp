@@ -137,13 +137,16 @@ const bool AD_KAYDI_KURULDU = [] {
   return true;
 }();
 
-std::string aranan_adlar() {
+// A file's text; "" when it cannot be read.
+std::string dosya_metni(const std::string& yol) {
   gchar* icerik = nullptr;
   std::string s;
-  if (g_file_get_contents(AD_KAYDI.c_str(), &icerik, nullptr, nullptr)) s = icerik;
+  if (g_file_get_contents(yol.c_str(), &icerik, nullptr, nullptr)) s = icerik;
   g_free(icerik);
   return s;
 }
+
+std::string aranan_adlar() { return dosya_metni(AD_KAYDI); }
 
 TEST_F(OzgunGorunumTesti, DusmanIletiHicbirYereUlasmaz) {
   sunucu::Sunucu izci;
@@ -332,10 +335,8 @@ TEST_F(OzgunGorunumTesti, CizilemeyenSayfaMetneDoner) {
 // licence) in both views, light and dark, at 1280 and at 360 px: pictures
 // to look at, and each must show more than a blank page.
 TEST_F(OzgunGorunumTesti, GercekBultenIkiGorunumde) {
-  gchar* icerik = nullptr;
-  ASSERT_TRUE(g_file_get_contents(VARDELIN_SABLONLAR "/munroe_bulten.html", &icerik, nullptr, nullptr));
-  const std::string html = icerik;
-  g_free(icerik);
+  const std::string html = dosya_metni(VARDELIN_SABLONLAR "/munroe_bulten.html");
+  ASSERT_FALSE(html.empty());
   oturum_ac();
   ASSERT_TRUE(ac(html_ileti("munroe", BULTEN, "Bülten: bu hafta", html)));
   for (const int en : {1280, 360}) {
@@ -395,11 +396,7 @@ class YazdirmaTesti : public OzgunTesti {
     const std::string metin = pdf.string() + ".txt";
     const std::string komut = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + metin + "'";
     if (std::system(komut.c_str()) != 0) return "";
-    gchar* icerik = nullptr;
-    std::string yazi;
-    if (g_file_get_contents(metin.c_str(), &icerik, nullptr, nullptr)) yazi = icerik;
-    g_free(icerik);
-    return yazi;
+    return dosya_metni(metin);
   }
 };
 
