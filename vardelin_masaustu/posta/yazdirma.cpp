@@ -36,7 +36,7 @@ struct Baski {
 
 void bitir(const std::shared_ptr<Baski>& b, bool tamam) {
   if (!tamam)
-    if (auto p = canli(b->sayfa)) app::bildir(durum(p.get()).win, YAZDIRILAMADI);
+    if (auto p = canli(b->sayfa)) app::bildir(sayfa_penceresi(p.get()), YAZDIRILAMADI);
   if (b->bitti) {
     auto f = std::move(b->bitti);
     b->bitti = nullptr;
@@ -63,7 +63,7 @@ void bas(const std::shared_ptr<Baski>& b) {
     webkit_print_operation_print(b->islem.get());
     return;
   }
-  const auto yanit = webkit_print_operation_run_dialog(b->islem.get(), GTK_WINDOW(durum(p.get()).win));
+  const auto yanit = webkit_print_operation_run_dialog(b->islem.get(), GTK_WINDOW(sayfa_penceresi(p.get())));
   // A cancelled dialog ends with "finished" too; nothing is printed then.
   (void)yanit;
 }
