@@ -63,9 +63,11 @@ void bas(const std::shared_ptr<Baski>& b) {
     webkit_print_operation_print(b->islem.get());
     return;
   }
-  const auto yanit = webkit_print_operation_run_dialog(b->islem.get(), GTK_WINDOW(sayfa_penceresi(p.get())));
-  // A cancelled dialog ends with "finished" too; nothing is printed then.
-  (void)yanit;
+  // A cancelled dialog prints nothing and is no failure; the print then
+  // ends here, whether or not "finished" follows.
+  if (webkit_print_operation_run_dialog(b->islem.get(), GTK_WINDOW(sayfa_penceresi(p.get()))) ==
+      WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL)
+    bitir(b, true);
 }
 
 }  // namespace
