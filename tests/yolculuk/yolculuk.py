@@ -475,6 +475,38 @@ class Taslak(Yolculuk):
         self.assertEqual(metin(a["Konu"]), "Yeni taslak")
         self.assertEqual(metin(a["İleti metni"]), "Kaydedilmeden çıkılan metin.\n")
 
+    def test_oldurulunce_yenileme_bozuksa_taslak_kalir(self):
+        """Killed while writing; at the next start the token refresh gets a
+        500 without a body, then a 502: the draft comes back all the same,
+        and stays until the service answers."""
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        d = yeni_ileti(w, "can@ornek.example", "Yarım kalan", "Öldürülmeden önce yazılan.\n")
+        bekle(lambda: (diskteki_taslak() or {}).get("konu") == "Yarım kalan", neden="the draft on disk")
+        p.p.kill()
+        p.p.wait()
+
+        self.servis.komut("sadece", "/auth/refresh")
+        self.servis.komut("cevap", 500, "")
+        self.servis.komut("sadece", "/auth/refresh")
+        self.servis.komut("cevap", 502, "")
+        p = self.program()
+        w = p.pencere
+        d = bekle(lambda: yaz_penceresi(w), neden="the draft opened again")
+        a = bekle(lambda: alanlar(d) if "Konu" in alanlar(d) else None, neden="the fields")
+        self.assertEqual(metin(a["Konu"]), "Yarım kalan")
+        self.assertEqual(metin(a["İleti metni"]), "Öldürülmeden önce yazılan.\n")
+        bekle(lambda: len(self.servis.istekler("/auth/refresh")) >= 2, neden="both refreshes refused")
+        # Asked again, the service answers: the draft is still open and kept.
+        tekrar = bekle(lambda: bul(w, "button", "Tekrar dene"), neden="the banner's retry")
+        eylem(tekrar)
+        bekle(lambda: len(self.servis.istekler("/auth/refresh")) >= 3, neden="the third refresh")
+        bekle(lambda: self.servis.istekler("/mail/messages"), neden="the mailbox refreshed")
+        self.assertIsNotNone(yaz_penceresi(w))
+        self.assertEqual((diskteki_taslak() or {}).get("konu"), "Yarım kalan")
+
     def _ctrl_q_ile_bitir(self, p, d):
         """Ctrl+Q with the focus in the dialog `d`: the process ends by itself
         with success; returns the program started again."""
