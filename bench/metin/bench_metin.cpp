@@ -1,15 +1,18 @@
 // html_isaretle on a newsletter-sized body: throughput, growth from one copy
 // to eight (should be linear), and the cost of the conversion against
 // tokenizing alone. Prints figures only; nothing here fails on time.
-#include "vardelin_masaustu/metin/html_ayristirici.hpp"
-#include "vardelin_masaustu/metin/isaret.hpp"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "bench/hedef.hpp"
+#include "bench/posta/bulten.hpp"
+#include "vardelin_masaustu/metin/govde_belgesi.hpp"
+#include "vardelin_masaustu/metin/html_ayristirici.hpp"
+#include "vardelin_masaustu/metin/isaret.hpp"
 
 namespace {
 
@@ -23,21 +26,31 @@ void makale_ekle(std::string& h, int n) {
        "font-size:15px;line-height:22px;color:#333333;\" valign=\"top\">\n"
        "<table role=\"presentation\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\" border=\"0\"><tr>"
        "<td width=\"180\" style=\"padding-right:12px;\"><a href=\"https://bulten.ornek.com.tr/r?u=https%3A%2F%2F"
-       "ornek.com.tr%2Furun%2F" + k + "&amp;utm_source=bulten&amp;utm_medium=e-posta&amp;utm_campaign=mart&amp;uid=8f3a"
-       + k + "\" target=\"_blank\"><img src=\"https://cdn.ornek.com.tr/gorsel/" + k +
-       ".jpg\" width=\"180\" height=\"120\" alt=\"&Uuml;r&uuml;n " + k + "\" style=\"display:block;border:0;"
+       "ornek.com.tr%2Furun%2F" +
+       k + "&amp;utm_source=bulten&amp;utm_medium=e-posta&amp;utm_campaign=mart&amp;uid=8f3a" + k +
+       "\" target=\"_blank\"><img src=\"https://cdn.ornek.com.tr/gorsel/" + k +
+       ".jpg\" width=\"180\" height=\"120\" alt=\"&Uuml;r&uuml;n " + k +
+       "\" style=\"display:block;border:0;"
        "outline:none;\"></a></td>\n<td valign=\"top\"><h2 style=\"margin:0 0 8px;font-size:20px;color:#111;\">"
-       "Haftan&#305;n f&#305;rsat&#305; #" + k + " &ndash; <span style=\"color:#c00\">%" +
-       std::to_string(10 + n % 40) + "&nbsp;indirim</span></h2>\n"
-       "<p style=\"margin:0 0 12px;\">Bu &uuml;r&uuml;n&nbsp;<strong>&euro;" + std::to_string(19 + n % 80) +
+       "Haftan&#305;n f&#305;rsat&#305; #" +
+       k + " &ndash; <span style=\"color:#c00\">%" + std::to_string(10 + n % 40) +
+       "&nbsp;indirim</span></h2>\n"
+       "<p style=\"margin:0 0 12px;\">Bu &uuml;r&uuml;n&nbsp;<strong>&euro;" +
+       std::to_string(19 + n % 80) +
        ",90</strong>&rsquo;dan ba&#351;l&#305;yor. <em>Stoklarla s&#305;n&#305;rl&#305;d&#305;r</em> &mdash; "
-       "ayr&#305;nt&#305;lar i&ccedil;in https://ornek.com.tr/sss?konu=" + k + " adresine bak ya da "
-       "<a href=\"mailto:destek@ornek.com.tr?subject=Soru%20" + k + "\" style=\"color:#06c;\">bize yaz</a>.</p>\n"
+       "ayr&#305;nt&#305;lar i&ccedil;in https://ornek.com.tr/sss?konu=" +
+       k +
+       " adresine bak ya da "
+       "<a href=\"mailto:destek@ornek.com.tr?subject=Soru%20" +
+       k +
+       "\" style=\"color:#06c;\">bize yaz</a>.</p>\n"
        "<ul style=\"margin:0;padding-left:18px;\"><li>&Uuml;cretsiz kargo &amp; iade</li>"
        "<li>Taksit &lt;12 ay&gt; se&ccedil;enekleri</li><li><b>Son g&uuml;n:</b> 31&nbsp;Mart</li></ul>\n"
        "<table class=\"btn\" cellpadding=\"0\" cellspacing=\"0\"><tr><td bgcolor=\"#0066cc\" style=\"border-radius:4px;"
-       "mso-padding-alt:12px 24px;\"><a href=\"https://bulten.ornek.com.tr/r?u=https%3A%2F%2Fornek.com.tr%2Fsepet&amp;id="
-       + k + "\" style=\"color:#ffffff;text-decoration:none;display:inline-block;padding:12px 24px;"
+       "mso-padding-alt:12px 24px;\"><a "
+       "href=\"https://bulten.ornek.com.tr/r?u=https%3A%2F%2Fornek.com.tr%2Fsepet&amp;id=" +
+       k +
+       "\" style=\"color:#ffffff;text-decoration:none;display:inline-block;padding:12px 24px;"
        "font-weight:bold;\">Sepete ekle &rarr;</a></td></tr></table>\n"
        "</td></tr></table></td></tr>\n<!--[if mso]><tr><td height=\"8\">&nbsp;</td></tr><![endif]-->\n";
 }
@@ -115,11 +128,29 @@ int main() {
   double t1 = t[0] / 8, t8 = t[1], ta = t[2] / 8;
 
   const double mb = static_cast<double>(bir.size()) / (1024.0 * 1024.0);
-  std::printf("html_isaretle: %.2f MB newsletter in %.1f ms, %.1f MB/s (markup %zu bytes)\n", mb,
-              t1 * 1e3, mb / t1, html_isaretle(bir).size());
-  std::printf("html_isaretle 8 copies: %.1f ms, ratio to 8 x 1 copy %.3f (goal <= 1.1)\n", t8 * 1e3,
-              t8 / (8 * t1));
-  std::printf("html_isaretle / tokenizing alone: %.1f ms / %.1f ms = %.3f (goal <= 2)\n", t1 * 1e3,
-              ta * 1e3, t1 / ta);
-  return (boy == 0 || olay == 0) ? 1 : 0;
+  std::printf("html_isaretle: %.2f MB newsletter in %.1f ms, %.1f MB/s (markup %zu bytes)\n", mb, t1 * 1e3, mb / t1,
+              html_isaretle(bir).size());
+  std::printf("html_isaretle 8 copies: %.1f ms, ratio to 8 x 1 copy %.3f (goal <= 1.1)\n", t8 * 1e3, t8 / (8 * t1));
+  std::printf("html_isaretle / tokenizing alone: %.1f ms / %.1f ms = %.3f (goal <= 2)\n", t1 * 1e3, ta * 1e3, t1 / ta);
+  // The document of blocks the reading pane shows, against tokenizing the
+  // same body alone; and a table of 1,000 rows.
+  const std::string tablo = vardelin::bench::fatura_tablosu(1000);
+  std::size_t blok = 0;
+  auto belgele = [&](const std::string& g) { return [&] { blok += html_belgesi(g).bloklar.size(); }; };
+  auto tablo_ayristir = [&] {
+    Bos b;
+    html_ayristir(tablo, b);
+    olay += b.olay;
+  };
+  belgele(bir)();
+  auto tb =
+      sureler({sekiz_kez(belgele(bir)), sekiz_kez(ayristir), sekiz_kez(belgele(tablo)), sekiz_kez(tablo_ayristir)}, 7);
+  const double tb1 = tb[0] / 8, tba = tb[1] / 8, tt = tb[2] / 8, tta = tb[3] / 8;
+  std::printf("html_belgesi: %.2f MB newsletter in %.1f ms (%zu blocks), tokenizing alone %.1f ms\n", mb, tb1 * 1e3,
+              html_belgesi(bir).bloklar.size(), tba * 1e3);
+  vardelin::bench::hedef("html_belgesi / tokenizing alone, 2 MB newsletter", tb1 / tba, 2);
+  std::printf("html_belgesi: table of 1000 rows (%zu KB) in %.2f ms, tokenizing alone %.2f ms\n", tablo.size() / 1024,
+              tt * 1e3, tta * 1e3);
+  std::printf("html_belgesi / tokenizing alone, table of 1000 rows: %.2f\n", tt / tta);
+  return (boy == 0 || olay == 0 || blok == 0) ? 1 : 0;
 }

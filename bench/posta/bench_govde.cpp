@@ -16,11 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/hedef.hpp"
 #include "bench/posta/bulten.hpp"
 #include "bench/posta/dongu.hpp"
+#include "vardelin_masaustu/metin/govde_belgesi.hpp"
 #include "vardelin_masaustu/metin/isaret.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
 
@@ -60,20 +63,25 @@ class Olcer {
 
   // `ust`: a header line above the body (shown as the reading pane shows
   // a subject), when not empty.
-  Sonuc olc(const std::string& isaret, const std::string& ust = {}) {
+  // With `belge`, the body is that document (as the reading pane shows a
+  // message) rather than one markup text.
+  Sonuc olc(const std::string& isaret, const std::string& ust = {}, const metin::GovdeBelgesi* belge = nullptr) {
     gtk_window_set_child(GTK_WINDOW(pencere_), nullptr);
     bench::dondur(150);
+    std::optional<metin::GovdeBelgesi> kopya;
+    if (belge) kopya = *belge;  // made off the main loop in the client: before the clock
     nabiz_.sifirla();
     const int k = kareler_;
     const gint64 bas = g_get_monotonic_time();
-    auto* g = posta::mektup_govdesi_yeni(isaret);
+    auto* g = kopya ? posta::mektup_govdesi_belgeden(std::move(*kopya)) : posta::mektup_govdesi_yeni(isaret);
     GtkWidget* baslik = ust.empty() ? nullptr : posta::uzun_yazi_yeni(ust, {"mektup-konu"});
     gtk_window_set_child(GTK_WINDOW(pencere_), posta::govde_kaydirmasi(baslik, g, nullptr));
     MektupGovdesi* bg = baslik ? govde_bul(baslik) : nullptr;
     Sonuc s;
     s.tamam = bekle([&] { return kareler_ > k; });
     s.ilk_ms = static_cast<double>(g_get_monotonic_time() - bas) / 1000.0;
-    s.tamam = s.tamam && bekle([&] { return posta::mektup_govdesi_doldu(g) && (!bg || posta::mektup_govdesi_doldu(bg)); });
+    s.tamam =
+        s.tamam && bekle([&] { return posta::mektup_govdesi_doldu(g) && (!bg || posta::mektup_govdesi_doldu(bg)); });
     const int k2 = kareler_;
     gtk_widget_queue_draw(pencere_);
     bekle([&] { return kareler_ >= k2 + 2; });
@@ -94,8 +102,9 @@ struct Durum {
   std::string ad, isaret;
   std::vector<double> ilk, bosluk, cpu;
   bool tamam = true;
-  int karsi = -1;   // the newsletter of the same size
-  std::string ust;  // a header line above a short body
+  int karsi = -1;                            // the newsletter of the same size
+  std::string ust;                           // a header line above a short body
+  std::optional<metin::GovdeBelgesi> belge;  // shown as a document of blocks
 };
 
 std::string boyut_adi(std::size_t b) {
@@ -153,11 +162,26 @@ int main(int argc, char** argv) {
   durumlar.push_back(
       {"subject: one 200 KB run", "<b>Kısa</b> gövde", {}, {}, {}, true, -1, bench::runlar(200000, 200000)});
 
+  // The reading pane's own path: the document of blocks, for the 2 MB
+  // newsletter (against the same newsletter as one markup text), an invoice
+  // of 1,000 rows and a short message (the baseline of the table).
+  const std::size_t bulten_2mb = bulten_ekle(2000000);
+  const auto belge_ekle = [&](std::string ad, const std::string& html, int karsi) {
+    Durum d{std::move(ad), {}, {}, {}, {}, true, karsi};
+    d.belge = metin::html_belgesi(html);
+    durumlar.push_back(std::move(d));
+    return durumlar.size() - 1;
+  };
+  const std::size_t belge_2mb =
+      belge_ekle("newsletter of 2 MB, blocks", bench::bulten(2000000), static_cast<int>(bulten_2mb));
+  const std::size_t kisa = belge_ekle("short message, blocks", "<p>Merhaba <b>Deniz</b>, kısa bir not.</p>", -1);
+  const std::size_t tablo = belge_ekle("invoice of 1000 rows, blocks", bench::fatura_tablosu(1000), -1);
+
   Olcer olcer;
   for (int t = 0; t < tur; ++t) {
     for (Durum& d : durumlar) {
       if (!d.tamam) continue;
-      const Sonuc s = olcer.olc(d.isaret, d.ust);
+      const Sonuc s = olcer.olc(d.isaret, d.ust, d.belge ? &*d.belge : nullptr);
       d.tamam = s.tamam;
       d.ilk.push_back(s.ilk_ms);
       d.bosluk.push_back(s.bosluk_ms);
@@ -179,5 +203,12 @@ int main(int argc, char** argv) {
                   bosluk / orta(durumlar[d.karsi].bosluk));
     std::printf("\n");
   }
+  const auto ilk = [&](std::size_t i) { return orta(durumlar[i].ilk); };
+  if (durumlar[belge_2mb].tamam && durumlar[bulten_2mb].tamam)
+    bench::hedef("2 MB newsletter as blocks: first frame later than as one markup text, in frames",
+                 (ilk(belge_2mb) - ilk(bulten_2mb)) / KARE_MS, 1);
+  if (durumlar[tablo].tamam && durumlar[kisa].tamam)
+    bench::hedef("invoice of 1000 rows: first frame later than a short message's, in frames",
+                 (ilk(tablo) - ilk(kisa)) / KARE_MS, 2);
   return 0;
 }

@@ -61,4 +61,21 @@ inline std::string runlar(std::size_t run, std::size_t toplam) {
   return h;
 }
 
+// An invoice of `satir` rows: item, quantity, price, in a data table with a
+// header, inside the layout tables a template puts around it.
+inline std::string fatura_tablosu(int satir) {
+  std::string h =
+      "<table width=\"100%\"><tr><td align=\"center\"><h1>Fatura</h1><table class=\"kalemler\">"
+      "<tr><th>Kalem</th><th>Adet</th><th align=\"right\">Tutar</th></tr>";
+  for (int i = 0; i < satir; ++i) {
+    h += "<tr><td>" + std::string(SOZLER[i % (sizeof SOZLER / sizeof *SOZLER)]) + " " +
+         SOZLER[(i * 7 + 3) % (sizeof SOZLER / sizeof *SOZLER)] + " " + std::to_string(i + 1) + "</td><td>" +
+         std::to_string(i % 9 + 1) + "</td><td>&#8378; " + std::to_string(17 * i % 1000) + "," +
+         std::to_string(10 + i % 90) + "</td></tr>";
+  }
+  h += "<tr><td colspan=\"2\" align=\"right\"><b>Toplam</b></td><td><b>&#8378; 12.345,00</b></td></tr>"
+       "</table></td></tr></table>";
+  return h;
+}
+
 }  // namespace vardelin::bench

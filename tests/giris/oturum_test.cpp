@@ -100,7 +100,8 @@ TEST_F(OturumTesti, OndenSurdurmeninHatalari) {
       {"/me forbidden",
        [this] {
          store::save_token(SUNUCU(), sunucu_->yenileme_tokeni(DEMO));
-         sunucu_->gecikme(std::chrono::milliseconds(0));
+         // /me and the inbox's listing go out together: the fault waits for /me.
+         sunucu_->sadece("/me");
          sunucu_->cevap(403, R"({"detail": "Yasak"})");
        },
        "", false},

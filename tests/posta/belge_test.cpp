@@ -12,6 +12,7 @@
 #include "vardelin_masaustu/gobj.hpp"
 #include "vardelin_masaustu/metin/govde_belgesi.hpp"
 #include "vardelin_masaustu/posta/govde.hpp"
+#include "vardelin_masaustu/widgets/uzun_metin.hpp"
 
 namespace {
 
@@ -121,6 +122,98 @@ TEST(GovdeBelgesi, RenklerZemindeOkunurKalir) {
       {"rgb(153,193,241)", true}, {"rgb(192,28,40)", false}, {"rgb(255,255,255)", true}};
   EXPECT_EQ(renkler(g.get()), koyu);
   adw_style_manager_set_color_scheme(stil, ADW_COLOR_SCHEME_DEFAULT);
+}
+
+}  // namespace
+
+namespace {
+
+// The body in a window of its own, laid out.
+struct Pencere {
+  GtkWidget* w = gtk_window_new();
+  explicit Pencere(MektupGovdesi* g) {
+    gtk_window_set_default_size(GTK_WINDOW(w), 700, 500);
+    gtk_window_set_child(GTK_WINDOW(w), posta::govde_kaydirmasi(nullptr, g, nullptr));
+    gtk_window_present(GTK_WINDOW(w));
+    dolsun(g);
+    while (!gtk_widget_get_mapped(GTK_WIDGET(g)) || gtk_widget_get_height(GTK_WIDGET(g)) <= 1)
+      g_main_context_iteration(nullptr, TRUE);
+  }
+  ~Pencere() { gtk_window_destroy(GTK_WINDOW(w)); }
+};
+
+GtkTextIter ilk(MektupGovdesi* g, const char* yazi) {
+  GtkTextIter bas, bul, son;
+  gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(GTK_TEXT_VIEW(g)), &bas);
+  EXPECT_TRUE(gtk_text_iter_forward_search(&bas, yazi, GTK_TEXT_SEARCH_TEXT_ONLY, &bul, &son, nullptr)) << yazi;
+  return son;  // right after it
+}
+
+// The right edge of the character before `it`.
+int sag_kenar(MektupGovdesi* g, GtkTextIter it) {
+  gtk_text_iter_backward_char(&it);
+  GdkRectangle r;
+  gtk_text_view_get_iter_location(GTK_TEXT_VIEW(g), &it, &r);
+  return r.x + r.width;
+}
+
+int sol_kenar(MektupGovdesi* g, GtkTextIter it, int uzunluk) {
+  gtk_text_iter_backward_chars(&it, uzunluk);
+  GdkRectangle r;
+  gtk_text_view_get_iter_location(GTK_TEXT_VIEW(g), &it, &r);
+  return r.x;
+}
+
+// A data table's columns line up: names at their start, numbers at their
+// end, the header with them, the total under the amounts.
+TEST(GovdeBelgesi, TabloSutunlariHizali) {
+  auto g = gobj::Ref<MektupGovdesi>::paylas(posta::mektup_govdesi_belgeden(
+      metin::html_belgesi("<table><tr><th>Ürün</th><th>Adet</th><th>Tutar</th></tr>"
+                          "<tr><td>Kalem</td><td>12</td><td>₺ 240,00</td></tr>"
+                          "<tr><td>Defter (çizgili)</td><td>3</td><td>₺ 1.125,50</td></tr>"
+                          "<tr><td colspan=2 align=right>Toplam</td><td>₺ 1.365,50</td></tr></table>")));
+  Pencere p(g.get());
+  EXPECT_EQ(sag_kenar(g.get(), ilk(g.get(), "12")), sag_kenar(g.get(), ilk(g.get(), "\t3")));
+  EXPECT_EQ(sag_kenar(g.get(), ilk(g.get(), "Adet")), sag_kenar(g.get(), ilk(g.get(), "12")));
+  EXPECT_EQ(sag_kenar(g.get(), ilk(g.get(), "240,00")), sag_kenar(g.get(), ilk(g.get(), "1.125,50")));
+  EXPECT_EQ(sag_kenar(g.get(), ilk(g.get(), "1.365,50")), sag_kenar(g.get(), ilk(g.get(), "240,00")));
+  EXPECT_EQ(sol_kenar(g.get(), ilk(g.get(), "Kalem"), 5), sol_kenar(g.get(), ilk(g.get(), "Defter"), 6));
+  // The amounts stand clear of the longest name.
+  EXPECT_GT(sol_kenar(g.get(), ilk(g.get(), "₺ 1.125,50"), 10), sag_kenar(g.get(), ilk(g.get(), "(çizgili)")));
+}
+
+// A long quote is folded behind its button; the button shows it.
+TEST(GovdeBelgesi, UzunAlintiKatlanir) {
+  std::string alinti;
+  for (int i = 0; i < 20; ++i) alinti += "<p>eski satır " + std::to_string(i) + "</p>";
+  auto g = gobj::Ref<MektupGovdesi>::paylas(posta::mektup_govdesi_belgeden(
+      metin::html_belgesi("<p>Yanıtım</p><blockquote>" + alinti + "</blockquote><p>Son</p>")));
+  Pencere p(g.get());
+  GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g.get()));
+  auto gorunen = [&] {
+    GtkTextIter bas, son;
+    gtk_text_buffer_get_bounds(tampon, &bas, &son);
+    gchar* s = gtk_text_buffer_get_text(tampon, &bas, &son, FALSE);
+    std::string h = s;
+    g_free(s);
+    return h;
+  };
+  EXPECT_EQ(gorunen().find("eski satır"), std::string::npos);
+  EXPECT_NE(gorunen().find("Son"), std::string::npos);
+  GtkWidget* dugme = nullptr;
+  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(g.get())); c; c = gtk_widget_get_next_sibling(c))
+    if (GTK_IS_BUTTON(c)) dugme = c;
+  ASSERT_NE(dugme, nullptr);
+  EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(dugme)), "Alıntıyı göster");
+  g_signal_emit_by_name(dugme, "clicked");
+  EXPECT_NE(gorunen().find("eski satır 19"), std::string::npos);
+  EXPECT_FALSE(gtk_widget_get_visible(dugme));
+
+  // A short quote stays open.
+  auto k = gobj::Ref<MektupGovdesi>::paylas(
+      posta::mektup_govdesi_belgeden(metin::html_belgesi("<blockquote>kısa alıntı</blockquote>")));
+  EXPECT_NE(vardelin::widgets::gorunen_metin(gtk_text_view_get_buffer(GTK_TEXT_VIEW(k.get()))).find("kısa alıntı"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <string>
 
 #include "tests/posta/posta_ortam.hpp"
@@ -190,17 +191,60 @@ TEST_F(CevrimdisiTesti, CevrimdisiIletiler) {
   ASSERT_TRUE(istek_gelsin("/mail/star", 0));
 }
 
+// Where each row of the list is in the window, by its message.
+std::map<std::string, float> satir_yerleri(const std::vector<PostaSatiri*>& satirlar, GtkWidget* pencere) {
+  std::map<std::string, float> v;
+  for (PostaSatiri* r : satirlar) {
+    graphene_rect_t b;
+    if (gtk_widget_compute_bounds(GTK_WIDGET(r), pencere, &b))
+      v[api::kimlik_anahtari(*posta::posta_satiri_mail(r))] = b.origin.y;
+  }
+  return v;
+}
+
 // The service stops answering while the mailbox is shown: the periodic
-// refresh brings the banner up and the rows stay.
+// refresh brings the banner up and the rows stay, in the list and where
+// they are on screen; the banner stands under the list's header bar, not
+// over the folders. Its going moves nothing either.
 TEST_F(CevrimdisiTesti, SonradanKesilinceBantCikar) {
   const std::vector<std::string> onceki = kimlikler();
+  GtkWidget* bant_w = GTK_WIDGET(posta::_cevrimdisi_bandi(posta_sayfasi()));
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(d().liste)));
+  const auto yerler = satir_yerleri(satirlar(), GTK_WIDGET(pencere()));
+  ASSERT_GT(yerler.size(), 5u);
+  // Settled: the banner's reveal has ended and a frame shows it.
+  const auto yerlesti = [&](bool acik) {
+    return bekle_ki(
+        [&] {
+          int en_az = 0, dogal = 0;
+          gtk_widget_measure(bant_w, GTK_ORIENTATION_VERTICAL, gtk_widget_get_width(bant_w), &en_az, &dogal, nullptr,
+                             nullptr);
+          return (acik ? gtk_widget_get_height(bant_w) == dogal && dogal > 0
+                       : !gtk_widget_get_child_visible(bant_w) || gtk_widget_get_height(bant_w) <= 1) &&
+                 kare_cizilsin(GTK_WIDGET(d().liste));
+        },
+        15000);
+  };
   sunucu_->durdur();
   posta::yukle(posta_sayfasi(), true);
   ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; }, 15000)) << bant();
   EXPECT_EQ(kimlikler(), onceki);
+  ASSERT_TRUE(yerlesti(true));
+  EXPECT_EQ(satir_yerleri(satirlar(), GTK_WIDGET(pencere())), yerler) << "the rows moved as the banner came";
+  graphene_rect_t b, baslik, liste;
+  ASSERT_TRUE(gtk_widget_compute_bounds(bant_w, GTK_WIDGET(pencere()), &b));
+  ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(d().liste_cubugu), GTK_WIDGET(pencere()), &baslik));
+  ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(d().liste), GTK_WIDGET(pencere()), &liste));
+  EXPECT_GE(b.origin.y, baslik.origin.y + baslik.size.height) << "under the list's header bar";
+  EXPECT_GE(b.origin.x, liste.origin.x - 1) << "over the list, not the folders";
+  EXPECT_LE(b.origin.x + b.size.width, baslik.origin.x + baslik.size.width + 1);
   sunucu_ac();
   bant_tikla();
   ASSERT_TRUE(bekle_ki([this] { return bant().empty(); }, 15000));
+  ASSERT_TRUE(yerlesti(false));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(d().liste)));
+  EXPECT_EQ(satir_yerleri(satirlar(), GTK_WIDGET(pencere())), yerler) << "the rows moved as the banner went";
 }
 
 // An answer of /me that names no account, at start or on reconnecting, is a

@@ -171,6 +171,35 @@ TEST_F(PostaEkranTesti, OkumaBolmesi) {
   cek("okuma-ekler-1280x820");
   boyutla(360, 640);
   cek("okuma-360x640");
+  // At 360 px the date is whole and every address keeps to one line: no
+  // line breaks between "<" and ">".
+  std::vector<GtkLabel*> etiketler;
+  std::function<void(GtkWidget*)> topla = [&](GtkWidget* w) {
+    if (GTK_IS_LABEL(w) && gtk_widget_get_mapped(w)) etiketler.push_back(GTK_LABEL(w));
+    for (GtkWidget* k = gtk_widget_get_first_child(w); k; k = gtk_widget_get_next_sibling(k)) topla(k);
+  };
+  topla(okuma());
+  int tarihler = 0, adresler = 0;
+  for (GtkLabel* l : etiketler) {
+    const std::string yazi = gtk_label_get_text(l);
+    PangoLayout* d = gtk_label_get_layout(l);
+    if (gtk_widget_has_css_class(GTK_WIDGET(l), "mektup-tarih")) {
+      ++tarihler;
+      EXPECT_FALSE(pango_layout_is_ellipsized(d)) << yazi;
+      EXPECT_EQ(pango_layout_get_line_count(d), 1) << yazi;
+    }
+    for (std::size_t acik = yazi.find('<'); acik != std::string::npos; acik = yazi.find('<', acik + 1)) {
+      const std::size_t kapa = yazi.find('>', acik);
+      if (kapa == std::string::npos) break;
+      ++adresler;
+      int satir1 = 0, satir2 = 0, x = 0;
+      pango_layout_index_to_line_x(d, static_cast<int>(acik), FALSE, &satir1, &x);
+      pango_layout_index_to_line_x(d, static_cast<int>(kapa), FALSE, &satir2, &x);
+      EXPECT_EQ(satir1, satir2) << "an address broken across lines: " << yazi;
+    }
+  }
+  EXPECT_EQ(tarihler, 1);
+  EXPECT_EQ(adresler, 3) << "the sender, Kime and Bilgi";
 }
 
 std::string sablon(const std::string& ad) {

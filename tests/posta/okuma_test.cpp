@@ -380,8 +380,17 @@ TEST_F(OkumaTesti, UzaktakiIcerikYuklenmez) {
                            "/d.js'></script></head><body><p>Merhaba</p><img src='" + u + "/piksel.gif'>" +
                            "<iframe src='" + u + "/e.html'></iframe><video src='" + u + "/f.mp4' poster='" + u +
                            "/g.png'></video><object data='" + u + "/h.swf'></object><a href='" + u +
-                           "/link'>bağlantı</a><table background='" + u +
-                           "/i.png'><tr><td>x</td></tr></table></body></html>";
+                           "/link'>bağlantı</a><table background='" + u + "/i.png'><tr><td>x</td></tr></table>" +
+                           // The new ways a body can name a picture: a data table's cells, an image with
+                           // its alt text, srcset, inline styles, a picture of the message itself, a
+                           // quote long enough to fold.
+                           "<table><tr><td style='background:url(" + u + "/j.png)'>Kalem</td><td><img src='" + u +
+                           "/k.png' alt='Logo' srcset='" + u + "/l.png 2x'></td></tr><tr><td>Defter</td><td " +
+                           "background='" + u + "/m.png'>3</td></tr></table><picture><source srcset='" + u +
+                           "/n.webp'><img src='" + u + "/o.png'></picture><input type=image src='" + u +
+                           "/p.png'><div style='list-style-image:url(" + u + "/q.png)'>liste</div>" +
+                           "<img src='cid:logo@x.example' alt='İç resim'><blockquote>" + std::string(40, 'a') +
+                           std::string("<br>") + std::string(2000, 'b') + "</blockquote></body></html>";
   posta_gonder({{"id", "izci"},
                 {"from", "Bülten <b@x.example>"},
                 {"subject", "İzleyici"},
@@ -392,6 +401,10 @@ TEST_F(OkumaTesti, UzaktakiIcerikYuklenmez) {
   tikla("izci");
   ASSERT_TRUE(acildi());
   EXPECT_NE(govde_metni().find("Merhaba"), std::string::npos);
+  // The images left out are said, and one of them by its alt text: three
+  // from elsewhere and the message's own picture that it does not carry.
+  EXPECT_TRUE(bekle_ki([&] { return okumada("Bu iletideki 4 resim yüklenmedi."); }));
+  EXPECT_NE(govde_metni().find("[Logo]"), std::string::npos);
   // Also every newsletter of the demo mailbox.
   for (const char* k : {"a9f3-77"}) {
     tikla(k);

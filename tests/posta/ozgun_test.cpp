@@ -290,6 +290,39 @@ TEST_F(OzgunGorunumTesti, CizilemeyenSayfaMetneDoner) {
   EXPECT_TRUE(eylem_etkin("ozgun"));
 }
 
+// A real designed newsletter (tests/ortak/sablonlar, with its source and
+// licence) in both views, light and dark, at 1280 and at 360 px: pictures
+// to look at, and each must show more than a blank page.
+TEST_F(OzgunGorunumTesti, GercekBultenIkiGorunumde) {
+  gchar* icerik = nullptr;
+  ASSERT_TRUE(g_file_get_contents(VARDELIN_SABLONLAR "/munroe_bulten.html", &icerik, nullptr, nullptr));
+  const std::string html = icerik;
+  g_free(icerik);
+  oturum_ac();
+  ASSERT_TRUE(ac(html_ileti("munroe", BULTEN, "Bülten: bu hafta", html)));
+  for (const int en : {1280, 360}) {
+    SCOPED_TRACE(en);
+    boyutla(en, 820);
+    if (en == 360) {
+      satir_tikla("munroe");
+      ASSERT_TRUE(bekle_ki([&] { return posta::gosterilen_mesaj(posta_sayfasi()) != nullptr; }, 15000));
+    }
+    const std::string ad = "ozgun-" + std::to_string(en);
+    ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, ad + "-metin");
+    if (!posta::ozgun_gosteriliyor(posta_sayfasi())) eylem("ozgun");
+    WebKitWebView* v = ozgun_yuklensin();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(sayfada(v, "Hi there"));
+    webkit_find_controller_search_finish(webkit_web_view_get_find_controller(v));
+    // The page drawn in the pane: the web process hands its pictures over
+    // after the load.
+    const std::string gecici = std::string(g_get_home_dir()) + "/gorunum.png";
+    EXPECT_TRUE(bekle_ki([&] { return ekran_kaydet(GTK_WIDGET(v), gecici) > 20; }, 15000));
+    ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, ad + "-ozgun");
+    eylem("ozgun");
+  }
+}
+
 class YazdirmaTesti : public OzgunTesti {
  protected:
   // Prints the open message to a PDF file through GTK's file printer and

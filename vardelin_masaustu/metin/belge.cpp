@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vardelin_masaustu/metin/gorunmez.hpp"
@@ -40,6 +41,50 @@ constexpr std::string_view P_KAPATANLAR[] = {"p",  "div", "ul", "ol", "table", "
                                              "h3", "h4",  "h5", "h6", "hr",    "center",     "pre"};
 
 int baslik_duzeyi(std::string_view ad) { return baslik(ad) ? ad[1] - '0' : 0; }
+
+// What the converter needs of an element name, looked up once per tag: the
+// tables above were searched one by one for every tag, and a body of
+// megabytes has hundreds of thousands of them.
+struct ElemanBilgisi {
+  bool atla = false, blok = false, bos = false, p_kapatir = false, hucre = false;
+  int baslik = 0;
+  std::optional<std::string_view> isaret;
+  int sira = -1;  // in the table of known names; -1 for others
+};
+
+const ElemanBilgisi& eleman_bilgisi(std::string_view ad) {
+  static const auto tablo = [] {
+    std::unordered_map<std::string_view, ElemanBilgisi> t;
+    auto ekle = [&](std::string_view a) {
+      ElemanBilgisi b;
+      b.atla = icinde(ATLA, a);
+      b.blok = icinde(BLOK, a);
+      b.bos = icinde(BOS_ELEMANLAR, a);
+      b.p_kapatir = icinde(P_KAPATANLAR, a);
+      b.hucre = hucre(a);
+      b.baslik = baslik_duzeyi(a);
+      b.isaret = etiket_karsiligi(a);
+      b.sira = static_cast<int>(t.size());
+      t.emplace(a, b);
+    };
+    for (auto a : ATLA) ekle(a);
+    for (auto a : BLOK) ekle(a);
+    for (auto a : BOS_ELEMANLAR) ekle(a);
+    for (auto a : P_KAPATANLAR) ekle(a);
+    for (const auto& e : ETIKET) ekle(e.html);
+    for (std::string_view a :
+         {"td",     "th",         "li",      "a",       "span",   "font",   "center", "thead", "tbody", "tfoot", "img",
+          "body",   "html",       "section", "article", "header", "footer", "main",   "nav",   "dl",    "dt",    "dd",
+          "figure", "figcaption", "address", "caption", "h1",     "h2",     "h3",     "h4",    "h5",    "h6"})
+      ekle(a);
+    return t;
+  }();
+  static const ElemanBilgisi BASKA;
+  const auto it = tablo.find(ad);
+  return it == tablo.end() ? BASKA : it->second;
+}
+
+constexpr std::size_t BILINEN = 96;  // more than the names of the table
 
 void renk_yaz(std::string& h, long renk) {
   static constexpr char ONALTI[] = "0123456789abcdef";
@@ -81,16 +126,17 @@ class Donusturucu final : public HtmlDinleyici {
 
   void baslangic(const HtmlEtiket& e) override {
     const std::string_view ad = e.ad;
-    if (icinde(ATLA, ad)) {
+    const ElemanBilgisi& el = eleman_bilgisi(ad);
+    if (el.atla) {
       ++atla_;
       return;
     }
-    if (!cerceveler_.empty() && cerceveler_.back().ad == "p" && icinde(P_KAPATANLAR, ad)) _cerceve_cikar();
+    if (el.p_kapatir && !cerceveler_.empty() && cerceveler_.back().ad == "p") _cerceve_cikar();
     if (ad == "li" && !cerceveler_.empty() && cerceveler_.back().ad == "li") _cerceve_cikar();
     if (!duz_) _tablo_basi(e);
     const ElemanStili st = (e.oznitelikler.empty() && ad != "center") ? ElemanStili{} : eleman_stili(e);
     // A hidden block takes no room: no line feeds of its own either.
-    if ((icinde(BLOK, ad) || baslik(ad)) && !st.gizli) _satir();
+    if ((el.blok || el.baslik) && !st.gizli) _satir();
     if (ad == "li") {
       _satir();
       if (gizli_ == 0) {
@@ -98,13 +144,22 @@ class Donusturucu final : public HtmlDinleyici {
         cur_.append("\u2022 ");
       }
     }
-    if (duz_ && hucre(ad)) hucre_ayir(cur_);
+    if (duz_ && el.hucre) hucre_ayir(cur_);
     if (ad == "img") return resim(e);
     if (ad == "hr" && !duz_) _cizgi();
-    if (!icinde(BOS_ELEMANLAR, ad)) _cerceve(e, st);
-    if (auto k = etiket_karsiligi(ad)) {
-      _ac(*k, {});
-    } else if (baslik(ad)) {
+    if (!el.bos) {
+      // Every element is counted; only those that give their content
+      // something (hidden, aligned, coloured, quoted, a heading, a table's
+      // part) get a frame: most tags of a mail are neither.
+      const int derinlik = ++_sayac(ad, el);
+      const bool tablo_parcasi =
+          !duz_ && (ad == "table" || ((el.hucre || ad == "tr" || ad == "thead") && !tablolar_.empty()));
+      if (st.gizli || tablo_parcasi || (!duz_ && (st.hiza || st.renk || el.baslik || ad == "blockquote")))
+        _cerceve(e, st, el, derinlik);
+    }
+    if (el.isaret) {
+      _ac(*el.isaret, {});
+    } else if (el.baslik) {
       _ac("b", {});
       if (duz_) _ac("big", {});
     } else if (ad == "a" && !link_) {
@@ -125,36 +180,63 @@ class Donusturucu final : public HtmlDinleyici {
   }
 
   void bitis(std::string_view ad) override {
-    if (icinde(ATLA, ad)) {
+    const ElemanBilgisi& el = eleman_bilgisi(ad);
+    if (el.atla) {
       if (atla_ > 0) --atla_;
       return;
     }
-    if (auto k = etiket_karsiligi(ad)) {
-      _kapat(*k);
-    } else if (baslik(ad)) {
+    if (el.isaret) {
+      _kapat(*el.isaret);
+    } else if (el.baslik) {
       _kapat("b");
     } else if (ad == "a" && link_) {
       _kapat("a");
       link_ = false;
     }
     bool gizliydi = false;
-    if (const auto it = sayac_.find(ad); it != sayac_.end() && it->second > 0)
-      while (!cerceveler_.empty()) {
-        const bool bu = cerceveler_.back().ad == ad;
-        gizliydi = bu && cerceveler_.back().gizli;
-        _cerceve_cikar();
-        if (bu) break;
+    if (int& n = _sayac(ad, el); n > 0) {
+      // The last element of this name that is open: framed when a frame of
+      // the name stands at that depth (those above it end with it).
+      std::size_t k = cerceveler_.size();
+      for (std::size_t bakilan = 0; k > 0 && bakilan < 64 && cerceveler_[k - 1].ad != ad; ++bakilan) --k;
+      if (k > 0 && cerceveler_[k - 1].ad == ad && cerceveler_[k - 1].derinlik == n) {
+        gizliydi = cerceveler_[k - 1].gizli;
+        while (cerceveler_.size() >= k) _cerceve_cikar();
+      } else {
+        --n;
       }
-    if ((icinde(BLOK, ad) || baslik(ad)) && !gizliydi) _satir();
+    }
+    if ((el.blok || el.baslik) && !gizliydi) _satir();
   }
 
   void metin(std::string_view s) override {
     if (atla_ > 0 || gizli_ > 0) return;
     gecici_.clear();
-    daralt(gecici_, s,
-           [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n'; });
-    resim_yerlerini_sil(gecici_);
-    gorunmezleri_daralt(gecici_);
+    // One pass: white space collapsed, and whether a character that needs a
+    // second look is there at all (U+FFFC, the zero-width ones).
+    bool ozel = false;
+    for (std::size_t i = 0; i < s.size();) {
+      const char c = s[i];
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n') {
+        gecici_.push_back(' ');
+        while (i < s.size() &&
+               (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\f' || s[i] == '\v' || s[i] == '\n'))
+          ++i;
+        continue;
+      }
+      const std::size_t j = i;
+      while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r' && s[i] != '\f' && s[i] != '\v' &&
+             s[i] != '\n') {
+        const auto b = static_cast<unsigned char>(s[i]);
+        ozel = ozel || b == 0xC2 || b == 0xCD || b == 0xE1 || b == 0xE2 || b == 0xEF;
+        ++i;
+      }
+      gecici_.append(s.substr(j, i - j));
+    }
+    if (ozel) {
+      resim_yerlerini_sil(gecici_);
+      gorunmezleri_daralt(gecici_);
+    }
     std::string_view parca = gecici_;
     if (duz_) {
       parca = hucre_basi(cur_, parca);
@@ -204,13 +286,31 @@ class Donusturucu final : public HtmlDinleyici {
     bool ust_bolum = false;  // the table's thead state before it
     std::optional<Hiza> hiza;
     int baslik = -1;  // the heading level before it, for a heading
+    const ElemanBilgisi* bilgi = nullptr;
+    int derinlik = 0;  // how many elements of its name were open with it
   };
 
   // --- Frames: the elements open, for what they give their content. ---
 
-  void _cerceve(const HtmlEtiket& e, const ElemanStili& st) {
+  // Open frames of an element name: counted per name, so that an end tag
+  // without its start never searches the whole stack.
+  int& _sayac(std::string_view ad, const ElemanBilgisi& el) {
+    if (el.sira >= 0 && static_cast<std::size_t>(el.sira) < BILINEN) return bilinen_[static_cast<std::size_t>(el.sira)];
+    auto it = sayac_.find(ad);
+    if (it == sayac_.end()) it = sayac_.emplace(std::string(ad), 0).first;
+    return it->second;
+  }
+  int _acik_sayisi(std::string_view ad, const ElemanBilgisi& el) const {
+    if (el.sira >= 0 && static_cast<std::size_t>(el.sira) < BILINEN) return bilinen_[static_cast<std::size_t>(el.sira)];
+    const auto it = sayac_.find(ad);
+    return it == sayac_.end() ? 0 : it->second;
+  }
+
+  void _cerceve(const HtmlEtiket& e, const ElemanStili& st, const ElemanBilgisi& el, int derinlik) {
     Cerceve c;
     c.ad = e.ad;
+    c.bilgi = &el;
+    c.derinlik = derinlik;
     if (!duz_) {
       if (e.ad == "table") c.tur = Tur::tablo;
       if (e.ad == "tr" && !tablolar_.empty()) c.tur = Tur::satir;
@@ -259,14 +359,13 @@ class Donusturucu final : public HtmlDinleyici {
       _ac("span", std::move(acilis));
       c.renk = true;
     }
-    ++sayac_[c.ad];
     cerceveler_.push_back(std::move(c));
   }
 
   void _cerceve_cikar() {
     Cerceve c = std::move(cerceveler_.back());
     cerceveler_.pop_back();
-    if (auto it = sayac_.find(c.ad); it != sayac_.end()) --it->second;
+    --_sayac(c.ad, *c.bilgi);
     if (c.renk) _kapat("span");
     const bool sekil = (c.hiza && *c.hiza != hiza_) || c.alinti || c.baslik >= 0;
     if (!duz_ && sekil && c.tur != Tur::hucre) _blok_bitir();
@@ -293,7 +392,7 @@ class Donusturucu final : public HtmlDinleyici {
   // Ends the frames of this table, down to and with the last one called ad
   // (a row or cell left open by the next one), never beyond the table.
   void _tablo_icinde_kapat(std::string_view ad) {
-    if (const auto it = sayac_.find(ad); it == sayac_.end() || it->second == 0) return;
+    if (_acik_sayisi(ad, eleman_bilgisi(ad)) == 0) return;
     std::size_t k = cerceveler_.size();
     for (std::size_t n = 0; k > 0 && n < 256; ++n) {
       const Cerceve& c = cerceveler_[k - 1];
@@ -355,6 +454,20 @@ class Donusturucu final : public HtmlDinleyici {
     tablolar_.pop_back();
     std::vector<Blok>& kap = _kap();
     for (Blok& b : t->disari) kap.push_back(std::move(b));
+    // Most tables of a mail place things: one cell per row, or cells that
+    // hold blocks. That is seen without building the rows' drafts.
+    bool aday = false, duzen = false;
+    for (const SatirYapimi& r : t->satirlar) {
+      int dolu = 0;
+      for (const HucreYapimi& h : r.hucreler) {
+        if (h.kap.empty()) continue;
+        ++dolu;
+        duzen = duzen || h.kap.size() > 1 || h.kap[0].tur != BlokTuru::paragraf ||
+                h.kap[0].isaret.find('\n') != std::string::npos;
+      }
+      aday = aday || dolu >= 2;
+    }
+    if (!aday || duzen) return _duzen_tablosu(*t, kap);
     std::vector<TaslakSatir> taslak;
     taslak.reserve(t->satirlar.size());
     for (std::size_t r = 0; r < t->satirlar.size(); ++r) {
@@ -376,14 +489,7 @@ class Donusturucu final : public HtmlDinleyici {
       }
       taslak.push_back(std::move(ts));
     }
-    if (!veri_tablosu_mu(taslak)) {
-      // Layout: each cell's blocks in order, as paragraphs.
-      for (SatirYapimi& s : t->satirlar)
-        for (HucreYapimi& h : s.hucreler)
-          for (Blok& b : h.kap) kap.push_back(std::move(b));
-      onceki_son_lf_ = 1;
-      return;
-    }
+    if (!veri_tablosu_mu(taslak)) return _duzen_tablosu(*t, kap);
     Tablo model = sutun_modeli(taslak);
     const int sira = static_cast<int>(belge_->tablolar.size());
     belge_->tablolar.push_back(std::move(model));
@@ -406,6 +512,15 @@ class Donusturucu final : public HtmlDinleyici {
       }
       kap.push_back(std::move(b));
     }
+    onceki_son_lf_ = 1;
+  }
+
+  // A table that only places things: each cell's blocks in order, as
+  // paragraphs.
+  void _duzen_tablosu(TabloYapimi& t, std::vector<Blok>& kap) {
+    for (SatirYapimi& s : t.satirlar)
+      for (HucreYapimi& h : s.hucreler)
+        for (Blok& b : h.kap) kap.push_back(std::move(b));
     onceki_son_lf_ = 1;
   }
 
@@ -481,7 +596,7 @@ class Donusturucu final : public HtmlDinleyici {
     sonuclandir(cur_);
     if (!cur_.empty()) {
       Blok b;
-      b.isaret = std::move(cur_);
+      b.isaret = cur_;  // a copy of its size: cur_ keeps its room for the next block
       b.once = std::clamp(onceki_son_lf_ + bas_lf_, 1, 2);
       b.hiza = cur_hiza_;
       b.alinti = cur_alinti_;
@@ -549,8 +664,45 @@ class Donusturucu final : public HtmlDinleyici {
     if (yigin_.empty()) yeniden_ac_ = false;
   }
 
+  // The place of a markup element name in ADLAR (called for every inline
+  // element: a search of the table cost more than the rest of the work).
   static std::size_t sira(std::string_view ad) {
-    return static_cast<std::size_t>(std::find(std::begin(ADLAR), std::end(ADLAR), ad) - std::begin(ADLAR));
+    if (ad.empty()) return std::size(ADLAR);
+    switch (ad.size()) {
+      case 1:
+        switch (ad[0]) {
+          case 'b':
+            return 0;
+          case 'i':
+            return 1;
+          case 'u':
+            return 2;
+          case 's':
+            return 3;
+          case 'a':
+            return 9;
+          default:
+            break;
+        }
+        break;
+      case 2:
+        if (ad == "tt") return 4;
+        break;
+      case 3:
+        if (ad == "big") return 6;
+        if (ad == "sub") return 7;
+        if (ad == "sup") return 8;
+        break;
+      case 4:
+        if (ad == "span") return 10;
+        break;
+      case 5:
+        if (ad == "small") return 5;
+        break;
+      default:
+        break;
+    }
+    return std::size(ADLAR);
   }
 
   void acilis_yaz(const AcikEleman& a) {
@@ -579,7 +731,8 @@ class Donusturucu final : public HtmlDinleyici {
   std::string gecici_;
 
   std::vector<Cerceve> cerceveler_;
-  std::map<std::string, int, std::less<>> sayac_;  // open frames per element name
+  std::array<int, BILINEN> bilinen_{};             // open frames per known element name
+  std::map<std::string, int, std::less<>> sayac_;  // and per other name
   int gizli_ = 0;
   Hiza hiza_ = Hiza::bas;
   int alinti_ = 0;

@@ -1,5 +1,7 @@
 #include "vardelin_masaustu/metin/gorunmez.hpp"
 
+#include <string_view>
+
 #include "vardelin_masaustu/metin/harf.hpp"
 
 namespace vardelin::metin {
@@ -13,16 +15,28 @@ bool gorunmez_mu(char32_t c) {
 }  // namespace
 
 void gorunmezleri_daralt(std::string& s) {
-  // Every one of these characters is written with a lead byte from 0xC2 on;
-  // most text has none, and stays untouched.
-  bool aday = false;
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == 0xC2 || b == 0xCD || b == 0xE1 || b == 0xE2 || b == 0xEF) {
-      aday = true;
-      break;
+  // Most text holds none of them: only then is it read character by
+  // character. Each is one of these byte sequences.
+  auto gorunmez_bas = [](std::string_view t, std::size_t i) {
+    const auto b = [&](std::size_t k) { return k < t.size() ? static_cast<unsigned char>(t[k]) : 0u; };
+    switch (b(i)) {
+      case 0xC2:
+        return b(i + 1) == 0xAD;
+      case 0xCD:
+        return b(i + 1) == 0x8F;
+      case 0xE1:
+        return b(i + 1) == 0xA0 && b(i + 2) == 0x8E;
+      case 0xE2:
+        return (b(i + 1) == 0x80 && b(i + 2) >= 0x8B && b(i + 2) <= 0x8D) || (b(i + 1) == 0x81 && b(i + 2) == 0xA0);
+      case 0xEF:
+        return b(i + 1) == 0xBB && b(i + 2) == 0xBF;
+      default:
+        return false;
     }
-  }
+  };
+  bool aday = false;
+  for (std::size_t i = 0; i < s.size() && !aday; ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0xC2) aday = gorunmez_bas(s, i);
   if (!aday) return;
   std::string h;
   h.reserve(s.size());

@@ -17,6 +17,13 @@ bool esit(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return kucuk_harf(x) == kucuk_harf(y); });
 }
 
+// Whether `s` holds `parca` (lower case), in any case.
+bool icerir(std::string_view s, std::string_view parca) {
+  for (std::size_t i = 0; i + parca.size() <= s.size(); ++i)
+    if (esit(s.substr(i, parca.size()), parca)) return true;
+  return false;
+}
+
 std::string_view ascii_kirp(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
     s.remove_prefix(1);
@@ -25,14 +32,14 @@ std::string_view ascii_kirp(std::string_view s) {
   return s;
 }
 
-// A length of zero in any unit ("0", "0px", "0.0em", "0%").
+// A length of zero in any unit ("0", "0px", "0.0EM", "0%").
 bool sifir_mi(std::string_view v) {
   bool rakam = false;
   std::size_t i = 0;
   for (; i < v.size() && (v[i] == '0' || v[i] == '.'); ++i) rakam = rakam || v[i] == '0';
   if (!rakam) return false;
   for (; i < v.size(); ++i)
-    if (!((v[i] >= 'a' && v[i] <= 'z') || v[i] == '%')) return false;
+    if (!((kucuk_harf(v[i]) >= 'a' && kucuk_harf(v[i]) <= 'z') || v[i] == '%')) return false;
   return true;
 }
 
@@ -161,40 +168,40 @@ ElemanStili eleman_stili(const HtmlEtiket& e) {
     } else if (o.ad == "class") {
       // The preheader: the summary line that mail programs show in a list
       // and the template hides from the body.
-      std::string k = ascii_kucuk(v);
-      if (k.find("preheader") != std::string::npos || k.find("preview-text") != std::string::npos) s.gizli = true;
+      if (icerir(v, "preheader") || icerir(v, "preview-text")) s.gizli = true;
     }
   }
   if (e.ad == "center") s.hiza = Hiza::orta;
   const auto stil = e.oznitelik("style");
   if (!stil) return s;
   bool tasma_gizli = false, yukseklik_sifir = false;
+  // Read in place, without copies: a template styles every element.
   std::string_view kalan = *stil;
   while (!kalan.empty()) {
-    std::size_t son = kalan.find(';');
-    std::string_view bildirim = kalan.substr(0, son);
+    const std::size_t son = kalan.find(';');
+    const std::string_view bildirim = kalan.substr(0, son);
     kalan = son == std::string_view::npos ? std::string_view() : kalan.substr(son + 1);
     const std::size_t iki = bildirim.find(':');
     if (iki == std::string_view::npos) continue;
-    const std::string ad = ascii_kucuk(ascii_kirp(bildirim.substr(0, iki)));
-    std::string deger = ascii_kucuk(ascii_kirp(bildirim.substr(iki + 1)));
-    if (const std::size_t p = deger.find("!important"); p != std::string::npos) deger.erase(p);
-    const std::string_view d = ascii_kirp(deger);
-    if ((ad == "display" && d == "none") || (ad == "visibility" && d == "hidden") || (ad == "mso-hide" && d == "all") ||
-        (ad == "font-size" && sifir_mi(d)) || (ad == "opacity" && sifir_mi(d)))
+    const std::string_view ad = ascii_kirp(bildirim.substr(0, iki));
+    std::string_view d = ascii_kirp(bildirim.substr(iki + 1));
+    if (d.size() >= 10 && esit(d.substr(d.size() - 10), "!important")) d = ascii_kirp(d.substr(0, d.size() - 10));
+    if ((esit(ad, "display") && esit(d, "none")) || (esit(ad, "visibility") && esit(d, "hidden")) ||
+        (esit(ad, "mso-hide") && esit(d, "all")) || (esit(ad, "font-size") && sifir_mi(d)) ||
+        (esit(ad, "opacity") && sifir_mi(d)))
       s.gizli = true;
-    else if (ad == "overflow" && d == "hidden")
+    else if (esit(ad, "overflow") && esit(d, "hidden"))
       tasma_gizli = true;
-    else if ((ad == "max-height" || ad == "height") && sifir_mi(d))
+    else if ((esit(ad, "max-height") || esit(ad, "height")) && sifir_mi(d))
       yukseklik_sifir = true;
-    else if (ad == "text-align") {
+    else if (esit(ad, "text-align")) {
       if (auto h = hiza_coz(d)) s.hiza = h;
-    } else if (ad == "color") {
+    } else if (esit(ad, "color")) {
       if (auto r = renk_coz(d)) s.renk = r;
-    } else if (ad == "border-bottom" || ad == "border-bottom-style") {
-      s.cizgi_alt = cizgi_var(d);
-    } else if (ad == "border-top" || ad == "border-top-style") {
-      s.cizgi_ust = cizgi_var(d);
+    } else if (esit(ad, "border-bottom") || esit(ad, "border-bottom-style")) {
+      s.cizgi_alt = cizgi_var(ascii_kucuk(d));
+    } else if (esit(ad, "border-top") || esit(ad, "border-top-style")) {
+      s.cizgi_ust = cizgi_var(ascii_kucuk(d));
     }
   }
   if (tasma_gizli && yukseklik_sifir) s.gizli = true;

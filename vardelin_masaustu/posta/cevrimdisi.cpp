@@ -87,16 +87,74 @@ AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s) {
   return c.bant;
 }
 
-PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, const app::KayitliKutu& kutu) {
-  PostaSayfasi* s = _posta_sayfasi(win, false);
-  PostaDurum& d = durum(s);
-  cd(s).bekliyor = true;
-  _kayitli_listeler(s, kutu.listeler);
-  _kayitli_ciz(s, liste_klasoru(s));
-  _yan_bilgi_kayittan(s, kutu.istatistik, kutu.kota);
-  if (kutu.ayarlar) d.gonderen_adi = api::yazi(*kutu.ayarlar, "display_name");
-  return s;
+namespace {
+
+// The list pane's content in a holder that keeps the message list where it
+// is on screen while the bars above it come and go: when the holder is laid
+// out lower or higher in the pane than before, the list scrolls by as much
+// before its own layout, in the same pass (a scroll made later, when the
+// list's viewport reports its new size, would only show a frame later).
+// A list shorter than the pane cannot scroll: its rows move with the bars.
+struct Yerinde {
+  GtkWidget* panel = nullptr;     // the list pane, which holds the holder
+  GtkWidget* kaydirma = nullptr;  // the message list's scrolled window
+  int ust = -1;                   // the holder's top in the pane at its last layout
+};
+
+constexpr const char* YERINDE = "vardelin-yerinde";
+
+void yerinde_olc(GtkWidget* w, GtkOrientation yon, int boy, int* en_az, int* dogal, int* taban1, int* taban2) {
+  *en_az = *dogal = 0;
+  *taban1 = *taban2 = -1;
+  if (GtkWidget* c = gtk_widget_get_first_child(w)) gtk_widget_measure(c, yon, boy, en_az, dogal, taban1, taban2);
 }
+
+void yerinde_yerlestir(GtkWidget* w, int en, int boy, int taban) {
+  if (auto* y = static_cast<Yerinde*>(g_object_get_data(G_OBJECT(w), YERINDE))) {
+    graphene_point_t sifir = GRAPHENE_POINT_INIT(0, 0), p;
+    const int ust = gtk_widget_compute_point(w, y->panel, &sifir, &p) ? static_cast<int>(p.y) : -1;
+    const int fark = y->ust >= 0 && ust >= 0 ? ust - y->ust : 0;
+    y->ust = ust;
+    if (fark != 0 && gtk_widget_get_mapped(y->kaydirma)) {
+      // The page shrinks by as much as the list moved down: set together,
+      // the new position is not cut to the old page's bounds.
+      GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(y->kaydirma));
+      const double sayfa = std::max(0.0, gtk_adjustment_get_page_size(a) - fark);
+      gtk_adjustment_configure(a, gtk_adjustment_get_value(a) + fark, gtk_adjustment_get_lower(a),
+                               gtk_adjustment_get_upper(a), gtk_adjustment_get_step_increment(a),
+                               gtk_adjustment_get_page_increment(a), sayfa);
+    }
+  }
+  if (GtkWidget* c = gtk_widget_get_first_child(w)) gtk_widget_allocate(c, en, boy, taban, nullptr);
+}
+
+GtkSizeRequestMode yerinde_kip(GtkWidget*) { return GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+
+}  // namespace
+
+void _cevrimdisi_bandini_koy(PostaSayfasi* s, AdwToolbarView* panel) {
+  adw_toolbar_view_add_top_bar(panel, GTK_WIDGET(_cevrimdisi_bandi(s)));
+  GtkWidget* kaydirma = gtk_widget_get_ancestor(GTK_WIDGET(durum(s).liste), GTK_TYPE_SCROLLED_WINDOW);
+  GtkWidget* icerik = adw_toolbar_view_get_content(panel);
+  if (!kaydirma || !icerik) return;
+  GtkWidget* tutucu = adw_bin_new();
+  gtk_widget_set_layout_manager(tutucu, gtk_custom_layout_new(yerinde_kip, yerinde_olc, yerinde_yerlestir));
+  g_object_set_data_full(G_OBJECT(tutucu), YERINDE, new Yerinde{GTK_WIDGET(panel), kaydirma},
+                         [](gpointer v) { delete static_cast<Yerinde*>(v); });
+  g_object_ref(icerik);
+  adw_toolbar_view_set_content(panel, tutucu);
+  adw_bin_set_child(ADW_BIN(tutucu), icerik);
+  g_object_unref(icerik);
+  // A list shown again after another page starts from where it is then.
+  gobj::baglan(
+      kaydirma, "map",
+      [tutucu](GtkWidget*) {
+        if (auto* y = static_cast<Yerinde*>(g_object_get_data(G_OBJECT(tutucu), YERINDE))) y->ust = -1;
+      },
+      tutucu);
+}
+
+void oturum_beklenir(PostaSayfasi* s) { cd(s).bekliyor = true; }
 
 void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   auto p = canli(sayfa);
@@ -107,12 +165,12 @@ void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   c.deneniyor = false;
   adw_banner_set_button_label(c.bant, TEKRAR_DENE);
   const std::string hesap = api::yazi(ben, "email");
-  if (depo::hesap_anahtari(hesap) != depo::hesap_anahtari(api::yazi(app::ben(d.win), "email"))) {
+  if (depo::hesap_anahtari(hesap) != depo::hesap_anahtari(api::yazi(app::ben(sayfa_penceresi(s)), "email"))) {
     // The kept session is another account's than the store shown: the
     // mailbox starts again with that account's own.
-    return app::baska_hesap(d.win, std::move(ben));
+    return app::baska_hesap(sayfa_penceresi(s), std::move(ben));
   }
-  app::ben_ata(d.win, std::move(ben));
+  app::ben_ata(sayfa_penceresi(s), std::move(ben));
   const bool ilk_kez = ilk || c.bekliyor;
   c.bekliyor = false;
   bandi_kapat(s);
@@ -133,8 +191,8 @@ void surdurulemedi(const gobj::ZayifRef<PostaSayfasi>& sayfa, const api::Hata& h
   PostaSayfasi* s = p.get();
   CevrimdisiDurum& c = cd(s);
   c.deneniyor = false;
-  if (h.reddedildi()) return app::surdurme_reddedildi(durum(s).win);
-  if (!cevrimdisi_ol(s, h)) app::bildir(durum(s).win, h.mesaj);
+  if (h.reddedildi()) return app::surdurme_reddedildi(sayfa_penceresi(s));
+  if (!cevrimdisi_ol(s, h)) app::bildir(sayfa_penceresi(s), h.mesaj);
 }
 
 void baglanmayi_dene(PostaSayfasi* s) {
@@ -150,8 +208,7 @@ void baglanmayi_dene(PostaSayfasi* s) {
 }
 
 bool cevrimdisi_ol(PostaSayfasi* s, const api::Hata& h) {
-  PostaDurum& d = durum(s);
-  if (!app::depo(d.win)) return false;
+  if (!sayfa_deposu(s)) return false;
   CevrimdisiDurum& c = cd(s);
   const bool baglanti_yok = h.api_hatasi && h.status == 0;
   adw_banner_set_title(c.bant, baglanti_yok ? CEVRIMDISI_YAZISI : h.mesaj.c_str());
@@ -177,7 +234,7 @@ bool cevrimdisi(PostaSayfasi* s) { return cd(s).bant_gorunur || cd(s).bekliyor; 
 
 bool hizmet_gerekli(PostaSayfasi* s) {
   if (!cd(s).bant_gorunur) return false;
-  app::bildir(durum(s).win, HIZMET_GEREKLI_YAZISI);
+  app::bildir(sayfa_penceresi(s), HIZMET_GEREKLI_YAZISI);
   return true;
 }
 

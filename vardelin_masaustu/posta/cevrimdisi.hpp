@@ -10,10 +10,10 @@
 
 namespace vardelin::posta {
 
-// The page built from the store: the inbox's stored rows, counters, title
-// and quota in its first frame. It asks the service nothing until the
-// resume's outcome comes (surduruldu, surdurulemedi) or baglanmayi_dene.
-PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, const app::KayitliKutu& kutu);
+// The page was built from the store (posta_sayfasi_kayittan): it asks the
+// service nothing until the resume's outcome comes (surduruldu,
+// surdurulemedi) or baglanmayi_dene.
+void oturum_beklenir(PostaSayfasi* s);
 
 // The session answered with account record `ben`: the banner goes and the
 // page refreshes as the periodic refresh does. `ilk`: the page was built from
@@ -44,7 +44,11 @@ bool hizmet_gerekli(PostaSayfasi* s);
 inline constexpr const char* CEVRIMDISI_YAZISI = "Çevrimdışısın; kayıtlı iletilerin gösteriliyor.";
 inline constexpr const char* HIZMET_GEREKLI_YAZISI = "Çevrimdışısın; bu işlem için bağlantı gerekiyor.";
 
-// The banner widget, for the page's layout and the tests.
+// The banner widget, for the tests.
 AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s);
+// Puts the banner in the list pane `panel`, under its header bar and search
+// bar: the message list keeps its rows where they are on screen as the
+// banner comes and goes (the list scrolls by the banner's height).
+void _cevrimdisi_bandini_koy(PostaSayfasi* s, AdwToolbarView* panel);
 
 }  // namespace vardelin::posta

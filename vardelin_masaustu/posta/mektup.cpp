@@ -61,20 +61,17 @@ GtkWidget* baslik_satiri(const Json& m) {
   GtkWidget* bilgi = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
   gtk_widget_set_hexpand(bilgi, TRUE);
   gtk_box_append(GTK_BOX(bilgi), tiresiz(satir(metin::gonderen_satiri(kimden), {"heading"})));
+  // The date on a line of its own under the sender, whole at any width: set
+  // beside the names it was cut on a narrow pane and squeezed the addresses
+  // until they broke mid-word. A date the client could not read shows as it
+  // came, wrapping like the rest.
+  gtk_box_append(GTK_BOX(bilgi),
+                 satir(metin::tarih(api::yazi(m, "date"), true), {"caption", "dim-label", "mektup-tarih"}));
   if (const std::string kime = api::yazi(m, "to"); !kime.empty())
     gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Kime: " + metin::yalit(kime), {"caption", "dim-label"})));
   if (const std::string bilgi_ = api::yazi(m, "cc"); !bilgi_.empty())
     gtk_box_append(GTK_BOX(bilgi), tiresiz(satir("Bilgi: " + metin::yalit(bilgi_), {"caption", "dim-label"})));
   gtk_box_append(GTK_BOX(kutu), bilgi);
-  GtkWidget* tarih = gtk_label_new(metin::tarih(api::yazi(m, "date"), true).c_str());
-  gtk_widget_add_css_class(tarih, "caption");
-  gtk_widget_add_css_class(tarih, "dim-label");
-  gtk_widget_set_valign(tarih, GTK_ALIGN_START);
-  // A date the client could not read shows as it came: it may shrink, the
-  // names beside it keep their room.
-  gtk_label_set_ellipsize(GTK_LABEL(tarih), PANGO_ELLIPSIZE_END);
-  gtk_label_set_max_width_chars(GTK_LABEL(tarih), 24);
-  gtk_box_append(GTK_BOX(kutu), tarih);
   return kutu;
 }
 

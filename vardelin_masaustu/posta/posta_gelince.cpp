@@ -37,7 +37,7 @@ void posta_gelince(AnaPencere* win, const std::string& tur, std::function<void(P
 }
 
 void posta_gelince_calistir(PostaSayfasi* s) {
-  GelinceIsler b = std::exchange(gelince_isler(durum(s).win), {});
+  GelinceIsler b = std::exchange(gelince_isler(sayfa_penceresi(s)), {});
   for (auto& [_, is] : b) is(s);
 }
 
