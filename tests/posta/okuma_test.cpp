@@ -595,18 +595,7 @@ TEST_F(OkumaTesti, EkGercekSeciciyleKaydedilir) {
       << "XDG_DOWNLOAD_DIR=\"$HOME/indirilenler\"\n";
   g_reload_user_special_dirs_cache();
   // Calendar files open in a recording handler of this test's data folder.
-  const std::filesystem::path kayit = https_kaydedici();
-  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list", std::ios::app)
-      << "text/calendar=vardelin-kaydedici.desktop\n";
-  {
-    const auto masaustu = std::filesystem::path(g_get_user_data_dir()) / "applications" / "vardelin-kaydedici.desktop";
-    std::ifstream f(masaustu);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string girdi = ss.str();
-    girdi.replace(girdi.find("MimeType="), 9, "MimeType=text/calendar;");
-    std::ofstream(masaustu) << girdi;
-  }
+  const std::filesystem::path kayit = dosya_kaydedici("text/calendar");
   tikla(1042);
   ASSERT_TRUE(acildi());
   GtkWidget* dugme = bul(okuma(), GTK_TYPE_FLOW_BOX_CHILD);
