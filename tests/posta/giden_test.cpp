@@ -70,6 +70,19 @@ class GidenTesti : public PostaTesti {
     }
     return v;
   }
+  // Written offline, then sent with the service storing it and the
+  // connection reset before its answer: the outbox marks it "may have gone",
+  // with the list loaded again.
+  void gitmis_olabilir(const std::string& konu) {
+    sunucu_->durdur();
+    ASSERT_TRUE(yazip_gonder(konu));
+    sunucu_->sadece("/mail/send");
+    sunucu_->isleyip_sifirla();
+    sunucu_ac();
+    posta::yukle(posta_sayfasi(), true);
+    ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }));
+    ASSERT_TRUE(liste_gelsin());
+  }
   AdwAlertDialog* soru() {
     AdwDialog* dl = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
     return dl && ADW_IS_ALERT_DIALOG(dl) ? ADW_ALERT_DIALOG(dl) : nullptr;
@@ -329,15 +342,8 @@ TEST_F(GidenTesti, HizmetYanitlayincaHemenGider) {
 // text typed into the search bar all the same asks neither the store nor
 // the service (which has no such folder), so the outbox page stays.
 TEST_F(GidenTesti, AramaGidenKutusundaBirSeySormaz) {
-  sunucu_->durdur();
-  ASSERT_TRUE(yazip_gonder("Belki gitti"));
   // Marked "may have gone": it stays in the outbox with the service back.
-  sunucu_->sadece("/mail/send");
-  sunucu_->isleyip_sifirla();
-  sunucu_ac();
-  posta::yukle(posta_sayfasi(), true);
-  ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }));
-  ASSERT_TRUE(liste_gelsin());
+  ASSERT_NO_FATAL_FAILURE(gitmis_olabilir("Belki gitti"));
   g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
   ASSERT_EQ(yigin(), posta::GIDEN_KUTUSU);
   EXPECT_FALSE(eylem_etkin("ara"));
@@ -369,14 +375,7 @@ class GidenEkranTesti : public GidenTesti {
 // Pictures of the outbox with a message waiting and one that may have gone,
 // light and dark.
 TEST_F(GidenEkranTesti, GidenKutusu) {
-  sunucu_->durdur();
-  ASSERT_TRUE(yazip_gonder("Belki gitti"));
-  sunucu_->sadece("/mail/send");
-  sunucu_->isleyip_sifirla();
-  sunucu_ac();
-  posta::yukle(posta_sayfasi(), true);
-  ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }));
-  ASSERT_TRUE(liste_gelsin());
+  ASSERT_NO_FATAL_FAILURE(gitmis_olabilir("Belki gitti"));
   sunucu_->durdur();
   posta::yukle(posta_sayfasi(), true);
   ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; }));
