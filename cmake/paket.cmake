@@ -18,7 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates, librsvg2-common")
 # The Turkish dictionary: without it the compose dialog has no dictionary for
 # the language it checks (Debian's hunspell dictionaries bring English only).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, fonts-noto-color-emoji, hunspell-tr")
+# The WebP loader of the image library: PNG, JPEG and GIF pictures of a
+# message decode with the library's own loaders, WebP ones only with it
+# (without it they show as their alt text).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, fonts-noto-color-emoji, hunspell-tr, webp-pixbuf-loader")
 # CPack keeps the lines as they are given: each stays under Debian's 80
 # columns.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

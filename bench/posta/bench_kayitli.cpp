@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   PostaSayfasi* p = posta_sayfasi_ac(s, std::chrono::milliseconds(5000));
   if (!p) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
   posta::PostaDurum& d = posta::durum(p);
-  GtkWidget* pencere = GTK_WIDGET(d.win);
-  bekle([&] { return posta::parcalar_bitti(p) && app::depo(d.win); }, 120000);
+  GtkWidget* pencere = GTK_WIDGET(posta::sayfa_penceresi(p));
+  bekle([&] { return posta::parcalar_bitti(p) && posta::sayfa_deposu(p); }, 120000);
 
   int kareler = 0;
   g_signal_connect_swapped(gtk_widget_get_frame_clock(pencere), "after-paint", G_CALLBACK(+[](int* k) { ++*k; }),
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     yaz();
     bool bitti = false;
     app::depoda(
-        app::depo(d.win), [](depo::Depo&) {}, [&bitti] { bitti = true; });
+        posta::sayfa_deposu(p), [](depo::Depo&) {}, [&bitti] { bitti = true; });
     bekle([&] { return bitti; }, 120000);
     dondur(50);
     return static_cast<double>(nabiz.en_uzun) / 1000.0;
@@ -156,11 +156,11 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < 100; ++i) liste.push_back(depo::test::ornek_ozet(20000 + i));
   std::vector<double> liste_gap, govde_gap;
   for (int i = 0; i < tur; ++i) {
-    liste_gap.push_back(yazarken([&] { app::liste_sakla(app::depo(d.win), "Sent", liste); }));
+    liste_gap.push_back(yazarken([&] { app::liste_sakla(posta::sayfa_deposu(p), "Sent", liste); }));
     // The bodies are made on the store's thread too: the main loop's part
     // of a write (a copy of one body as it arrives) is not what is measured.
     govde_gap.push_back(yazarken([&] {
-      app::depoda(app::depo(d.win), [](depo::Depo& k) {
+      app::depoda(posta::sayfa_deposu(p), [](depo::Depo& k) {
         for (std::size_t j = 0; j < 50; ++j) k.ileti_yaz("Sent", depo::test::ornek_ileti(30000 + j, 1000 * 1000));
       });
     }));

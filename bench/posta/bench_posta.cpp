@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::durum(p).yenile_dugme));
   };
   posta::PostaDurum& d = posta::durum(p);
-  GtkWidget* pencere = GTK_WIDGET(d.win);
+  GtkWidget* pencere = GTK_WIDGET(posta::sayfa_penceresi(p));
 
   Nabiz nabiz;
   nabiz.baslat();

@@ -170,6 +170,76 @@ TEST_F(DepoTesti, SiniriAsanIletiSaklanmaz) {
   EXPECT_LE(d->govde_boyutu(), 15'000);
 }
 
+// The size of the store's files on disk: the database and its WAL.
+std::uintmax_t dosya_boyutu(const fs::path& yol) {
+  std::uintmax_t n = 0;
+  for (const char* ek : {"", "-wal"}) {
+    std::error_code e;
+    const auto b = fs::file_size(yol.string() + ek, e);
+    if (!e) n += b;
+  }
+  return n;
+}
+
+// Listings count against the bound, and what one summary may hold is capped:
+// answers of any size leave the file within a few megabytes of the bound.
+TEST_F(DepoTesti, ListelerSinirdanSayilirOzetlerKirpilir) {
+  Secenekler s;
+  s.govde_siniri = 1'000'000;
+  auto d = ac(AYSE, s);
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(d->ileti_yaz("INBOX", depo::test::ornek_ileti(i, 100'000)));
+  ASSERT_GT(d->govde_boyutu(), 700'000);
+  // Refreshes with 250 KB previews, then summaries with 10 MB subjects.
+  for (int tur = 0; tur < 6; ++tur) {
+    Json liste = Json::array();
+    for (int i = 0; i < 100; ++i) {
+      Json o = ozet(tur * 100 + i, "Konu");
+      o["preview"] = std::string(250'000, 'p');
+      liste.push_back(o);
+    }
+    ASSERT_TRUE(d->liste_yaz("Archive", liste));
+  }
+  EXPECT_GT(d->govde_boyutu(), 700'000);  // within the bound still, with the listings
+  // A folder of a thousand summaries of long subjects: more than the bodies' room.
+  Json dolu = Json::array();
+  for (int i = 0; i < 1000; ++i) dolu.push_back(ozet(5000 + i, std::string(2000, 's')));
+  ASSERT_TRUE(d->liste_yaz("INBOX", dolu));
+  Json iri = Json::array();
+  for (int i = 0; i < 5; ++i) iri.push_back(ozet(1000 + i, std::string(10'000'000, 'k')));
+  ASSERT_TRUE(d->liste_yaz("Junk", iri));
+  const auto junk = d->liste_oku("Junk");
+  ASSERT_TRUE(junk);
+  ASSERT_EQ(junk->size(), 5u);
+  EXPECT_EQ(yazi((*junk)[0], "subject"), std::string(BASLIK_SINIRI, 'k'));
+  // The bodies made room for the listings: together they keep the bound.
+  EXPECT_LT(d->govde_boyutu(), 100'000);
+  kapat(d);
+  EXPECT_LT(dosya_boyutu(depo_yolu(dizin, AYSE)), 12'000'000u);
+}
+
+// A folder keeps at most LISTE_SINIRI summaries, the newest.
+TEST_F(DepoTesti, KlasorEnCokBinOzetTutar) {
+  auto d = ac();
+  Json liste = Json::array();
+  for (int i = 3000; i > 0; --i) liste.push_back(ozet(i, "k"));
+  ASSERT_TRUE(d->liste_yaz("INBOX", liste));
+  const auto kayitli = d->liste_oku("INBOX");
+  ASSERT_TRUE(kayitli);
+  ASSERT_EQ(kayitli->size(), LISTE_SINIRI);
+  EXPECT_EQ((*kayitli)[0]["id"], 3000);
+}
+
+// After a large write the WAL file is folded in and cut back.
+TEST_F(DepoTesti, BuyukYazmadanSonraWalKisalir) {
+  auto d = ac();
+  ASSERT_TRUE(d->ileti_yaz("INBOX", depo::test::ornek_ileti(1, 12'000'000)));
+  std::error_code e;
+  const auto wal = fs::file_size(d->yol().string() + "-wal", e);
+  ASSERT_FALSE(e);
+  EXPECT_LE(wal, 4u * 1024 * 1024);
+  EXPECT_TRUE(d->ileti_oku("INBOX", 1));
+}
+
 TEST_F(DepoTesti, SinirAyarDosyasindanOkunur) {
   // Through the settings file, as a user sets it.
   const fs::path ayar = kok / "ayarlar";

@@ -49,13 +49,12 @@ TEST(ListeBirlestir, Durumlar) {
        {11, 10, 8, 7, 6}},
       {"an answer shorter than asked is the whole folder", liste({10, 9, 8, 7}), liste({11, 10}), 3, {11, 10}},
       {"an empty answer empties the folder", liste({3, 2, 1}), Json::array(), 100, {}},
-      {"no overlap with a full answer keeps the stored ones below",
-       liste({5, 4}),
-       liste({9, 8, 7}),
-       3,
-       {9, 8, 7, 5, 4}},
+      // A flood: what lies between the answer and the stored ones is unknown,
+      // so the stored ones do not follow it as if nothing did.
+      {"no overlap with a full answer drops the stored ones", liste({5, 4}), liste({9, 8, 7}), 3, {9, 8, 7}},
+      {"no overlap with a short answer: the whole folder", liste({5, 4}), liste({9, 8}), 3, {9, 8}},
       {"paging deeper: the answer holds all the stored ones", liste({10, 9}), liste({10, 9, 8, 7}), 4, {10, 9, 8, 7}},
-      {"ids compare by type: 7 and \"7\" are two messages", liste({"7", 6}), liste({8, 7}), 2, {8, 7, "7", 6}},
+      {"ids compare by type: 7 and \"7\" are two messages", liste({8, "7", 6}), liste({9, 8, 7}), 3, {9, 8, 7, "7", 6}},
       {"duplicates in the answer: the first is kept", liste({}), liste({3, 3, 2}), 3, {3, 2}},
       {"a garbled answer changes nothing", liste({3, 2, 1}), Json{{"error", "x"}}, 100, {3, 2, 1}},
       {"null answer changes nothing", liste({3, 2}), Json(), 100, {3, 2}},
@@ -66,6 +65,63 @@ TEST(ListeBirlestir, Durumlar) {
     SCOPED_TRACE(d.ad);
     EXPECT_EQ(kimlikler(liste_birlestir(d.eski, d.yeni, d.istenen)), d.beklenen);
   }
+}
+
+// Refreshes of 100 summaries, half of them new each time, over a folder
+// paged deep: the merge never holds more than LISTE_SINIRI, the newest.
+TEST(ListeBirlestir, EnCokBinOzet) {
+  Json kayitli = Json::array();
+  for (int i = 900; i > 0; --i) kayitli.push_back(Json{{"id", i}});
+  int en_yeni = 900;
+  for (int tur = 0; tur < 30; ++tur) {
+    Json cevap = Json::array();
+    for (int i = en_yeni + 50; i > en_yeni - 50; --i) cevap.push_back(Json{{"id", i}});
+    en_yeni += 50;
+    kayitli = liste_birlestir(kayitli, cevap, 100);
+    ASSERT_LE(kayitli.size(), LISTE_SINIRI);
+  }
+  EXPECT_EQ(kayitli.size(), LISTE_SINIRI);
+  EXPECT_EQ(kayitli[0]["id"], en_yeni);
+  EXPECT_EQ(kayitli[LISTE_SINIRI - 1]["id"], en_yeni - static_cast<int>(LISTE_SINIRI) + 1);
+}
+
+TEST(OzetSiniri, GosterilenKadariKalir) {
+  const std::string uzun(300'000, 'a');
+  const Json ozet = {{"id", 7},
+                     {"subject", uzun},
+                     {"from", uzun},
+                     {"to", uzun},
+                     {"cc", uzun},
+                     {"reply_to", uzun},
+                     {"preview", uzun},
+                     {"date", uzun},
+                     {"seen", true},
+                     {"flagged", false},
+                     {"etiket", uzun},
+                     {"kucuk", Json::array({1, 2})},
+                     {"buyuk", Json::array({uzun})}};
+  const auto k = ozet_siniri(ozet);
+  ASSERT_TRUE(k);
+  for (const char* ad : {"subject", "from", "to", "cc", "reply_to"})
+    EXPECT_EQ(vardelin::yazi(*k, ad), std::string(BASLIK_SINIRI, 'a')) << ad;
+  EXPECT_EQ(vardelin::yazi(*k, "preview"), std::string(ONIZLEME_SINIRI, 'a'));
+  EXPECT_EQ(vardelin::yazi(*k, "date").size(), 80u);
+  EXPECT_EQ(vardelin::yazi(*k, "etiket"), std::string(DIGER_SINIRI, 'a'));
+  EXPECT_EQ((*k)["kucuk"], Json::array({1, 2}));
+  EXPECT_FALSE(k->contains("buyuk"));
+  EXPECT_EQ((*k)["id"], 7);
+  EXPECT_EQ((*k)["seen"], true);
+  // Cut at a character, counted in code points.
+  std::string turkce;
+  for (int i = 0; i < 2000; ++i) turkce += "ğ";
+  EXPECT_EQ(vardelin::yazi(*ozet_siniri(Json{{"subject", turkce}}), "subject"), turkce.substr(0, 2 * BASLIK_SINIRI));
+  // An ordinary summary comes back as it was.
+  const Json olagan = {{"id", "m-1"}, {"subject", "Toplantı"}, {"preview", "  Yarın   onda "}, {"seen", false}};
+  EXPECT_EQ(ozet_siniri(olagan), olagan);
+  // Not kept: an id of a megabyte, a non-object larger than a kilobyte.
+  EXPECT_FALSE(ozet_siniri(Json{{"id", uzun}, {"subject", "s"}}));
+  EXPECT_FALSE(ozet_siniri(Json(uzun)));
+  EXPECT_EQ(ozet_siniri(Json(5)), Json(5));
 }
 
 TEST(ListeBirlestir, KayitlarOlduguGibiKalir) {

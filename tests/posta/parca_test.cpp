@@ -46,7 +46,7 @@ class ParcaTesti : public PostaTesti {
   }
   // Waits until the window has drawn `n` more frames.
   void kareler_gecsin(int n) {
-    GtkWidget* w = GTK_WIDGET(d().win);
+    GtkWidget* w = GTK_WIDGET(pencere());
     int sayi = 0;
     const gulong h = g_signal_connect_swapped(gtk_widget_get_frame_clock(w), "after-paint",
                                               G_CALLBACK(+[](int* k) { ++*k; }), &sayi);

@@ -130,7 +130,7 @@ PostaSayfasi* kayittan_goster(AnaPencere* w, std::shared_ptr<api::Api> a, const 
   w->d->api = std::move(a);
   w->d->ben = *kutu.ben;
   depo_kur(w, kutu.depo);
-  PostaSayfasi* s = posta::posta_sayfasi_kayittan(w, kutu);
+  PostaSayfasi* s = posta::posta_sayfasi_kayittan(w, {w->d->api, w->d->depo}, kutu);
   sayfa_koy(w, GTK_WIDGET(s));
   posta::taslagi_getir(s);
   posta::posta_gelince_calistir(s);
@@ -275,7 +275,7 @@ void giris_tamam(AnaPencere* w, std::shared_ptr<api::Api> a, Json b) {
 }
 
 void posta_goster(AnaPencere* w) {
-  PostaSayfasi* s = posta::posta_sayfasi_yeni(w);
+  PostaSayfasi* s = posta::posta_sayfasi_yeni(w, {w->d->api, w->d->depo});
   sayfa_koy(w, GTK_WIDGET(s));
   posta::taslagi_getir(s);
   posta::posta_gelince_calistir(s);

@@ -12,6 +12,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -25,6 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* YAZILAMADI = "Yerel depoya yazılamadı.";
+
+// The WAL file's size after a write that is folded back into the database
+// and cut off at once, rather than left at its largest until the next one.
+constexpr std::uintmax_t WAL_SINIRI = 4 * 1024 * 1024;
 
 // What a failed SQLite call says about the file: a disk or folder that
 // refuses writes (or another process holding it) leaves the file alone;
@@ -243,7 +248,7 @@ Acilis ac_dene(const fs::path& yol, const Secenekler& s, std::int64_t siniri, st
     _calistir(db, "PRAGMA secure_delete = ON");  // a message removed leaves no readable trace in the file
     // After a large write the WAL file shrinks back to this once folded in,
     // instead of keeping its largest size for good.
-    _calistir(db, "PRAGMA journal_size_limit = 4194304");
+    _calistir(db, ("PRAGMA journal_size_limit = " + std::to_string(WAL_SINIRI)).c_str());
     _islevleri_kaydet(db);
     _gocleri_uygula(db);
     if (s.en_cok_sayfa > 0) _calistir(db, ("PRAGMA max_page_count = " + std::to_string(s.en_cok_sayfa)).c_str());
@@ -378,6 +383,12 @@ bool Depo::_yaz(const std::function<void(Baglanti&)>& adim, bool zorunlu) {
     adim(*b_);
     _calistir(db, "COMMIT");
     if (zorunlu) _calistir(db, "PRAGMA synchronous = NORMAL");
+    // A large write (a listing, a long message) left a large WAL file: it is
+    // folded in and truncated now. A reader that holds it only makes this
+    // fold in part; the next large write tries again.
+    std::error_code e;
+    const std::uintmax_t wal = fs::file_size(yol_.string() + "-wal", e);
+    if (!e && wal > WAL_SINIRI) sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     return true;
   } catch (const SqlHatasi& h) {
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

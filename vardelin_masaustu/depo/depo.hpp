@@ -94,8 +94,30 @@ std::int64_t govde_siniri(const Json& ayarlar);
 // Duplicates by id (value and JSON type: 7 and "7" differ) are dropped, the
 // first kept. An answer that is not an array changes nothing: `eski` comes
 // back (a garbled answer never empties a stored folder); a non-array `eski`
-// counts as empty.
+// counts as empty. A full answer that shares no id with `eski` leaves a gap
+// of unknown size between them (a flood of new mail): the older ones are
+// dropped rather than shown as if they followed. At most LISTE_SINIRI come
+// back, the newest.
 Json liste_birlestir(const Json& eski, const Json& yeni, std::size_t istenen);
+
+// What the store keeps of one summary of a listing: what the client shows
+// of it, and little of the rest, so that no answer grows the file without
+// bound. Subject, sender and recipients ("subject", "from", "to", "cc",
+// "reply_to") at most BASLIK_SINIRI code points (twice the longest line the
+// list lays out, for encoded words); the preview at most ONIZLEME_SINIRI
+// (the list shows metin::OZET_SINIRI of it once its white space runs are
+// one blank); the date at most 2 x metin::TARIH_SINIRI code points; any other text member at most DIGER_SINIRI code
+// points, any other value only when its JSON is at most DEGER_SINIRI bytes. A summary whose id is a text of more than
+// KIMLIK_SINIRI bytes, or that is not an object and larger than DEGER_SINIRI, is not kept (nothing).
+inline constexpr std::size_t BASLIK_SINIRI = 1000;
+inline constexpr std::size_t ONIZLEME_SINIRI = 560;
+inline constexpr std::size_t DIGER_SINIRI = 200;
+inline constexpr std::size_t DEGER_SINIRI = 1024;
+inline constexpr std::size_t KIMLIK_SINIRI = 256;
+std::optional<Json> ozet_siniri(const Json& ozet);
+
+// The most summaries a folder's listing keeps: as many as paging loads.
+inline constexpr std::size_t LISTE_SINIRI = 1000;
 
 // Text folded for the search index and for queries alike: full lower case by
 // the client's rules (metin::kucuk), then dotted and dotless i made one

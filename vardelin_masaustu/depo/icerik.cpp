@@ -57,6 +57,30 @@ std::int64_t govde_toplami(sqlite3* db) {
   return s.adim() ? s.sayi(0) : 0;
 }
 
+// The listings' share of the bound: the bytes of the stored summaries
+// (octet_length reads each row's header, not its text).
+std::int64_t liste_toplami(sqlite3* db) {
+  Sorgu s(db, "SELECT coalesce(sum(octet_length(ozet)), 0) FROM listeler");
+  return s.adim() ? s.sayi(0) : 0;
+}
+
+// Within the bound again, listings and bodies counted together: the least
+// recently read bodies leave first. The listings themselves stay (each is
+// capped), so a bound smaller than they are keeps no body.
+void siniri_koru(sqlite3* db, std::int64_t siniri) {
+  std::int64_t toplam = govde_toplami(db) + liste_toplami(db);
+  Sorgu en_eski(db, "SELECT klasor, kimlik, boyut FROM iletiler ORDER BY okunma LIMIT 1");
+  Sorgu sil(db, "DELETE FROM iletiler WHERE klasor = ?1 AND kimlik = ?2");
+  while (toplam > siniri && en_eski.adim()) {
+    const std::string k = en_eski.metin(0), i = en_eski.metin(1);
+    const std::int64_t n = en_eski.sayi(2);
+    en_eski.sifirla();
+    sil.bagla(1, k).bagla(2, i).yap();
+    toplam -= n;
+    govdeyi_dizinle(db, k, i, "");
+  }
+}
+
 std::int64_t sonraki_okunma(sqlite3* db) {
   // Reads are ordered by this counter, not by the clock, which may step back.
   Sorgu s(db, "SELECT coalesce(max(okunma), 0) + 1 FROM iletiler");
@@ -65,8 +89,14 @@ std::int64_t sonraki_okunma(sqlite3* db) {
 
 }  // namespace
 
-bool Depo::liste_yaz(std::string_view klasor, const Json& ozetler) {
-  if (!ozetler.is_array()) return false;
+bool Depo::liste_yaz(std::string_view klasor, const Json& verilen) {
+  if (!verilen.is_array()) return false;
+  // What is kept of each summary, and of the folder, within their bounds.
+  Json ozetler = Json::array();
+  for (const Json& o : verilen) {
+    if (ozetler.size() >= LISTE_SINIRI) break;
+    if (auto k = ozet_siniri(o)) ozetler.push_back(std::move(*k));
+  }
   return _yaz([&](Baglanti& b) {
     sqlite3* db = b.db;
     // The rows kept are those whose id is still listed: a refresh that only
@@ -120,6 +150,7 @@ bool Depo::liste_yaz(std::string_view klasor, const Json& ozetler) {
     }
     Sorgu z(db, "INSERT OR REPLACE INTO klasorler(klasor, zaman) VALUES(?1, ?2)");
     z.bagla(1, klasor).bagla(2, _simdi()).yap();
+    siniri_koru(db, b.govde_siniri);
   });
 }
 
@@ -157,18 +188,7 @@ bool Depo::ileti_yaz(std::string_view klasor, const Json& ileti) {
     y.bagla(1, klasor).bagla(2, kimlik).bagla(3, metin).bagla(4, boyut).bagla(5, sonraki_okunma(db)).yap();
     govdeyi_dizinle(db, klasor, kimlik, _govde_metni(ileti));
     _kisileri_say(db, klasor, kimlik, ileti, true);
-    // Within the bound again: the least recently read leave first.
-    std::int64_t toplam = govde_toplami(db);
-    Sorgu en_eski(db, "SELECT klasor, kimlik, boyut FROM iletiler ORDER BY okunma LIMIT 1");
-    Sorgu sil(db, "DELETE FROM iletiler WHERE klasor = ?1 AND kimlik = ?2");
-    while (toplam > b.govde_siniri && en_eski.adim()) {
-      const std::string k = en_eski.metin(0), i = en_eski.metin(1);
-      const std::int64_t n = en_eski.sayi(2);
-      en_eski.sifirla();
-      sil.bagla(1, k).bagla(2, i).yap();
-      toplam -= n;
-      govdeyi_dizinle(db, k, i, "");
-    }
+    siniri_koru(db, b.govde_siniri);
   });
 }
 

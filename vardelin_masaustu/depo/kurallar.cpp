@@ -84,23 +84,67 @@ std::int64_t govde_siniri(const Json& ayarlar) {
 }
 
 Json liste_birlestir(const Json& eski, const Json& yeni, std::size_t istenen) {
-  if (!yeni.is_array()) return eski.is_array() ? eski : Json::array();
+  if (!yeni.is_array()) {
+    if (!eski.is_array()) return Json::array();
+    if (eski.size() <= LISTE_SINIRI) return eski;
+    return Json(eski.begin(), eski.begin() + static_cast<std::ptrdiff_t>(LISTE_SINIRI));
+  }
   Json sonuc = Json::array();
   std::unordered_set<std::string> gorulen;
   for (const Json& o : yeni)
-    if (gorulen.insert(kimlik_anahtari(o)).second) sonuc.push_back(o);
+    if (sonuc.size() < LISTE_SINIRI && gorulen.insert(kimlik_anahtari(o)).second) sonuc.push_back(o);
   if (yeni.size() < istenen || !eski.is_array()) return sonuc;
   // The stored ones below the deepest that the answer also holds are older
-  // than all of it; above that point the answer is the truth.
-  std::size_t bas = 0;
+  // than all of it; above that point the answer is the truth. With none in
+  // common, what lies between the two is unknown: nothing older follows.
+  std::size_t bas = eski.size();
   for (std::size_t i = eski.size(); i-- > 0;) {
     if (gorulen.count(kimlik_anahtari(eski[i]))) {
       bas = i + 1;
       break;
     }
   }
-  for (std::size_t i = bas; i < eski.size(); ++i)
+  for (std::size_t i = bas; i < eski.size() && sonuc.size() < LISTE_SINIRI; ++i)
     if (gorulen.insert(kimlik_anahtari(eski[i])).second) sonuc.push_back(eski[i]);
+  return sonuc;
+}
+
+namespace {
+
+// The first `n` code points of s.
+std::string kesit(std::string_view s, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t adet = 0; i < s.size() && adet < n; ++adet) metin::utf8_oku(s, i);
+  return std::string(s.substr(0, i));
+}
+
+}  // namespace
+
+std::optional<Json> ozet_siniri(const Json& ozet) {
+  if (!ozet.is_object()) {
+    if (ozet.dump().size() > DEGER_SINIRI) return std::nullopt;
+    return ozet;
+  }
+  Json sonuc = Json::object();
+  for (const auto& [ad, deger] : ozet.items()) {
+    if (ad == "id") {
+      if (deger.is_string() && deger.get_ref<const std::string&>().size() > KIMLIK_SINIRI) return std::nullopt;
+      if (!deger.is_string() && deger.dump().size() > KIMLIK_SINIRI) return std::nullopt;
+      sonuc[ad] = deger;
+    } else if (deger.is_string()) {
+      const auto& metin_ = deger.get_ref<const std::string&>();
+      if (ad == "subject" || ad == "from" || ad == "to" || ad == "cc" || ad == "reply_to")
+        sonuc[ad] = kesit(metin_, BASLIK_SINIRI);
+      else if (ad == "preview")
+        sonuc[ad] = kesit(metin_, ONIZLEME_SINIRI);
+      else if (ad == "date")
+        sonuc[ad] = kesit(metin_, 2 * metin::TARIH_SINIRI);
+      else
+        sonuc[ad] = kesit(metin_, DIGER_SINIRI);
+    } else if (deger.dump().size() <= DEGER_SINIRI) {
+      sonuc[ad] = deger;
+    }
+  }
   return sonuc;
 }
 

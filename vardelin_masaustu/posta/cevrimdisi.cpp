@@ -154,16 +154,7 @@ void _cevrimdisi_bandini_koy(PostaSayfasi* s, AdwToolbarView* panel) {
       tutucu);
 }
 
-PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, const app::KayitliKutu& kutu) {
-  PostaSayfasi* s = _posta_sayfasi(win, false);
-  PostaDurum& d = durum(s);
-  cd(s).bekliyor = true;
-  _kayitli_listeler(s, kutu.listeler);
-  _kayitli_ciz(s, liste_klasoru(s));
-  _yan_bilgi_kayittan(s, kutu.istatistik, kutu.kota);
-  if (kutu.ayarlar) d.gonderen_adi = api::yazi(*kutu.ayarlar, "display_name");
-  return s;
-}
+void oturum_beklenir(PostaSayfasi* s) { cd(s).bekliyor = true; }
 
 void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   auto p = canli(sayfa);
@@ -174,12 +165,12 @@ void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   c.deneniyor = false;
   adw_banner_set_button_label(c.bant, TEKRAR_DENE);
   const std::string hesap = api::yazi(ben, "email");
-  if (depo::hesap_anahtari(hesap) != depo::hesap_anahtari(api::yazi(app::ben(d.win), "email"))) {
+  if (depo::hesap_anahtari(hesap) != depo::hesap_anahtari(api::yazi(app::ben(sayfa_penceresi(s)), "email"))) {
     // The kept session is another account's than the store shown: the
     // mailbox starts again with that account's own.
-    return app::baska_hesap(d.win, std::move(ben));
+    return app::baska_hesap(sayfa_penceresi(s), std::move(ben));
   }
-  app::ben_ata(d.win, std::move(ben));
+  app::ben_ata(sayfa_penceresi(s), std::move(ben));
   const bool ilk_kez = ilk || c.bekliyor;
   c.bekliyor = false;
   bandi_kapat(s);
@@ -200,8 +191,8 @@ void surdurulemedi(const gobj::ZayifRef<PostaSayfasi>& sayfa, const api::Hata& h
   PostaSayfasi* s = p.get();
   CevrimdisiDurum& c = cd(s);
   c.deneniyor = false;
-  if (h.reddedildi()) return app::surdurme_reddedildi(durum(s).win);
-  if (!cevrimdisi_ol(s, h)) app::bildir(durum(s).win, h.mesaj);
+  if (h.reddedildi()) return app::surdurme_reddedildi(sayfa_penceresi(s));
+  if (!cevrimdisi_ol(s, h)) app::bildir(sayfa_penceresi(s), h.mesaj);
 }
 
 void baglanmayi_dene(PostaSayfasi* s) {
@@ -217,8 +208,7 @@ void baglanmayi_dene(PostaSayfasi* s) {
 }
 
 bool cevrimdisi_ol(PostaSayfasi* s, const api::Hata& h) {
-  PostaDurum& d = durum(s);
-  if (!app::depo(d.win)) return false;
+  if (!sayfa_deposu(s)) return false;
   CevrimdisiDurum& c = cd(s);
   const bool baglanti_yok = h.api_hatasi && h.status == 0;
   adw_banner_set_title(c.bant, baglanti_yok ? CEVRIMDISI_YAZISI : h.mesaj.c_str());
@@ -244,7 +234,7 @@ bool cevrimdisi(PostaSayfasi* s) { return cd(s).bant_gorunur || cd(s).bekliyor; 
 
 bool hizmet_gerekli(PostaSayfasi* s) {
   if (!cd(s).bant_gorunur) return false;
-  app::bildir(durum(s).win, HIZMET_GEREKLI_YAZISI);
+  app::bildir(sayfa_penceresi(s), HIZMET_GEREKLI_YAZISI);
   return true;
 }
 

@@ -10,10 +10,10 @@
 
 namespace vardelin::posta {
 
-// The page built from the store: the inbox's stored rows, counters, title
-// and quota in its first frame. It asks the service nothing until the
-// resume's outcome comes (surduruldu, surdurulemedi) or baglanmayi_dene.
-PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, const app::KayitliKutu& kutu);
+// The page was built from the store (posta_sayfasi_kayittan): it asks the
+// service nothing until the resume's outcome comes (surduruldu,
+// surdurulemedi) or baglanmayi_dene.
+void oturum_beklenir(PostaSayfasi* s);
 
 // The session answered with account record `ben`: the banner goes and the
 // page refreshes as the periodic refresh does. `ilk`: the page was built from

@@ -90,13 +90,13 @@ void ek_yaz(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std:
       },
       [sayfa, cubuk, hedef](std::string ad) {
         cubugu_kaldir(sayfa, cubuk);
-        if (auto ps = canli(sayfa)) kaydedildi(durum(ps.get()).win, ad, hedef.get());
+        if (auto ps = canli(sayfa)) kaydedildi(sayfa_penceresi(ps.get()), ad, hedef.get());
       },
       [sayfa, cubuk, isim](const api::Hata& h) {
         cubugu_kaldir(sayfa, cubuk);
         auto ps = canli(sayfa, h);
         if (!ps) return;
-        app::bildir(durum(ps.get()).win, h.durduruldu ? "Kaydetme durduruldu: " + isim : h.mesaj);
+        app::bildir(sayfa_penceresi(ps.get()), h.durduruldu ? "Kaydetme durduruldu: " + isim : h.mesaj);
       });
 }
 

@@ -48,7 +48,7 @@ void daha_fazla(PostaSayfasi* s) {
                    if (!p) return;
                    durum(p.get()).eski->isteniyor = false;
                    if (_oturum(p.get(), h)) return;
-                   if (!(h.cevap_yok() && cevrimdisi_ol(p.get(), h))) app::bildir(durum(p.get()).win, h.mesaj);
+                   if (!(h.cevap_yok() && cevrimdisi_ol(p.get(), h))) app::bildir(sayfa_penceresi(p.get()), h.mesaj);
                  });
 }
 

@@ -47,7 +47,7 @@ void depoda_guncelle(depo::Depo& dp, std::int64_t k, const api::Giden& g) {
 }
 
 void depodan_sil(PostaSayfasi* s, const OgeRef& o) {
-  if (auto dp = app::depo(durum(s).win))
+  if (auto dp = sayfa_deposu(s))
     dp->is(
         [k = o->kimlik](depo::Depo& d) {
           if (const std::int64_t n = satir_numarasi(k)) d.giden_sil(n);
@@ -70,13 +70,13 @@ void sil_sor(PostaSayfasi* s, const OgeRef& o) {
     depodan_sil(p.get(), o);
     guncelle(p.get());
   });
-  adw_dialog_present(soru, GTK_WIDGET(durum(s).win));
+  adw_dialog_present(soru, GTK_WIDGET(sayfa_penceresi(s)));
 }
 
 void yine_gonder(PostaSayfasi* s, const OgeRef& o) {
   o->giden.durum = api::GidenDurumu::bekliyor;
   o->giden.hata.clear();
-  if (auto dp = app::depo(durum(s).win))
+  if (auto dp = sayfa_deposu(s))
     dp->is([k = o->kimlik, g = o->giden](depo::Depo& d) { depoda_guncelle(d, satir_numarasi(k), g); }, {},
            [](const api::Hata&) {});
   guncelle(s);
@@ -113,7 +113,7 @@ void yine_gonder_sor(PostaSayfasi* s, const OgeRef& o) {
     if (g.yolda == o || std::find(g.ogeler.begin(), g.ogeler.end(), o) == g.ogeler.end()) return;
     yine_gonder(p.get(), o);
   });
-  adw_dialog_present(soru, GTK_WIDGET(durum(s).win));
+  adw_dialog_present(soru, GTK_WIDGET(sayfa_penceresi(s)));
 }
 
 GtkWidget* dugme(const char* yazi) {
@@ -289,7 +289,7 @@ void giden_kutusu_kur(PostaSayfasi* s) {
         if (r == gk(s).klasor_satiri) giden_kutusunu_goster(s);
       },
       s);
-  auto dp = app::depo(d.win);
+  auto dp = sayfa_deposu(s);
   if (!dp) return;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   dp->is([](depo::Depo& dd) { return dd.gidenler(); },
@@ -310,32 +310,42 @@ void giden_kutusu_kur(PostaSayfasi* s) {
 }
 
 bool giden_kutusuna_koy(PostaSayfasi* s, const store::YazTaslagi& ileti) {
-  PostaDurum& d = durum(s);
-  auto dp = app::depo(d.win);
+  auto dp = sayfa_deposu(s);
   if (!dp) return false;
   auto o = std::make_shared<Oge>();
-  o->giden = {ileti, api::GidenDurumu::bekliyor, {}};
+  o->giden.ileti = ileti;
   YazilacakSatir yeni;
   auto soz = yeni.soz;
   o->kimlik = yeni.satir;
-  gobj::ZayifRef<AnaPencere> pencere(d.win);
+  auto kimlik_sozu = std::make_shared<std::promise<std::vector<api::EkKimligi>>>();
+  o->ek_kimlikleri = kimlik_sozu->get_future().share();
+  gobj::ZayifRef<AnaPencere> pencere(sayfa_penceresi(s));
+  // Which file each attachment is, taken now (on the store's thread, off
+  // the interface's): the message is sent only with those very files.
   dp->is(
-      [soz, kayit = api::giden_json(o->giden)](depo::Depo& dd) {
+      [soz, kimlik_sozu, giden = o->giden](depo::Depo& dd) mutable {
+        for (const std::string& y : giden.ileti.ekler)
+          giden.ek_kimlikleri.push_back(api::ek_kimligi(store::utf8_yol(y)));
+        kimlik_sozu->set_value(giden.ek_kimlikleri);
+        bool yazildi = true;
         try {
-          soz->set_value(dd.giden_ekle(kayit));
-        } catch (...) {
+          soz->set_value(dd.giden_ekle(api::giden_json(giden)));
+        } catch (const std::exception&) {
           soz->set_value(0);
-          throw;
+          yazildi = false;
         }
+        return std::make_pair(yazildi, giden.ek_kimlikleri);
       },
-      {},
-      [pencere](const api::Hata&) {
+      [pencere, o](std::pair<bool, std::vector<api::EkKimligi>> sonuc) {
+        o->giden.ek_kimlikleri = std::move(sonuc.second);
+        if (sonuc.first) return;
         if (auto w = pencere.al())
           app::bildir(w.get(), "Giden kutusu bu bilgisayara yazılamadı; ileti ancak program açıkken gönderilebilir.");
-      });
+      },
+      [](const api::Hata&) {});
   gk(s).ogeler.push_back(o);
   guncelle(s);
-  app::bildir(d.win, "İleti giden kutusuna kondu; bağlantı gelince gönderilecek.");
+  app::bildir(sayfa_penceresi(s), "İleti giden kutusuna kondu; bağlantı gelince gönderilecek.");
   return true;
 }
 
@@ -351,20 +361,26 @@ void gidenleri_gonder(PostaSayfasi* s) {
   guncelle(s);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   api::run_async(
-      [a = d.api, dp = app::depo(d.win), t = o->giden.ileti, kimlik = o->kimlik] {
+      [a = d.api, dp = sayfa_deposu(s), g = o->giden, kimlik = o->kimlik, hazir = o->ek_kimlikleri]() mutable {
         const std::int64_t k = satir_numarasi(kimlik);
+        if (hazir.valid()) g.ek_kimlikleri = hazir.get();
+        const store::YazTaslagi& t = g.ileti;
         // Marked before the request goes: a kill while it is out leaves it
         // "may have gone" for the next start, never sent a second time.
-        if (dp) depoda_guncelle(*dp, k, {t, api::GidenDurumu::belirsiz, {}});
+        g.durum = api::GidenDurumu::belirsiz;
+        g.hata.clear();
+        if (dp) depoda_guncelle(*dp, k, g);
         try {
           std::vector<std::filesystem::path> ekler;
           for (const std::string& y : t.ekler) ekler.push_back(store::utf8_yol(y));
           // As the compose dialog sends it: the body as typed, the rest trimmed.
           a->gonder(metin::kirp(t.kime), metin::kirp(t.konu), t.govde, metin::kirp(t.cc), metin::kirp(t.bcc), ekler,
-                    t.yanit_kimligi, t.gonderen_adi);
+                    t.yanit_kimligi, t.gonderen_adi, nullptr, g.ek_kimlikleri);
         } catch (...) {
           const api::Hata h = api::Hata::yakala(std::current_exception());
-          if (dp) depoda_guncelle(*dp, k, {t, api::gonderim_sonrasi(h), yaz::gonderim_hatasi(h)});
+          g.durum = api::gonderim_sonrasi(h);
+          g.hata = yaz::gonderim_hatasi(h);
+          if (dp) depoda_guncelle(*dp, k, g);
           throw;
         }
         if (dp && k) {
@@ -385,7 +401,7 @@ void gidenleri_gonder(PostaSayfasi* s) {
         gg.yolda = nullptr;
         std::erase(gg.ogeler, o);
         guncelle(p.get());
-        app::bildir(durum(p.get()).win, "Giden kutusundaki ileti gönderildi.");
+        app::bildir(sayfa_penceresi(p.get()), "Giden kutusundaki ileti gönderildi.");
         if (liste_klasoru(p.get()) == "Sent") yukle(p.get(), true);
         _hizmet_yanitladi(p.get());
       },
@@ -403,10 +419,10 @@ void gidenleri_gonder(PostaSayfasi* s) {
           cevrimdisi_ol(p.get(), h);
           return;
         }
-        app::bildir(durum(p.get()).win, o->giden.durum == api::GidenDurumu::belirsiz
-                                            ? "Giden kutusundaki ileti gönderilmiş olabilir; “Gönderilenler” "
-                                              "klasörüne bakıp gerekirse yine gönder."
-                                            : "Giden kutusundaki ileti gönderilemedi: " + h.mesaj);
+        app::bildir(sayfa_penceresi(p.get()), o->giden.durum == api::GidenDurumu::belirsiz
+                                                  ? "Giden kutusundaki ileti gönderilmiş olabilir; “Gönderilenler” "
+                                                    "klasörüne bakıp gerekirse yine gönder."
+                                                  : "Giden kutusundaki ileti gönderilemedi: " + h.mesaj);
         // A refusal is an answer of the service; a send cut short is not.
         if (o->giden.durum == api::GidenDurumu::hata)
           _hizmet_yanitladi(p.get());

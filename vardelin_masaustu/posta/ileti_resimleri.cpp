@@ -7,6 +7,7 @@
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/api/kayit.hpp"
 #include "vardelin_masaustu/api/resim.hpp"
+#include "vardelin_masaustu/gobj.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -43,6 +44,32 @@ void IletiResimleri::iste(std::size_t sira, Bekleyen bekleyen) {
     return _geldi(sira, reddedilen(CokBuyuk().what()));
   if (!api_) return _geldi(sira, reddedilen("bağlantı yok"));
 
+  // Fetched after the message's first frame: a picture that came in
+  // before it would be laid out before the text is on screen.
+  bekleyen_getirmeler_.push_back(sira);
+  if (getirme_kaynagi_) return;
+  auto* zayif_kopya = new std::weak_ptr<IletiResimleri>(weak_from_this());
+  getirme_kaynagi_ = g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer veri) -> gboolean {
+        if (auto ben = static_cast<std::weak_ptr<IletiResimleri>*>(veri)->lock()) {
+          ben->getirme_kaynagi_ = 0;
+          try {
+            for (std::size_t s : std::exchange(ben->bekleyen_getirmeler_, {})) ben->_getir(s);
+          } catch (...) {
+            gobj::kacan_hata();
+          }
+        }
+        return G_SOURCE_REMOVE;
+      },
+      zayif_kopya, [](gpointer veri) { delete static_cast<std::weak_ptr<IletiResimleri>*>(veri); });
+}
+
+IletiResimleri::~IletiResimleri() {
+  if (getirme_kaynagi_) g_source_remove(getirme_kaynagi_);
+}
+
+void IletiResimleri::_getir(std::size_t sira) {
   std::weak_ptr<IletiResimleri> zayif = weak_from_this();
   api::run_async(
       [a = api_, klasor = klasor_, kimlik = kimlik_, sira] {

@@ -39,6 +39,9 @@ class IletiResimleri : public std::enable_shared_from_this<IletiResimleri> {
   // The attachments of message `kimlik` in `klasor`, as `ekler` (the
   // record's `attachments`) lists them.
   IletiResimleri(std::shared_ptr<api::Api> a, std::string klasor, Json kimlik, Json ekler);
+  ~IletiResimleri();
+  IletiResimleri(const IletiResimleri&) = delete;
+  IletiResimleri& operator=(const IletiResimleri&) = delete;
 
   // Hands attachment `sira` to `bekleyen` on the interface thread: at once
   // when it is in, else when it arrives (fetched now unless already on its
@@ -54,11 +57,14 @@ class IletiResimleri : public std::enable_shared_from_this<IletiResimleri> {
     std::vector<Bekleyen> bekleyenler;
   };
   void _geldi(std::size_t sira, IletiResmi r);
+  void _getir(std::size_t sira);
 
   std::shared_ptr<api::Api> api_;
   std::string klasor_;
   Json kimlik_, ekler_;
   std::map<std::size_t, Kayit> kayitlar_;
+  std::vector<std::size_t> bekleyen_getirmeler_;  // asked for, to be fetched after the first frame
+  guint getirme_kaynagi_ = 0;
 };
 
 // The cache of the message shown by `mektup` (made with it, freed with it).

@@ -136,7 +136,7 @@ void ekleri_temizle(PostaSayfasi* s) {
     // An action the queue merged away entirely is not sent: nor is its kept
     // row. One merged in part keeps its row as it was: sent in order after
     // a restart, the later action still says the last word.
-    if (e == hepsi.end()) depodan_cikar_arkada(app::depo(d.win), ek.depo_sirasi);
+    if (e == hepsi.end()) depodan_cikar_arkada(sayfa_deposu(s), ek.depo_sirasi);
     it = e == hepsi.end() ? ik.ekler.erase(it) : std::next(it);
   }
 }
@@ -177,7 +177,7 @@ void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata, con
   }
   if (!hata) {
     for (const auto& [_, t] : ek.tazelik) d.tazelik.bitti(t);
-    if (!ek.yazi.empty()) app::bildir(d.win, ek.yazi);
+    if (!ek.yazi.empty()) app::bildir(sayfa_penceresi(s), ek.yazi);
   } else {
     // A star stays as pressed when its request fails: the next press sends
     // the opposite of what is shown. Anything else is undone.
@@ -187,7 +187,7 @@ void cevap_geldi(PostaSayfasi* s, std::uint64_t sira, const api::Hata* hata, con
     if (!yildiz) sayac_farki_kaldir(s, sira);
     geri_koy(s, ek, true);
     liste_ciz(s);
-    app::bildir(d.win, api::islem_reddi_yazisi(islem, ek.konu, hata->mesaj));
+    app::bildir(sayfa_penceresi(s), api::islem_reddi_yazisi(islem, ek.konu, hata->mesaj));
   }
   yan_bilgi(s);
   // The service answered: what else waited for it goes too.
@@ -209,7 +209,7 @@ void siradakini_gonder(PostaSayfasi* s) {
   // The kept row goes with the answer on the worker, whatever becomes of the
   // page meanwhile: a request that went is never sent again at the next start.
   api::run_async(
-      [a, islem = b->islem, dp = app::depo(d.win), yer] {
+      [a, islem = b->islem, dp = sayfa_deposu(s), yer] {
         try {
           api::gonder(*a, islem);
         } catch (...) {
@@ -229,7 +229,6 @@ void siradakini_gonder(PostaSayfasi* s) {
 }
 
 void toast_goster(PostaSayfasi* s, const std::string& yazi, std::uint64_t sira) {
-  PostaDurum& d = durum(s);
   IslemKuyrugu& ik = islem_kuyrugu(s);
   auto t = gobj::Ref<AdwToast>::al(adw_toast_new(""));
   // A plain text: the count and fixed words, but never markup.
@@ -253,7 +252,7 @@ void toast_goster(PostaSayfasi* s, const std::string& yazi, std::uint64_t sira) 
   ik.tutulan = sira;
   ik.toast = t;
   // The overlay takes a reference of its own.
-  adw_toast_overlay_add_toast(app::toasts(d.win), ADW_TOAST(g_object_ref(t.get())));
+  adw_toast_overlay_add_toast(app::toasts(sayfa_penceresi(s)), ADW_TOAST(g_object_ref(t.get())));
 }
 
 }  // namespace
@@ -348,7 +347,7 @@ void islem_koy(PostaSayfasi* s, api::Islem islem, bool tut,
   // Kept in the store as soon as it is made, a held one too: a crash or a
   // kill before it went leaves it for the next start.
   if (auto it = ik.ekler.find(sira); it != ik.ekler.end())
-    it->second.depo_sirasi = kayitli ? bilinen_satir(kayitli->first) : depoya_yaz(app::depo(d.win), kopya, konu);
+    it->second.depo_sirasi = kayitli ? bilinen_satir(kayitli->first) : depoya_yaz(sayfa_deposu(s), kopya, konu);
   if (tut && ik.kuyruk.tutulan_var()) toast_goster(s, yazi, sira);
   siradakini_gonder(s);
 }
@@ -366,7 +365,7 @@ GeriAlinan geri_al(PostaSayfasi* s) {
   if (it == ik.ekler.end()) return {};
   IslemKuyrugu::Ek ek = std::move(it->second);
   ik.ekler.erase(it);
-  depodan_cikar_arkada(app::depo(d.win), ek.depo_sirasi);
+  depodan_cikar_arkada(sayfa_deposu(s), ek.depo_sirasi);
   for (const auto& [_, t] : ek.tazelik) d.tazelik.iptal(t);
   sayac_farki_kaldir(s, sira);
   GeriAlinan g;
@@ -414,7 +413,7 @@ std::function<void()> islemleri_devret(PostaSayfasi* s, bool toast_kalsin) {
     }
   }
   if (kalan.empty() || bekler) return {};
-  return [a = durum(s).api, dp = app::depo(durum(s).win), kalan] {
+  return [a = durum(s).api, dp = sayfa_deposu(s), kalan] {
     for (const auto& [islem, yer] : kalan) {
       try {
         api::gonder(*a, islem);
@@ -434,7 +433,7 @@ void islemleri_surdur(PostaSayfasi* s) {
 }
 
 void islemleri_geri_yukle(PostaSayfasi* s) {
-  auto dp = app::depo(durum(s).win);
+  auto dp = sayfa_deposu(s);
   if (!dp) return;
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   dp->is([](depo::Depo& d) { return d.islemler(); },
@@ -520,12 +519,11 @@ void _yildiz(PostaSayfasi* s) {
 }
 
 void _klasoru_okundu(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   api::Islem i{IslemTuru::okundu, liste_klasoru(s), {}};
   for (const Kayit& m : liste_ozetleri(s))
     if (api::okunmamis(*m) && m->contains("id")) i.kimlikler.push_back((*m)["id"]);
   if (i.kimlikler.empty()) {
-    app::bildir(d.win, "Bu klasörde okunmamış ileti yok.");
+    app::bildir(sayfa_penceresi(s), "Bu klasörde okunmamış ileti yok.");
     return;
   }
   islem_yap(s, std::move(i), true);

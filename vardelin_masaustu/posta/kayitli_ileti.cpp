@@ -16,7 +16,6 @@ namespace vardelin::posta {
 
 void _kayitli_ac(PostaSayfasi* s, const std::string& klasor, const std::string& anahtar, const Json& kimlik,
                  std::uint64_t okundu) {
-  PostaDurum& d = durum(s);
   struct Okunan {
     std::optional<Json> ileti;
     metin::GovdeBelgesi belge;
@@ -24,7 +23,7 @@ void _kayitli_ac(PostaSayfasi* s, const std::string& klasor, const std::string& 
   auto okunan = std::make_shared<Okunan>();
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   app::depoda(
-      app::depo(d.win),
+      sayfa_deposu(s),
       [okunan, klasor, kimlik, ozet = *acik_ileti(s)->kayit](depo::Depo& kutu) {
         okunan->ileti = kutu.ileti_oku(klasor, kimlik);
         if (okunan->ileti) {

@@ -70,7 +70,7 @@ Json _liste_sakla(PostaSayfasi* s, const std::string& klasor, const Json& liste,
   if (baslangic < k.baslangic) return liste;
   Json birlesik = depo::liste_birlestir(k.ozetler, liste, static_cast<std::size_t>(limit));
   k = {birlesik, baslangic};
-  app::liste_sakla(app::depo(durum(s).win), klasor, birlesik);
+  app::liste_sakla(sayfa_deposu(s), klasor, birlesik);
   return birlesik;
 }
 

@@ -53,7 +53,7 @@ std::vector<metin::Kisi> gosterilenlerden(const std::vector<Json>& ozetler, bool
 
 void kisileri_ver(PostaSayfasi* s, YazPenceresi* p) {
   gobj::ZayifRef<YazPenceresi> zayif(p);
-  if (auto depo = app::depo(durum(s).win)) {
+  if (auto depo = sayfa_deposu(s)) {
     depo->is([](depo::Depo& d) { return std::make_shared<const metin::KisiDizini>(d.kisiler(), simdi()); },
              [zayif](std::shared_ptr<const metin::KisiDizini> dizin) { dizini_ver(zayif, std::move(dizin)); },
              [](const api::Hata&) {});

@@ -36,9 +36,9 @@ GtkWidget* klasor_satiri(PostaDurum& d, const api::Klasor& k) {
   return satir;
 }
 
-GtkWidget* hesap_satiri(PostaDurum& d) {
+GtkWidget* hesap_satiri(PostaSayfasi* s) {
   GtkWidget* satir = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-  GtkWidget* adres = gtk_label_new(api::yazi(app::ben(d.win), "email").c_str());
+  GtkWidget* adres = gtk_label_new(api::yazi(app::ben(sayfa_penceresi(s)), "email").c_str());
   gtk_label_set_xalign(GTK_LABEL(adres), 0);
   gtk_label_set_ellipsize(GTK_LABEL(adres), PANGO_ELLIPSIZE_MIDDLE);
   gtk_widget_set_hexpand(adres, TRUE);
@@ -61,9 +61,9 @@ GtkWidget* hesap_satiri(PostaDurum& d) {
 
 void web_eylemi(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(d.win)));
+  GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(sayfa_penceresi(s))));
   if (!uyg) return;
-  AnaPencere* win = d.win;
+  AnaPencere* win = sayfa_penceresi(s);
   GSimpleAction* e = gobj::eylem_ekle(
       G_ACTION_MAP(uyg), "web",
       [win] {
@@ -119,7 +119,7 @@ GtkWidget* _klasor_paneli(PostaSayfasi* s) {
   gtk_widget_set_margin_end(alt, 12);
   gtk_widget_set_margin_top(alt, 8);
   gtk_widget_set_margin_bottom(alt, 12);
-  gtk_box_append(GTK_BOX(alt), hesap_satiri(d));
+  gtk_box_append(GTK_BOX(alt), hesap_satiri(s));
   d.kota_cubuk = GTK_LEVEL_BAR(gtk_level_bar_new_for_interval(0, 100));
   gtk_widget_set_visible(GTK_WIDGET(d.kota_cubuk), FALSE);
   gtk_box_append(GTK_BOX(alt), GTK_WIDGET(d.kota_cubuk));

@@ -37,10 +37,10 @@ void resmi_ac(PostaSayfasi* s, const std::string& ad, std::shared_ptr<const std:
         auto p = canli(zayif);
         if (!p) return;
         auto f = gobj::Ref<GFile>::al(g_file_new_for_path(yol.c_str()));
-        dosya_ac(durum(p.get()).win, f.get());
+        dosya_ac(sayfa_penceresi(p.get()), f.get());
       },
       [zayif](const api::Hata& h) {
-        if (auto p = canli(zayif)) app::bildir(durum(p.get()).win, h.mesaj);
+        if (auto p = canli(zayif)) app::bildir(sayfa_penceresi(p.get()), h.mesaj);
       });
 }
 

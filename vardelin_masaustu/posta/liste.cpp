@@ -118,7 +118,7 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
                    const bool cevrimdisi_oldu = h.cevap_yok() && cevrimdisi_ol(p.get(), h);
                    // A failure of a folder the user has left says nothing of the one shown.
                    if (liste_klasoru(p.get()) != klasor) return;
-                   if (!sessiz) app::bildir(pd.win, h.mesaj);
+                   if (!sessiz) app::bildir(sayfa_penceresi(p.get()), h.mesaj);
                    // What the list shows stays; with nothing to show, no
                    // "empty folder" either.
                    liste_ciz(p.get(), std::nullopt,
@@ -158,7 +158,7 @@ void _ara(PostaSayfasi* s) {
                    auto p = canli(zayif, h);
                    if (!p) return;
                    if (liste_klasoru(p.get()) != klasor) return;
-                   app::bildir(durum(p.get()).win, h.mesaj);
+                   app::bildir(sayfa_penceresi(p.get()), h.mesaj);
                    // The folder as it was before the search (the kept matches
                    // shown while typing were not the service's answer).
                    if (!_kayitli_ciz(p.get(), klasor)) liste_ciz(p.get(), std::nullopt, std::string(LISTE_ALINAMADI));

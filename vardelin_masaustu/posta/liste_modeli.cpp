@@ -41,7 +41,7 @@ constexpr int BASLIK_EN_AZ_PX = 46;
 constexpr std::size_t SONRAKI_PARCA = 12;
 
 std::size_t ilk_parca(PostaSayfasi* s) {
-  auto* w = GTK_WIDGET(durum(s).win);
+  auto* w = GTK_WIDGET(sayfa_penceresi(s));
   int yukseklik = gtk_widget_get_height(w);
   // Not laid out yet (the page of the window's first frame): the size it opens with.
   if (yukseklik <= 0) gtk_window_get_default_size(GTK_WINDOW(w), nullptr, &yukseklik);

@@ -43,7 +43,7 @@ void ac(PostaSayfasi* s, const Kayit& ozet) {
   }
   const Json kimlik = ozet->is_object() && ozet->contains("id") ? (*ozet)["id"] : Json();
   // A body kept in the store shows without a request.
-  if (app::depo(d.win)) return _kayitli_ac(s, klasor, anahtar, kimlik, okundu);
+  if (sayfa_deposu(s)) return _kayitli_ac(s, klasor, anahtar, kimlik, okundu);
   _ileti_iste(s, klasor, anahtar, kimlik, okundu, false);
 }
 
@@ -75,12 +75,12 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
         PostaDurum& pd = durum(p.get());
         pd.tazelik.bitti(okundu);
         if (!acik_mi(p.get(), anahtar)) {
-          app::ileti_sakla(app::depo(pd.win), klasor, g.tam);
+          app::ileti_sakla(sayfa_deposu(p.get()), klasor, g.tam);
           if (okundu) yan_bilgi(p.get());
           return;
         }
         auto birlesik = std::make_shared<Json>(_birlestir(*acik_ileti(p.get())->kayit, g.tam));
-        app::ileti_sakla(app::depo(pd.win), klasor, *birlesik);
+        app::ileti_sakla(sayfa_deposu(p.get()), klasor, *birlesik);
         // A body does not change: the one shown from the store stays.
         okuma_goster(p.get(), OkumaHali::ileti({klasor, birlesik},
                                                gosteriliyor ? std::nullopt : std::optional(std::move(g.belge))));
@@ -128,7 +128,6 @@ static gobj::Ref<GFile> indirme_klasoru() {
 
 void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, std::int64_t sira,
                 const std::string& ad) {
-  PostaDurum& d = durum(s);
   GtkFileDialog* pencere = gtk_file_dialog_new();
   gtk_file_dialog_set_title(pencere, "Eki kaydet");
   gtk_file_dialog_set_initial_name(pencere, metin::dosya_adi(ad).c_str());
@@ -141,7 +140,7 @@ void _ek_kaydet(PostaSayfasi* s, const std::string& klasor, const Json& kimlik, 
   };
   auto* istek = new Istek{gobj::ZayifRef<PostaSayfasi>(s), klasor, kimlik, sira};
   gtk_file_dialog_save(
-      pencere, GTK_WINDOW(d.win), nullptr,
+      pencere, GTK_WINDOW(sayfa_penceresi(s)), nullptr,
       [](GObject* kaynak, GAsyncResult* sonuc, gpointer veri) {
         std::unique_ptr<Istek> is(static_cast<Istek*>(veri));
         GFile* dosya = gtk_file_dialog_save_finish(GTK_FILE_DIALOG(kaynak), sonuc, nullptr);

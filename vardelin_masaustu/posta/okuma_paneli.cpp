@@ -143,7 +143,7 @@ void eylemleri_ayarla(PostaSayfasi* s, OkumaHali::Tur tur) {
   const bool coklu = tur == OkumaHali::Tur::coklu;
   _okuma_eylemleri(s, tur != OkumaHali::Tur::bos && !coklu);
   if (!coklu) return;
-  GActionMap* harita = G_ACTION_MAP(durum(s).win);
+  GActionMap* harita = G_ACTION_MAP(sayfa_penceresi(s));
   for (const char* ad : {"sil", "arsivle", "okundu", "okunmadi", "yildiz"})
     if (GAction* e = g_action_map_lookup_action(harita, ad)) g_simple_action_set_enabled(G_SIMPLE_ACTION(e), TRUE);
 }

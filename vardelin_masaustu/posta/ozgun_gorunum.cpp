@@ -103,7 +103,7 @@ GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
   GtkWidget* yigin = GTK_WIDGET(o.yigin);
   gobj::ZayifRef<GtkWidget> zayif_yigin(yigin);
   gobj::ZayifRef<GtkWidget> zayif_kutu(kutu);
-  WebKitWebView* v = muhurlu_gorunum_yeni(
+  GtkWidget* v = muhurlu_gorunum_yeni(
       api::yazi(o.mesaj, "body_html"),
       [zayif_kutu](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
         auto k = zayif_kutu.al();
@@ -116,7 +116,7 @@ GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
         auto y = zayif_yigin.al();
         if (!p || !y || !gecerli(p.get()) || GTK_WIDGET(oz(p.get()).yigin) != y.get()) return;
         goster(p.get(), false);
-        app::bildir(durum(p.get()).win, ACILAMADI);
+        app::bildir(sayfa_penceresi(p.get()), ACILAMADI);
       });
   gtk_widget_set_vexpand(GTK_WIDGET(v), TRUE);
   gtk_widget_set_hexpand(GTK_WIDGET(v), TRUE);
@@ -159,7 +159,7 @@ void hep_geldi(PostaSayfasi* s, std::vector<std::string> adresler) {
 void hep_iste(PostaSayfasi* s) {
   OzgunDurum& o = oz(s);
   if (o.hep || o.hep_isteniyor) return;
-  auto k = app::depo(durum(s).win);
+  auto k = sayfa_deposu(s);
   if (!k) {
     o.hep.emplace();
     return;
@@ -185,11 +185,11 @@ void hep_degisti(PostaSayfasi* s, bool hep) {
     o.hep->insert(adres);
   else
     o.hep->erase(adres);
-  if (auto k = app::depo(durum(s).win)) {
+  if (auto k = sayfa_deposu(s)) {
     gobj::ZayifRef<PostaSayfasi> zayif(s);
     k->is([adres, hep](depo::Depo& d) { d.ozgun_gonderen_yaz(adres, hep); }, {},
           [zayif](const api::Hata& h) {
-            if (auto p = canli(zayif)) app::bildir(durum(p.get()).win, h.mesaj);
+            if (auto p = canli(zayif)) app::bildir(sayfa_penceresi(p.get()), h.mesaj);
           });
   }
   if (hep) goster(s, true);
@@ -200,7 +200,7 @@ GSimpleAction* durumlu_eylem(PostaSayfasi* s, const char* ad, void (*f)(PostaSay
   GSimpleAction* e = g_simple_action_new_stateful(ad, nullptr, g_variant_new_boolean(FALSE));
   gobj::baglan(
       e, "change-state", [s, f](GSimpleAction*, GVariant* deger) { f(s, g_variant_get_boolean(deger)); }, s);
-  g_action_map_add_action(G_ACTION_MAP(durum(s).win), G_ACTION(e));
+  g_action_map_add_action(G_ACTION_MAP(sayfa_penceresi(s)), G_ACTION(e));
   durum(s).eylemler.push_back(gobj::Ref<GAction>::al(G_ACTION(e)));
   return e;
 }
@@ -212,7 +212,7 @@ void ozgun_eylemleri(PostaSayfasi* s) {
   o.ozgun_eylemi = gobj::Ref<GSimpleAction>::paylas(durumlu_eylem(s, "ozgun", goster));
   o.hep_eylemi = gobj::Ref<GSimpleAction>::paylas(durumlu_eylem(s, "ozgun-hep", hep_degisti));
   o.yazdir_eylemi = gobj::Ref<GSimpleAction>::paylas(gobj::eylem_ekle(
-      G_ACTION_MAP(durum(s).win), "yazdir", [s] { yazdir(s); }, s));
+      G_ACTION_MAP(sayfa_penceresi(s)), "yazdir", [s] { yazdir(s); }, s));
   durum(s).eylemler.push_back(gobj::Ref<GAction>::paylas(G_ACTION(o.yazdir_eylemi.get())));
   etkinlestir(s);
 }
@@ -282,12 +282,12 @@ std::string gosterilen_klasor(PostaSayfasi* s) { return oz(s).klasor; }
 
 bool ozgun_gosteriliyor(PostaSayfasi* s) { return gecerli(s) && oz(s).ozgun; }
 
-WebKitWebView* ozgun_web_gorunumu(PostaSayfasi* s) {
+GtkWidget* ozgun_web_gorunumu(PostaSayfasi* s) {
   if (!ozgun_gosteriliyor(s)) return nullptr;
   GtkWidget* sayfa = gtk_stack_get_child_by_name(oz(s).yigin, "ozgun");
   GtkWidget* grup = sayfa ? gtk_widget_get_last_child(sayfa) : nullptr;
   GtkWidget* v = grup ? gtk_widget_get_first_child(grup) : nullptr;
-  return v && WEBKIT_IS_WEB_VIEW(v) ? WEBKIT_WEB_VIEW(v) : nullptr;
+  return v && muhurlu_gorunum_mu(v) ? v : nullptr;
 }
 
 }  // namespace vardelin::posta

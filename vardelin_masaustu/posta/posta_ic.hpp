@@ -36,9 +36,10 @@ struct YazarkenArama;    // yazarken_arama.cpp
 struct GidenKutusu;      // giden_kutusu.cpp
 
 struct PostaDurum {
-  AnaPencere* win = nullptr;  // valid while `pencere` holds
+  // The session's handles, given when the page was built.
   gobj::ZayifRef<AnaPencere> pencere;
   std::shared_ptr<api::Api> api;
+  app::DepoRef depo;
   // The folder shown, its summaries and their rows (liste_modeli.cpp).
   std::shared_ptr<ListeModeli> liste_modeli;
   std::optional<std::unordered_set<std::string>> bilinen;  // ids as kimlik_anahtari
@@ -83,6 +84,11 @@ struct PostaDurum {
 
 PostaDurum& durum(PostaSayfasi* s);
 
+// The window the page stands in (null once it is gone) and the account's
+// store the page was given (null without one).
+AnaPencere* sayfa_penceresi(PostaSayfasi* s);
+const app::DepoRef& sayfa_deposu(PostaSayfasi* s);
+
 // The page behind a callback's weak reference while it is still the page its
 // window shows; empty once it was dropped or replaced, so that a late answer
 // never acts on (or ends) a newer session.
@@ -93,7 +99,7 @@ gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif, const a
 
 // The page with its panes and actions; `yukle_baslat`: the first loads go
 // out now (a page built from the store waits for the session instead).
-PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat);
+PostaSayfasi* _posta_sayfasi(AnaPencere* win, SayfaOturumu oturum, bool yukle_baslat);
 // Asks the service for the settings (the sender's display name).
 void _ayarlari_al(PostaSayfasi* s);
 

@@ -54,7 +54,7 @@ const char* tus_eylemi(guint tus) {
 gboolean sayfa_tusu(PostaSayfasi* s, const char* eylem) {
   GtkRoot* kok = gtk_widget_get_root(GTK_WIDGET(s));
   if (!kok || yazi_alani(gtk_root_get_focus(kok))) return FALSE;
-  GActionGroup* eylemler = G_ACTION_GROUP(durum(s).win);
+  GActionGroup* eylemler = G_ACTION_GROUP(sayfa_penceresi(s));
   if (!g_action_group_get_action_enabled(eylemler, eylem)) return FALSE;
   g_action_group_activate_action(eylemler, eylem, nullptr);
   return TRUE;
@@ -123,11 +123,11 @@ void pencereden_cik(PostaSayfasi* s) {
   islemleri_gonder(s);
   for (auto& e : d.eylemler) {
     const char* ad = g_action_get_name(e.get());
-    if (g_action_map_lookup_action(G_ACTION_MAP(d.win), ad) == e.get())
-      g_action_map_remove_action(G_ACTION_MAP(d.win), ad);
+    if (g_action_map_lookup_action(G_ACTION_MAP(sayfa_penceresi(s)), ad) == e.get())
+      g_action_map_remove_action(G_ACTION_MAP(sayfa_penceresi(s)), ad);
   }
   d.eylemler.clear();
-  GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(d.win)));
+  GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(sayfa_penceresi(s))));
   if (d.web && uyg && g_action_map_lookup_action(G_ACTION_MAP(uyg), "web") == d.web.get())
     g_action_map_remove_action(G_ACTION_MAP(uyg), "web");
   d.web = nullptr;
@@ -173,6 +173,12 @@ namespace vardelin::posta {
 
 PostaDurum& durum(PostaSayfasi* s) { return *s->d; }
 
+// The window holds the page while it shows it; a page asked for its window
+// after that has been dropped by it, and the window may be gone.
+AnaPencere* sayfa_penceresi(PostaSayfasi* s) { return s->d->pencere.al().get(); }
+
+const app::DepoRef& sayfa_deposu(PostaSayfasi* s) { return s->d->depo; }
+
 gobj::Ref<PostaSayfasi> canli(const gobj::ZayifRef<PostaSayfasi>& zayif) {
   auto p = zayif.al();
   if (!p) return {};
@@ -195,14 +201,26 @@ void _ayarlari_al(PostaSayfasi* s) {
                    auto p = canli(zayif);
                    if (!p) return;
                    durum(p.get()).gonderen_adi = api::yazi(ayarlar, "display_name");
-                   app::kayit_sakla(app::depo(durum(p.get()).win), "ayarlar", ayarlar);
+                   app::kayit_sakla(sayfa_deposu(p.get()), "ayarlar", ayarlar);
                  },
                  [](const api::Hata&) {});
 }
 
-PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win) { return _posta_sayfasi(win, true); }
+PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win, SayfaOturumu oturum) {
+  return _posta_sayfasi(win, std::move(oturum), true);
+}
 
-PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
+PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, SayfaOturumu oturum, const app::KayitliKutu& kutu) {
+  PostaSayfasi* s = _posta_sayfasi(win, std::move(oturum), false);
+  oturum_beklenir(s);
+  _kayitli_listeler(s, kutu.listeler);
+  _kayitli_ciz(s, liste_klasoru(s));
+  _yan_bilgi_kayittan(s, kutu.istatistik, kutu.kota);
+  if (kutu.ayarlar) durum(s).gonderen_adi = api::yazi(*kutu.ayarlar, "display_name");
+  return s;
+}
+
+PostaSayfasi* _posta_sayfasi(AnaPencere* win, SayfaOturumu oturum, bool yukle_baslat) {
   auto* s = static_cast<PostaSayfasi*>(g_object_new(VARDELIN_TYPE_POSTA_SAYFASI, nullptr));
   PostaDurum& d = durum(s);
   // The window's least width (360) is the whole window's, frame included;
@@ -211,9 +229,9 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
   // breakpoint bin must be given a least width of its own: this one is
   // below that of the window less any frame.
   gtk_widget_set_size_request(GTK_WIDGET(s), SAYFA_EN_AZ_GENISLIK, 500);
-  d.win = win;
   d.pencere = gobj::ZayifRef<AnaPencere>(win);
-  d.api = app::api(win);
+  d.api = std::move(oturum.api);
+  d.depo = std::move(oturum.depo);
   d.coklu_secim = std::make_shared<CokluSecim>();
   d.islem_kuyrugu = std::make_shared<IslemKuyrugu>();
 
@@ -309,7 +327,7 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, bool yukle_baslat) {
 
 void _eylemler(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  GActionMap* harita = G_ACTION_MAP(d.win);
+  GActionMap* harita = G_ACTION_MAP(sayfa_penceresi(s));
   struct Tanim {
     const char* ad;
     void (*calistir)(PostaSayfasi*);
@@ -369,7 +387,7 @@ void _eylemler(PostaSayfasi* s) {
 }
 
 void _okuma_eylemleri(PostaSayfasi* s, bool acik) {
-  GActionMap* harita = G_ACTION_MAP(durum(s).win);
+  GActionMap* harita = G_ACTION_MAP(sayfa_penceresi(s));
   for (const char* ad : OKUMA_EYLEMLERI)
     if (GAction* e = g_action_map_lookup_action(harita, ad)) g_simple_action_set_enabled(G_SIMPLE_ACTION(e), acik);
 }
@@ -388,7 +406,7 @@ void _klasor_sec(PostaSayfasi* s, const std::string& kimlik) {
   if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
   // The outbox has nothing to search: neither the store nor the service
   // holds it as a folder.
-  if (GAction* ara = g_action_map_lookup_action(G_ACTION_MAP(d.win), "ara"))
+  if (GAction* ara = g_action_map_lookup_action(G_ACTION_MAP(sayfa_penceresi(s)), "ara"))
     g_simple_action_set_enabled(G_SIMPLE_ACTION(ara), hizmet_klasoru(s));
   gtk_widget_set_sensitive(GTK_WIDGET(d.arama_dugme), hizmet_klasoru(s));
   if (!hizmet_klasoru(s)) {
@@ -436,7 +454,7 @@ void _arama_ac(PostaSayfasi* s) {
 
 bool _oturum(PostaSayfasi* s, const api::Hata& h) {
   if (!h.oturum_bitti()) return false;
-  app::oturum_bitti(durum(s).win);
+  app::oturum_bitti(sayfa_penceresi(s));
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
+#include "vardelin_masaustu/app/kayitli_kutu.hpp"
 
 G_BEGIN_DECLS
 #define VARDELIN_TYPE_POSTA_SAYFASI (posta_sayfasi_get_type())
@@ -30,8 +31,20 @@ inline constexpr unsigned YENILEME_SN = 60;
 // The page's own least width; the window's (360) is what holds.
 inline constexpr int SAYFA_EN_AZ_GENISLIK = 320;
 
+// What the session gives the page when it is built: the service client and
+// the account's store (null without one). The page never fetches them from
+// the window.
+struct SayfaOturumu {
+  std::shared_ptr<api::Api> api;
+  app::DepoRef depo;
+};
+
 // Builds the whole page for `win` and starts the first loads.
-PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win);
+PostaSayfasi* posta_sayfasi_yeni(AnaPencere* win, SayfaOturumu oturum);
+// The page built from the store: the inbox's stored rows, counters, title
+// and quota in its first frame. It asks the service nothing until the
+// resume's outcome comes (surduruldu, surdurulemedi) or baglanmayi_dene.
+PostaSayfasi* posta_sayfasi_kayittan(AnaPencere* win, SayfaOturumu oturum, const app::KayitliKutu& kutu);
 
 // The session check of every mailbox failure: a 401 ends the session (the
 // window returns to the sign-in page) and answers true.

@@ -55,7 +55,7 @@ void _sayaclari_ciz(PostaSayfasi* s, long long okunmamis, long long yildizli) {
   PostaDurum& d = durum(s);
   sayac_yaz(d, "INBOX", okunmamis);
   sayac_yaz(d, "STARRED", yildizli);
-  gtk_window_set_title(GTK_WINDOW(d.win), metin::pencere_basligi(okunmamis, APP_NAME).c_str());
+  gtk_window_set_title(GTK_WINDOW(sayfa_penceresi(s)), metin::pencere_basligi(okunmamis, APP_NAME).c_str());
 }
 
 void yan_bilgi(PostaSayfasi* s) {
@@ -78,8 +78,8 @@ void yan_bilgi(PostaSayfasi* s) {
         if (!p) return;
         const bool sayaclar = durum(p.get()).tazelik.istatistik_geldi(baslangic);
         goster(p.get(), b, sayaclar);
-        if (sayaclar) app::kayit_sakla(app::depo(durum(p.get()).win), "istatistik", b.first);
-        if (b.second) app::kayit_sakla(app::depo(durum(p.get()).win), "kota", *b.second);
+        if (sayaclar) app::kayit_sakla(sayfa_deposu(p.get()), "istatistik", b.first);
+        if (b.second) app::kayit_sakla(sayfa_deposu(p.get()), "kota", *b.second);
       },
       [](const api::Hata&) {});
 }
@@ -97,13 +97,13 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
     kimlikler.insert(api::kimlik_anahtari(*k));
     liste.push_back(k.get());
   }
-  GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(d.win)));
+  GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(sayfa_penceresi(s))));
   if (d.bilinen) {
     if (auto yeni = api::yeni_posta(liste, *d.bilinen)) {
       if (uyg) {
         GNotification* n = g_notification_new(yeni->baslik.c_str());
         // A click opens the newest of them in the inbox, of this account only.
-        const std::string hesap = depo::hesap_anahtari(api::yazi(app::ben(d.win), "email"));
+        const std::string hesap = depo::hesap_anahtari(api::yazi(app::ben(sayfa_penceresi(s)), "email"));
         g_notification_set_default_action_and_target_value(n, "app.ileti-ac", ileti_hedefi(hesap, yeni->kimlik));
         bildirim_gonder(uyg, YENI_POSTA_BILDIRIMI, n, yeni->govde);
         g_object_unref(n);

@@ -22,7 +22,7 @@ namespace {
 // shown, gets the new message), and its failures checked for the session's end.
 yaz::GonderildiFn gonderildi(PostaSayfasi* s) {
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  gobj::ZayifRef<AnaPencere> pencere(durum(s).win);
+  gobj::ZayifRef<AnaPencere> pencere(sayfa_penceresi(s));
   return [zayif, pencere] {
     if (auto w = pencere.al()) app::bildir(w.get(), "İleti gönderildi.");
     auto p = canli(zayif);
@@ -60,8 +60,9 @@ void giden_bagla(PostaSayfasi* s, YazPenceresi* p) {
 
 YazPenceresi* yaz(PostaSayfasi* s, const metin::Taslak& taslak) {
   PostaDurum& d = durum(s);
-  YazPenceresi* p = yaz::yaz_penceresi_ac(d.win, d.api, taslak, d.gonderen_adi, gonderildi(s), oturum_mu(s));
-  yaz::taslak_bagla(p, yaz::bos_taslak_dosyasi(d.win));
+  YazPenceresi* p =
+      yaz::yaz_penceresi_ac(sayfa_penceresi(s), d.api, taslak, d.gonderen_adi, gonderildi(s), oturum_mu(s));
+  yaz::taslak_bagla(p, yaz::bos_taslak_dosyasi(sayfa_penceresi(s)));
   kisileri_ver(s, p);
   giden_bagla(s, p);
   return p;
@@ -69,8 +70,8 @@ YazPenceresi* yaz(PostaSayfasi* s, const metin::Taslak& taslak) {
 
 void _giden_duzenle(PostaSayfasi* s, const store::YazTaslagi& ileti) {
   PostaDurum& d = durum(s);
-  YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, ileti, gonderildi(s), oturum_mu(s));
-  yaz::taslak_bagla(p, yaz::bos_taslak_dosyasi(d.win));
+  YazPenceresi* p = yaz::taslaktan_ac(sayfa_penceresi(s), d.api, ileti, gonderildi(s), oturum_mu(s));
+  yaz::taslak_bagla(p, yaz::bos_taslak_dosyasi(sayfa_penceresi(s)));
   // Out of the outbox, the draft file keeps it from now on.
   yaz::taslak_kaydet(p);
   giden_bagla(s, p);
@@ -88,31 +89,31 @@ void taslagi_getir(PostaSayfasi* s) {
   // Every dialog had a draft of its own: all of them come back, each in its
   // own dialog and file. A file that a dialog still open from before the
   // session ended holds is that dialog's already.
-  for (const auto& yol : store::taslak_yollari(SUNUCU(), api::yazi(app::ben(d.win), "email"))) {
+  for (const auto& yol : store::taslak_yollari(SUNUCU(), api::yazi(app::ben(sayfa_penceresi(s)), "email"))) {
     if (yaz::taslak_tutuluyor(yol)) continue;
     const store::TaslakOkuma okuma = store::taslak_oku(yol);
     if (okuma.bozuk) {
       const std::string nerede =
           okuma.kenara.empty() ? "" : " “" + store::yol_utf8(okuma.kenara.filename()) + "” adıyla kenara alındı.";
-      app::bildir(d.win, "Kayıtlı taslak okunamadı." + nerede);
+      app::bildir(sayfa_penceresi(s), "Kayıtlı taslak okunamadı." + nerede);
       continue;
     }
     if (!okuma.taslak) continue;
-    YazPenceresi* p = yaz::taslaktan_ac(d.win, d.api, *okuma.taslak, gonderildi(s), oturum_mu(s));
+    YazPenceresi* p = yaz::taslaktan_ac(sayfa_penceresi(s), d.api, *okuma.taslak, gonderildi(s), oturum_mu(s));
     yaz::taslak_bagla(p, yol);
     kisileri_ver(s, p);
     giden_bagla(s, p);
     ++getirilen;
   }
-  if (getirilen == 1) app::bildir(d.win, "Yazdığın ileti taslaktan geri getirildi.");
+  if (getirilen == 1) app::bildir(sayfa_penceresi(s), "Yazdığın ileti taslaktan geri getirildi.");
   if (getirilen > 1)
-    app::bildir(d.win, "Yazdığın " + std::to_string(getirilen) + " ileti taslaklarından geri getirildi.");
+    app::bildir(sayfa_penceresi(s), "Yazdığın " + std::to_string(getirilen) + " ileti taslaklarından geri getirildi.");
 }
 
 void _yanit(PostaSayfasi* s, metin::YanitTuru tur) {
   const Acik* acik = acik_ileti(s);
   if (!acik) return;
-  yaz(s, metin::yanit_taslagi(*acik->kayit, tur, api::yazi(app::ben(durum(s).win), "email")));
+  yaz(s, metin::yanit_taslagi(*acik->kayit, tur, api::yazi(app::ben(sayfa_penceresi(s)), "email")));
 }
 
 }  // namespace vardelin::posta

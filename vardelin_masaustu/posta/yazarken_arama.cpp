@@ -36,7 +36,7 @@ constexpr guint DURAKLAMA_MS = 700;
 
 void suz(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  if (!app::depo(d.win) || !gtk_search_bar_get_search_mode(d.arama_cubugu) || !hizmet_klasoru(s)) return;
+  if (!sayfa_deposu(s) || !gtk_search_bar_get_search_mode(d.arama_cubugu) || !hizmet_klasoru(s)) return;
   const std::string sorgu = depo::arama_kesiti(metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama))));
   if (sorgu == d.yazarken_arama->son) return;
   d.yazarken_arama->son = sorgu;
@@ -63,7 +63,7 @@ void suz(PostaSayfasi* s) {
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   const std::uint64_t bu_arama = ++*d.yazarken_arama->son_arama;
   app::depoda_ara(
-      app::depo(d.win), klasor, sorgu, EN_COK,
+      sayfa_deposu(s), klasor, sorgu, EN_COK,
       [zayif, klasor, sorgu, baslangic](std::vector<std::string> anahtarlar) {
         auto p = canli(zayif);
         if (!p) return;

@@ -242,4 +242,13 @@ void yerinde_resimler_bagla(MektupGovdesi* g, IletiResimleri* resimler) {
       g, [resimler](MektupGovdesi* gv, std::size_t sira, GtkTextMark* yer) { yer_ac(gv, resimler, sira, yer); });
 }
 
+std::size_t yerinde_gelenler(MektupGovdesi* g) {
+  std::size_t n = 0;
+  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(g)); c; c = gtk_widget_get_next_sibling(c))
+    if (VARDELIN_IS_YERINDE_RESIM(c) &&
+        (VARDELIN_YERINDE_RESIM(c)->d->resim || VARDELIN_YERINDE_RESIM(c)->d->yer_tutucu))
+      ++n;
+  return n;
+}
+
 }  // namespace vardelin::posta

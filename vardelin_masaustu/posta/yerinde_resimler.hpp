@@ -16,4 +16,8 @@ namespace vardelin::posta {
 
 void yerinde_resimler_bagla(MektupGovdesi* g, IletiResimleri* resimler);
 
+// How many of the body's places have their picture or their placeholder
+// by now (for the benchmarks: pictures out of sight are not laid out).
+std::size_t yerinde_gelenler(MektupGovdesi* g);
+
 }  // namespace vardelin::posta
