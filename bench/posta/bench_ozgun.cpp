@@ -87,7 +87,7 @@ GtkWindow* pencere() {
 double ozgun_sure(const std::string& html) {
   const gint64 bas = g_get_monotonic_time();
   bool bitti = false;
-  WebKitWebView* v = posta::muhurlu_gorunum_yeni(html, nullptr, nullptr, [&](bool) { bitti = true; });
+  GtkWidget* v = posta::muhurlu_gorunum_yeni(html, nullptr, nullptr, [&](bool) { bitti = true; });
   gtk_window_set_child(pencere(), GTK_WIDGET(v));
   bekle([&] { return bitti; });
   kare_bekle(GTK_WIDGET(v));
@@ -195,8 +195,7 @@ int cocuk_calis(bool ozgun) {
     gtk_box_append(GTK_BOX(kutu), metin);
     g_object_unref(metin);
     bool bitti = false;
-    WebKitWebView* v =
-        posta::muhurlu_gorunum_yeni(api_yazi_html(ileti(1)), nullptr, nullptr, [&](bool) { bitti = true; });
+    GtkWidget* v = posta::muhurlu_gorunum_yeni(api_yazi_html(ileti(1)), nullptr, nullptr, [&](bool) { bitti = true; });
     gtk_widget_set_hexpand(GTK_WIDGET(v), TRUE);
     gtk_box_append(GTK_BOX(kutu), GTK_WIDGET(v));
     bekle([&] { return bitti; });

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <adwaita.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +75,17 @@ struct Nabiz {
     en_uzun_cpu = 0;
   }
 };
+
+// Resident memory in MB after what the main loop still has to do (the heap
+// trim that follows a body, at low priority), with a bound: the size a
+// user who stays on the message sees.
+inline double yerlesik_mb() {
+  const gint64 son = g_get_monotonic_time() + 1000 * 1000;
+  while (g_main_context_pending(nullptr) && g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
+  long sayfa = 0, yerlesik = 0;
+  std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
+  return static_cast<double>(yerlesik) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 inline double orta(std::vector<double> v) {
   std::sort(v.begin(), v.end());

@@ -237,6 +237,18 @@ int main() {
   n.baslat();
   nabiz = &n;
   bekle([&] { return gtk_widget_get_mapped(pencere); });
+  dondur(300);
+
+  // The first compose dialog loads the spelling module (its libraries
+  // were mapped at the start before): what that adds to its first open.
+  {
+    const gint64 bas = g_get_monotonic_time();
+    const bool var = yaz::yazim_yukle();
+    const double ms = static_cast<double>(g_get_monotonic_time() - bas) / 1000.0;
+    std::printf("the first compose dialog loading the spelling module%s: %.1f ms = %.2f frames (goal <= 1)\n",
+                var ? "" : " (not found)", ms, ms / KARE_MS);
+    hedef("the compose dialog's first open: loading the spelling module, in frames", ms / KARE_MS, 1);
+  }
 
   // Completion.
   {

@@ -43,7 +43,8 @@ WebKitWebView* OzgunTesti::ozgun_yuklensin() {
   WebKitWebView* v = nullptr;
   const bool tamam = bekle_ki(
       [&] {
-        v = posta::ozgun_web_gorunumu(posta_sayfasi());
+        GtkWidget* g = posta::ozgun_web_gorunumu(posta_sayfasi());
+        v = g ? WEBKIT_WEB_VIEW(g) : nullptr;
         return v && !webkit_web_view_is_loading(v) && webkit_web_view_get_uri(v) &&
                std::string(webkit_web_view_get_uri(v)) == "vardelin-ileti://ileti/" &&
                webkit_web_view_get_estimated_load_progress(v) >= 1.0;

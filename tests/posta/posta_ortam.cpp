@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "vardelin_masaustu/paket.hpp"
@@ -203,6 +204,20 @@ std::filesystem::path PostaTesti::https_kaydedici() {
   std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list")
       << "[Default Applications]\nx-scheme-handler/https=vardelin-kaydedici.desktop\n"
       << "x-scheme-handler/mailto=vardelin-kaydedici.desktop\n";
+  return kayit;
+}
+
+std::filesystem::path PostaTesti::dosya_kaydedici(const char* tur) {
+  const std::filesystem::path kayit = https_kaydedici();
+  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list", std::ios::app)
+      << tur << "=vardelin-kaydedici.desktop\n";
+  const auto masaustu = std::filesystem::path(g_get_user_data_dir()) / "applications" / "vardelin-kaydedici.desktop";
+  std::ifstream f(masaustu);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  std::string girdi = ss.str();
+  girdi.replace(girdi.find("MimeType="), 9, std::string("MimeType=") + tur + ";");
+  std::ofstream(masaustu) << girdi;
   return kayit;
 }
 

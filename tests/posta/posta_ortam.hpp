@@ -85,6 +85,9 @@ class PostaTesti : public OturumTesti {
   // and mailto addresses: a script that writes the address it gets into the
   // returned file.
   static std::filesystem::path https_kaydedici();
+  // The same handler, also the default for files of the MIME type `tur`
+  // (GIO hands a local file over as its path).
+  static std::filesystem::path dosya_kaydedici(const char* tur);
   // Waits for that file and returns the address in it ("" when none came).
   static std::string acilan_adres(const std::filesystem::path& kayit);
 

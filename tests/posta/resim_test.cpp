@@ -160,18 +160,7 @@ TEST_F(ResimTesti, EklenenResimlerKucukResimOlarakGelir) {
 
 TEST_F(ResimTesti, TiklamaResmiGoruntuleyicideAcar) {
   // PNG pictures open in a recording handler of this test's data folder.
-  const std::filesystem::path kayit = https_kaydedici();
-  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list", std::ios::app)
-      << "image/png=vardelin-kaydedici.desktop\n";
-  {
-    const auto masaustu = std::filesystem::path(g_get_user_data_dir()) / "applications" / "vardelin-kaydedici.desktop";
-    std::ifstream f(masaustu);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string girdi = ss.str();
-    girdi.replace(girdi.find("MimeType="), 9, "MimeType=image/png;");
-    std::ofstream(masaustu) << girdi;
-  }
+  const std::filesystem::path kayit = dosya_kaydedici("image/png");
   ac("INBOX", 1034);
   GtkWidget* d = kucuk("yaprak.png");
   ASSERT_NE(d, nullptr);
@@ -333,6 +322,28 @@ TEST_F(ResimTesti, GosterilemeyenResimYerTutucuOlur) {
   EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(bul(kayip, GTK_TYPE_LABEL))), "[<b>Kayıp</b> & resim]");
   GtkWidget* var = yerinde("Var");
   ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(var) == 96; }, 15000)) << gtk_widget_get_width(var);
+}
+
+// In a long body the pictures further down come in with later pieces of
+// the text, after the first frame: they land in place as well.
+TEST_F(ResimTesti, UzunGovdeninSonrakiParcalarindakiResimler) {
+  std::string html;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 150; ++j) html += "<p>Paragraf " + std::to_string(i * 150 + j) + ": haftanın haberleri.</p>";
+    html += "<p><img src='cid:yaprak' alt='Yaprak " + std::to_string(i) + "'></p>";
+  }
+  const Json kimlik = sunucu_->yeni_posta(
+      DEMO, {{"from", "Bülten <bulten@x.example>"},
+             {"subject", "Uzun bülten"},
+             {"body_html", html},
+             {"attachments",
+              Json::array({{{"filename", "yaprak.png"}, {"content", api::base64(ek_baytlari("INBOX", 1034, 4))}}})}});
+  eylem("yenile");
+  ASSERT_TRUE(bekle_ki([&] { return satir(kimlik) != nullptr; }, 15000));
+  satir_tikla(kimlik);
+  ASSERT_TRUE(bekle_ki([&] { return yerindekiler().size() == 3; }, 15000)) << yerindekiler().size();
+  EXPECT_EQ(capalar().size(), 3u);
+  for (const char* alt : {"Yaprak 0", "Yaprak 1", "Yaprak 2"}) EXPECT_NE(yerinde(alt), nullptr) << alt;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
-#include "vardelin_masaustu/posta/muhurlu_gorunum.hpp"
-
+// The web module: the sealed view and its printing, with WebKitGTK, built as
+// a module of its own that the program loads when the first sealed view is
+// made (muhurlu_yukleyici.cpp), so that WebKit, GStreamer, ICU and the rest
+// of its libraries are not mapped at the program's start.
+#include <gmodule.h>
 #include <libsoup/soup.h>
+#include <webkit/webkit.h>
 
 #include <memory>
 #include <string_view>
@@ -8,8 +12,8 @@
 #include <vector>
 
 #include "vardelin_masaustu/gobj.hpp"
-#include "vardelin_masaustu/metin/ozgun_html.hpp"
-#include "vardelin_masaustu/store/dosya.hpp"
+#include "vardelin_masaustu/paket_ayarlari.hpp"
+#include "vardelin_masaustu/posta/web_modulu.hpp"
 
 namespace vardelin::posta {
 namespace {
@@ -35,6 +39,7 @@ constexpr const char* SAYFA_STILI =
 
 struct GorunumDurum {
   std::string belge;
+  std::string politika;  // the page's Content-Security-Policy
   ResimKaynagi resimler;
   BaglantiAcici baglanti;
   std::function<void(bool)> bitti;
@@ -69,7 +74,7 @@ void belge_ver(WebKitURISchemeRequest* istek, gpointer) {
   webkit_uri_scheme_response_set_content_type(yanit, "text/html; charset=utf-8");
   // A second wall behind the filter: the page itself may load nothing.
   SoupMessageHeaders* basliklar = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(basliklar, "Content-Security-Policy", metin::ICERIK_POLITIKASI);
+  soup_message_headers_append(basliklar, "Content-Security-Policy", d->politika.c_str());
   soup_message_headers_append(basliklar, "Content-Type", "text/html; charset=utf-8");
   webkit_uri_scheme_response_set_http_headers(yanit, basliklar);
   webkit_uri_scheme_request_finish_with_response(istek, yanit);
@@ -118,6 +123,7 @@ struct Ortak {
   gobj::ZayifRef<WebKitWebContext> baglam;
   gobj::ZayifRef<WebKitNetworkSession> oturum;
   std::size_t sayi = 0;
+  std::string suzgec_yolu;  // the folder the filter is compiled into
 };
 
 Ortak& ortak() {
@@ -182,13 +188,7 @@ void suzgec_iste(WebKitWebView* v) {
   o.bekleyenler.emplace_back(v);
   if (o.derleniyor) return;
   o.derleniyor = true;
-  const std::string yol = std::string(g_get_user_cache_dir()) + "/vardelin/suzgec";
-  try {
-    store::sahip_klasoru(yol);
-  } catch (...) {
-    // The store then reports the folder it could not write to.
-  }
-  WebKitUserContentFilterStore* depo = webkit_user_content_filter_store_new(yol.c_str());
+  WebKitUserContentFilterStore* depo = webkit_user_content_filter_store_new(o.suzgec_yolu.c_str());
   GBytes* kurallar = g_bytes_new_static(KURALLAR, std::char_traits<char>::length(KURALLAR));
   webkit_user_content_filter_store_save(depo, "muhur", kurallar, nullptr, suzgec_hazir, nullptr);
   g_bytes_unref(kurallar);
@@ -269,14 +269,13 @@ void ayarla(WebKitSettings* a) {
   webkit_settings_set_hardware_acceleration_policy(a, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
-}  // namespace
+std::size_t gorunum_sayisi() { return ortak().sayi; }
 
-std::size_t muhurlu_gorunum_sayisi() { return ortak().sayi; }
-
-WebKitWebView* muhurlu_gorunum_yeni(std::string belge, ResimKaynagi resimler, BaglantiAcici baglanti,
-                                    std::function<void(bool)> bitti) {
+GtkWidget* gorunum_yeni(std::string belge, std::string politika, std::string suzgec_yolu, ResimKaynagi resimler,
+                        BaglantiAcici baglanti, std::function<void(bool)> bitti) {
   Ortak& o = ortak();
   ++o.sayi;
+  if (o.suzgec_yolu.empty()) o.suzgec_yolu = std::move(suzgec_yolu);
   WebKitSettings* ayarlar = webkit_settings_new();
   ayarla(ayarlar);
   WebKitUserContentManager* icerik = webkit_user_content_manager_new();
@@ -289,7 +288,8 @@ WebKitWebView* muhurlu_gorunum_yeni(std::string belge, ResimKaynagi resimler, Ba
                                    oturum_al().get(), "settings", ayarlar, "user-content-manager", icerik, nullptr));
   g_object_unref(ayarlar);
   g_object_unref(icerik);
-  auto* d = new GorunumDurum{metin::muhurlu_html(belge), std::move(resimler), std::move(baglanti), bitti, bitti};
+  auto* d =
+      new GorunumDurum{std::move(belge), std::move(politika), std::move(resimler), std::move(baglanti), bitti, bitti};
   g_object_set_data_full(G_OBJECT(v), "vardelin-muhurlu", d, [](gpointer p) { delete static_cast<GorunumDurum*>(p); });
   // Mail is written for a white page, in the dark style too.
   const GdkRGBA beyaz{1.f, 1.f, 1.f, 1.f};
@@ -335,7 +335,48 @@ WebKitWebView* muhurlu_gorunum_yeni(std::string belge, ResimKaynagi resimler, Ba
     if (gd && gd->cokunce) std::exchange(gd->cokunce, nullptr)(false);
   });
   suzgec_iste(v);
-  return v;
+  return GTK_WIDGET(v);
 }
 
+bool gorunum_mu(GtkWidget* w) { return w && WEBKIT_IS_WEB_VIEW(w) && durumu(WEBKIT_WEB_VIEW(w)); }
+
+// One print of a view: the operation, kept until it ends.
+struct Baski {
+  gobj::Ref<WebKitPrintOperation> islem;
+  std::function<void(bool)> bitti;
+  bool basarisiz = false;
+};
+
+void yazdir(GtkWidget* gorunum, GtkWindow* pencere, GtkPrintSettings* ayarlar, std::function<void(bool)> bitti) {
+  auto b = std::make_shared<Baski>();
+  b->bitti = std::move(bitti);
+  b->islem = gobj::Ref<WebKitPrintOperation>::al(webkit_print_operation_new(WEBKIT_WEB_VIEW(gorunum)));
+  gobj::baglan(b->islem.get(), "failed", [b](WebKitPrintOperation*, GError*) { b->basarisiz = true; });
+  // The operation's handlers hold the print; it goes with the operation,
+  // once its own signal has returned.
+  auto bitir = [](const std::shared_ptr<Baski>& k) {
+    if (!k->bitti) return;
+    auto f = std::exchange(k->bitti, nullptr);
+    auto islem = std::make_shared<gobj::Ref<WebKitPrintOperation>>(std::move(k->islem));
+    gobj::bir_kez_sonra(0, [islem] { *islem = {}; });
+    f(!k->basarisiz);
+  };
+  gobj::baglan(b->islem.get(), "finished", [b, bitir](WebKitPrintOperation*) { bitir(b); });
+  if (ayarlar) {
+    webkit_print_operation_set_print_settings(b->islem.get(), ayarlar);
+    webkit_print_operation_print(b->islem.get());
+    return;
+  }
+  // A cancelled dialog prints nothing and is no failure; the print ends
+  // there, whether or not "finished" follows (its handler holds the print).
+  if (webkit_print_operation_run_dialog(b->islem.get(), pencere) == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) bitir(b);
+}
+
+constexpr WebIslevleri ISLEVLER = {sizeof(WebIslevleri), VARDELIN_SURUM, gorunum_yeni,
+                                   gorunum_sayisi,       gorunum_mu,     yazdir};
+
+}  // namespace
 }  // namespace vardelin::posta
+
+// The table as the program's loader (modul.hpp) takes it.
+extern "C" G_MODULE_EXPORT const void* vardelin_web_islevleri() { return &vardelin::posta::ISLEVLER; }

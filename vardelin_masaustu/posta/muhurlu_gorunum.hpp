@@ -5,10 +5,12 @@
 // a content filter before any connection or name lookup, by the page's
 // Content-Security-Policy and by a navigation policy that lets only the
 // first load through. A link the user follows goes to `baglanti` instead.
-// The web process starts with the first such view of the run.
+// The web process starts with the first such view of the run. WebKit lives
+// in a module of its own (web_modulu.hpp), loaded with the first view: the
+// views are GtkWidgets to the program.
 #pragma once
 
-#include <webkit/webkit.h>
+#include <gtk/gtk.h>
 
 #include <cstddef>
 #include <functional>
@@ -34,9 +36,18 @@ using BaglantiAcici = std::function<void(GtkWidget* gorunum, const std::string& 
 // The sealed view showing the HTML document `belge` (without its link and
 // meta elements: metin::muhurlu_html).
 // `bitti` runs once: true when the document was laid out, false when it
-// could not be (the filter could not be made, the web process failed).
-WebKitWebView* muhurlu_gorunum_yeni(std::string belge, ResimKaynagi resimler, BaglantiAcici baglanti,
-                                    std::function<void(bool)> bitti);
+// could not be (the filter could not be made, the web process failed, the
+// web module is not there).
+GtkWidget* muhurlu_gorunum_yeni(std::string belge, ResimKaynagi resimler, BaglantiAcici baglanti,
+                                std::function<void(bool)> bitti);
+
+// Whether `w` is a sealed view (made by muhurlu_gorunum_yeni).
+bool muhurlu_gorunum_mu(GtkWidget* w);
+
+// Prints what the sealed view `gorunum` shows: with `ayarlar` at once (no
+// dialog), else through GTK's print dialog over `pencere`; `bitti` runs once
+// it ended, with whether it printed.
+void muhurlu_yazdir(GtkWidget* gorunum, GtkWindow* pencere, GtkPrintSettings* ayarlar, std::function<void(bool)> bitti);
 
 // How many sealed views the run has made (their web process starts with the
 // first one), for tests of when it starts.

@@ -103,7 +103,7 @@ GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
   GtkWidget* yigin = GTK_WIDGET(o.yigin);
   gobj::ZayifRef<GtkWidget> zayif_yigin(yigin);
   gobj::ZayifRef<GtkWidget> zayif_kutu(kutu);
-  WebKitWebView* v = muhurlu_gorunum_yeni(
+  GtkWidget* v = muhurlu_gorunum_yeni(
       api::yazi(o.mesaj, "body_html"),
       [zayif_kutu](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
         auto k = zayif_kutu.al();
@@ -282,12 +282,12 @@ std::string gosterilen_klasor(PostaSayfasi* s) { return oz(s).klasor; }
 
 bool ozgun_gosteriliyor(PostaSayfasi* s) { return gecerli(s) && oz(s).ozgun; }
 
-WebKitWebView* ozgun_web_gorunumu(PostaSayfasi* s) {
+GtkWidget* ozgun_web_gorunumu(PostaSayfasi* s) {
   if (!ozgun_gosteriliyor(s)) return nullptr;
   GtkWidget* sayfa = gtk_stack_get_child_by_name(oz(s).yigin, "ozgun");
   GtkWidget* grup = sayfa ? gtk_widget_get_last_child(sayfa) : nullptr;
   GtkWidget* v = grup ? gtk_widget_get_first_child(grup) : nullptr;
-  return v && WEBKIT_IS_WEB_VIEW(v) ? WEBKIT_WEB_VIEW(v) : nullptr;
+  return v && muhurlu_gorunum_mu(v) ? v : nullptr;
 }
 
 }  // namespace vardelin::posta

@@ -7,7 +7,7 @@
 // The state is the page's own, kept on the page object, not in PostaDurum.
 #pragma once
 
-#include <webkit/webkit.h>
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <optional>
@@ -44,7 +44,7 @@ GtkWidget* ozgun_sar(PostaSayfasi* s, const Json& m, const std::string& klasor, 
 const Json* gosterilen_mesaj(PostaSayfasi* s);
 std::string gosterilen_klasor(PostaSayfasi* s);
 bool ozgun_gosteriliyor(PostaSayfasi* s);
-WebKitWebView* ozgun_web_gorunumu(PostaSayfasi* s);
+GtkWidget* ozgun_web_gorunumu(PostaSayfasi* s);
 
 // The pictures of `m` for a sealed view that `sayfa` holds: a cache made
 // with `sayfa` and freed with it (ozgun_resim.cpp).

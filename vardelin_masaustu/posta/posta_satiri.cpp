@@ -17,7 +17,8 @@ struct SatirDurum {
   vardelin::Json cizilen;
   std::string zaman;
   bool giden = false;
-  GtkWidget* kutucuk = nullptr;  // the selection mode's check box
+  GtkWidget* kutu = nullptr;     // the row's line: check box, avatar, texts
+  GtkWidget* kutucuk = nullptr;  // the selection mode's check box, once shown
 };
 
 }  // namespace
@@ -110,18 +111,11 @@ PostaSatiri* posta_satiri_yeni(Kayit mail, bool giden) {
     ad = metin::adres(kim).ad;
   }
 
-  GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+  GtkWidget* kutu = r->d->kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
   gtk_widget_set_margin_start(kutu, 4);
   gtk_widget_set_margin_end(kutu, 4);
-  // Only a sign of the row's own selected state, which screen readers hear
-  // from the row: clicks and keys go to the list.
-  r->d->kutucuk =
-      GTK_WIDGET(g_object_new(GTK_TYPE_CHECK_BUTTON, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION, nullptr));
-  gtk_widget_set_can_target(r->d->kutucuk, FALSE);
-  gtk_widget_set_focusable(r->d->kutucuk, FALSE);
-  gtk_widget_set_valign(r->d->kutucuk, GTK_ALIGN_CENTER);
-  gtk_widget_set_visible(r->d->kutucuk, FALSE);
-  gtk_box_append(GTK_BOX(kutu), r->d->kutucuk);
+  // The selection mode's check box is made when that mode first shows: every
+  // row of the first frame paid for a hidden one before.
   gtk_box_append(GTK_BOX(kutu), harf_avatar(avatar_kim, 40));
 
   GtkWidget* dikey = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
@@ -171,6 +165,17 @@ bool posta_satiri_ayni(PostaSatiri* r, const Json& mail, bool giden) {
   return r->d->giden == giden && r->d->cizilen == mail && r->d->zaman == metin::tarih(api::yazi(mail, "date"));
 }
 void posta_satiri_secim_kipi(PostaSatiri* r, bool kip, bool secili) {
+  if (!r->d->kutucuk) {
+    if (!kip) return;
+    // Only a sign of the row's own selected state, which screen readers hear
+    // from the row: clicks and keys go to the list.
+    r->d->kutucuk =
+        GTK_WIDGET(g_object_new(GTK_TYPE_CHECK_BUTTON, "accessible-role", GTK_ACCESSIBLE_ROLE_PRESENTATION, nullptr));
+    gtk_widget_set_can_target(r->d->kutucuk, FALSE);
+    gtk_widget_set_focusable(r->d->kutucuk, FALSE);
+    gtk_widget_set_valign(r->d->kutucuk, GTK_ALIGN_CENTER);
+    gtk_box_prepend(GTK_BOX(r->d->kutu), r->d->kutucuk);
+  }
   if (static_cast<bool>(gtk_widget_get_visible(r->d->kutucuk)) != kip) gtk_widget_set_visible(r->d->kutucuk, kip);
   if (static_cast<bool>(gtk_check_button_get_active(GTK_CHECK_BUTTON(r->d->kutucuk))) != secili)
     gtk_check_button_set_active(GTK_CHECK_BUTTON(r->d->kutucuk), secili);

@@ -23,8 +23,7 @@ constexpr const char* YAZDIRILAMADI = "İleti yazdırılamadı.";
 // One print under way: the offscreen view that lays the page out and the
 // operation, kept until the operation ends.
 struct Baski {
-  gobj::Ref<WebKitWebView> gorunum;
-  gobj::Ref<WebKitPrintOperation> islem;
+  gobj::Ref<GtkWidget> gorunum;
   gobj::Ref<GtkPrintSettings> ayarlar;
   std::function<void(bool)> bitti;
   gobj::ZayifRef<PostaSayfasi> sayfa;
@@ -50,22 +49,10 @@ void bitir(const std::shared_ptr<Baski>& b, bool tamam) {
 void bas(const std::shared_ptr<Baski>& b) {
   auto p = canli(b->sayfa);
   if (!p) return bitir(b, false);
-  b->islem = gobj::Ref<WebKitPrintOperation>::al(webkit_print_operation_new(b->gorunum.get()));
   std::weak_ptr<Baski> zayif = b;
-  gobj::baglan(b->islem.get(), "failed", [zayif](WebKitPrintOperation*, GError*) {
-    if (auto k = zayif.lock()) k->basarisiz = true;
+  muhurlu_yazdir(b->gorunum.get(), GTK_WINDOW(sayfa_penceresi(p.get())), b->ayarlar.get(), [zayif](bool tamam) {
+    if (auto k = zayif.lock()) bitir(k, tamam);
   });
-  gobj::baglan(b->islem.get(), "finished", [zayif](WebKitPrintOperation*) {
-    if (auto k = zayif.lock()) bitir(k, !k->basarisiz);
-  });
-  if (b->ayarlar) {
-    webkit_print_operation_set_print_settings(b->islem.get(), b->ayarlar.get());
-    webkit_print_operation_print(b->islem.get());
-    return;
-  }
-  const auto yanit = webkit_print_operation_run_dialog(b->islem.get(), GTK_WINDOW(sayfa_penceresi(p.get())));
-  // A cancelled dialog ends with "finished" too; nothing is printed then.
-  (void)yanit;
 }
 
 }  // namespace
@@ -96,7 +83,7 @@ void yazdir(PostaSayfasi* s, GtkPrintSettings* ayarlar, std::function<void(bool)
         if (!p) return bitir(b, false);
         std::weak_ptr<Baski> zayif = b;
         // The print's own view holds the pictures' cache for its page.
-        WebKitWebView* v = muhurlu_gorunum_yeni(
+        GtkWidget* v = muhurlu_gorunum_yeni(
             std::move(sayfa),
             [zayif](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
               auto k = zayif.lock();
@@ -110,8 +97,8 @@ void yazdir(PostaSayfasi* s, GtkPrintSettings* ayarlar, std::function<void(bool)
               if (!tamam) return bitir(k, false);
               bas(k);
             });
-        b->gorunum = gobj::Ref<WebKitWebView>::paylas(v);
-        ozgun_resimleri(GTK_WIDGET(v), p.get(), mesaj, klasor);
+        b->gorunum = gobj::Ref<GtkWidget>::paylas(v);
+        ozgun_resimleri(v, p.get(), mesaj, klasor);
       },
       [b](const api::Hata&) { bitir(b, false); });
 }

@@ -5,12 +5,9 @@
 // they are mapped when the first compose dialog asks for its text view.
 #include "vardelin_masaustu/yaz/yazim.hpp"
 
-#include <gmodule.h>
-
 #include <cstring>
-#include <string>
-#include <vector>
 
+#include "vardelin_masaustu/modul.hpp"
 #include "vardelin_masaustu/paket_ayarlari.hpp"
 #include "vardelin_masaustu/yaz/yazim_modulu.hpp"
 
@@ -18,53 +15,14 @@ namespace vardelin::yaz {
 namespace {
 
 #ifdef VARDELIN_YAZIM
-// Where the module may be: where the install put it beside the program
-// (its library folder, relative to the program's own folder), and in a
-// development build run from its build tree, the build tree's folder (a
-// package's build knows no build tree). Nowhere else,
-// and never a path from the environment: what is loaded here runs as the
-// program.
-std::vector<std::string> modul_yollari() {
-  std::vector<std::string> v;
-  gchar* program = g_file_read_link("/proc/self/exe", nullptr);
-  if (!program) return v;
-  gchar* dizin = g_path_get_dirname(program);
-  gchar* kurulu = g_build_filename(dizin, "..", VARDELIN_MODUL_KURULU, YAZIM_MODULU, nullptr);
-  v.emplace_back(kurulu);
-#ifdef VARDELIN_MODUL_DERLEME
-  const std::string derleme = VARDELIN_DERLEME_DIZINI "/";
-  if (std::strncmp(program, derleme.c_str(), derleme.size()) == 0)
-    v.emplace_back(VARDELIN_MODUL_DERLEME "/" + std::string(YAZIM_MODULU));
-#endif
-  g_free(kurulu);
-  g_free(dizin);
-  g_free(program);
-  return v;
+bool uygun(const void* t) {
+  const auto* y = static_cast<const YazimIslevleri*>(t);
+  return y->boyut == sizeof(YazimIslevleri) && std::strcmp(y->surum, VARDELIN_SURUM) == 0;
 }
 
 const YazimIslevleri* yukle() {
-  if (!g_module_supported()) return nullptr;
-  for (const std::string& yol : modul_yollari()) {
-    if (!g_file_test(yol.c_str(), G_FILE_TEST_IS_REGULAR)) continue;
-    GModule* m = g_module_open(yol.c_str(), static_cast<GModuleFlags>(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL));
-    if (!m) {
-      g_warning("Vardelin: yazım denetimi yüklenemedi: %s", g_module_error());
-      continue;
-    }
-    gpointer sembol = nullptr;
-    const YazimIslevleri* y = nullptr;
-    if (g_module_symbol(m, YAZIM_SEMBOLU, &sembol) && sembol)
-      y = reinterpret_cast<const YazimIslevleri* (*)()>(sembol)();
-    if (y && y->boyut == sizeof(YazimIslevleri) && std::strcmp(y->surum, VARDELIN_SURUM) == 0) {
-      // Its types and its checker live as long as the program.
-      g_module_make_resident(m);
-      return y;
-    }
-    g_warning("Vardelin: %s bu sürümün yazım denetimi değil", yol.c_str());
-    g_module_close(m);
-  }
-  g_warning("Vardelin: yazım denetimi bulunamadı; ileti denetlenmeden yazılır");
-  return nullptr;
+  return static_cast<const YazimIslevleri*>(
+      modul_yukle(YAZIM_MODULU, YAZIM_SEMBOLU, uygun, "yazım denetimi (ileti denetlenmeden yazılır)"));
 }
 #endif
 
@@ -80,6 +38,8 @@ const YazimIslevleri* islevler() {
 }
 
 }  // namespace
+
+bool yazim_yukle() { return islevler() != nullptr; }
 
 GtkTextView* yazim_gorunumu_yeni() {
   const YazimIslevleri* y = islevler();

@@ -34,6 +34,10 @@ GtkTextTag* alinti_etiketi(GtkTextView* g);
 // Whether `g`'s text is being checked now (the menu's "check spelling").
 bool yazim_acik(GtkTextView* g);
 
+// Loads the spelling module now unless it is loaded (the first dialog's
+// text view loads it anyway); whether the checking is there.
+bool yazim_yukle();
+
 namespace test {
 // The language asked for instead of YAZIM_DILI, before the first dialog.
 void yazim_dili_ata(const char* dil);

@@ -312,6 +312,5 @@ constexpr YazimIslevleri ISLEVLER = {
 }  // namespace
 }  // namespace vardelin::yaz
 
-extern "C" G_MODULE_EXPORT const vardelin::yaz::YazimIslevleri* vardelin_yazim_islevleri() {
-  return &vardelin::yaz::ISLEVLER;
-}
+// The table as the program's loader (modul.hpp) takes it.
+extern "C" G_MODULE_EXPORT const void* vardelin_yazim_islevleri() { return &vardelin::yaz::ISLEVLER; }
