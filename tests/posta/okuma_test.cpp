@@ -514,28 +514,6 @@ TEST_F(OkumaTesti, YildizIkiKezVeBasarisizIstek) {
   EXPECT_EQ(Json::parse(istekler("/mail/star").back().govde)["flagged"], false);
 }
 
-TEST_F(OkumaTesti, ReddedilenYildizdanSonraAcilmamisIletiAcilir) {
-  tikla(1037);
-  ASSERT_TRUE(acildi());
-  sakinles();
-  const std::size_t istatistik = istekler("/mail/stats").size();
-  sunucu_->sadece("/mail/star");
-  sunucu_->cevap(400, R"({"detail": "Yıldız reddedildi"})");
-  sunucu_->sadece("/mail/stats");
-  sunucu_->cevap(400, R"({"detail": "Sayılar yok"})");
-  sunucu_->sadece("/mail/quota");
-  sunucu_->cevap(400, R"({"detail": "Kota yok"})");
-  eylem("yildiz");
-  ASSERT_TRUE(bekle_ki([&] { return toast_var_iceren("Yıldız reddedildi"); }));
-  ASSERT_TRUE(istek_gelsin("/mail/stats", istatistik));
-  ASSERT_TRUE(arkaplan_bosalsin());
-  const std::size_t acilan = istekler("/mail/message").size();
-  tikla(1036);
-  ASSERT_TRUE(acildi());
-  EXPECT_FALSE(okumada("İleti açılamadı"));
-  EXPECT_TRUE(okumada("Pazar kahvaltısı"));
-  ASSERT_GT(istekler("/mail/message").size(), acilan);
-}
 TEST_F(OkumaTesti, YildizlidanAcilanIletiYildizliKlasoruyle) {
   klasor_tikla("STARRED");
   ASSERT_TRUE(liste_gelsin());

@@ -16,14 +16,7 @@ using GelinceIsler = std::map<std::string, std::function<void(PostaSayfasi*)>>;
 constexpr const char* GELINCE_ISLER = "vardelin-posta-gelince-isler";
 constexpr const char* ACILACAK = "vardelin-acilacak-ileti";
 
-GelinceIsler& gelince_isler(AnaPencere* w) {
-  auto* b = static_cast<GelinceIsler*>(g_object_get_data(G_OBJECT(w), GELINCE_ISLER));
-  if (!b) {
-    b = new GelinceIsler;
-    g_object_set_data_full(G_OBJECT(w), GELINCE_ISLER, b, [](gpointer p) { delete static_cast<GelinceIsler*>(p); });
-  }
-  return *b;
-}
+GelinceIsler& gelince_isler(AnaPencere* w) { return gobj::nesne_verisi<GelinceIsler>(w, GELINCE_ISLER); }
 
 PostaSayfasi* gosterilen(AnaPencere* w) {
   GtkWidget* sayfa = app::gosterilen_sayfa(w);
