@@ -95,15 +95,11 @@ void duzenle(PostaSayfasi* s, const OgeRef& o) {
 // question is the body: a heading that long trips this libadwaita's
 // measuring of the dialog.)
 void yine_gonder_sor(PostaSayfasi* s, const OgeRef& o) {
-  AdwDialog* soru = adw_alert_dialog_new("Yine gönderilsin mi?", YINE_GONDER_SORUSU);
-  AdwAlertDialog* a = ADW_ALERT_DIALOG(soru);
-  adw_alert_dialog_add_responses(a, "vazgec", "Vazgeç", "gonder", "Yine gönder", nullptr);
-  adw_alert_dialog_set_default_response(a, "vazgec");
-  adw_alert_dialog_set_close_response(a, "vazgec");
+  AdwDialog* soru = widgets::yikici_soru("Yine gönderilsin mi?", YINE_GONDER_SORUSU, "Vazgeç", "Yine gönder");
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   gobj::baglan(soru, "response", [zayif, o](AdwAlertDialog*, const char* yanit) {
     auto p = canli(zayif);
-    if (!p || std::string_view(yanit) != "gonder") return;
+    if (!p || std::string_view(yanit) != widgets::SORU_EVET) return;
     GidenKutusu& g = gk(p.get());
     // Deleted or taken out meanwhile: nothing to send.
     if (g.yolda == o || std::find(g.ogeler.begin(), g.ogeler.end(), o) == g.ogeler.end()) return;
