@@ -45,14 +45,21 @@ class PostaEkranTesti : public PostaTesti {
   }
 };
 
-// The mean brightness (0 to 255) of what the widget draws, each pixel
-// weighed by its coverage: the colour an icon takes from the style.
-double parlaklik(GtkWidget* w) {
+// What the widget draws, as B, G, R, A bytes premultiplied by alpha (empty
+// when it draws nothing).
+std::vector<guchar> pikseller(GtkWidget* w) {
   auto t = gobj::Ref<GdkTexture>::al(ciz(w));
-  if (!t) return -1;
+  if (!t) return {};
   const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
   std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
   gdk_texture_download(t.get(), v.data(), static_cast<gsize>(en) * 4);
+  return v;
+}
+
+// The mean brightness (0 to 255) of what the widget draws, each pixel
+// weighed by its coverage: the colour an icon takes from the style.
+double parlaklik(GtkWidget* w) {
+  const std::vector<guchar> v = pikseller(w);
   double renk = 0, kapsam = 0;  // the download is premultiplied by alpha
   for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
     renk += (v[i] + v[i + 1] + v[i + 2]) / 3.0;
@@ -64,12 +71,8 @@ double parlaklik(GtkWidget* w) {
 // The strongest coverage (0 to 255) of any pixel the widget draws: an icon
 // drawn at half opacity never reaches full strength.
 int en_guclu_kapsam(GtkWidget* w) {
-  auto t = gobj::Ref<GdkTexture>::al(ciz(w));
-  if (!t) return -1;
-  const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
-  std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
-  gdk_texture_download(t.get(), v.data(), static_cast<gsize>(en) * 4);
-  int r = 0;
+  const std::vector<guchar> v = pikseller(w);
+  int r = -1;
   for (std::size_t i = 3; i < v.size(); i += 4) r = std::max<int>(r, v[i]);
   return r;
 }
