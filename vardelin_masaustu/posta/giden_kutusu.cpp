@@ -313,25 +313,36 @@ bool giden_kutusuna_koy(PostaSayfasi* s, const store::YazTaslagi& ileti) {
   auto dp = sayfa_deposu(s);
   if (!dp) return false;
   auto o = std::make_shared<Oge>();
-  o->giden = {ileti, api::GidenDurumu::bekliyor, {}};
+  o->giden.ileti = ileti;
   YazilacakSatir yeni;
   auto soz = yeni.soz;
   o->kimlik = yeni.satir;
+  auto kimlik_sozu = std::make_shared<std::promise<std::vector<api::EkKimligi>>>();
+  o->ek_kimlikleri = kimlik_sozu->get_future().share();
   gobj::ZayifRef<AnaPencere> pencere(sayfa_penceresi(s));
+  // Which file each attachment is, taken now (on the store's thread, off
+  // the interface's): the message is sent only with those very files.
   dp->is(
-      [soz, kayit = api::giden_json(o->giden)](depo::Depo& dd) {
+      [soz, kimlik_sozu, giden = o->giden](depo::Depo& dd) mutable {
+        for (const std::string& y : giden.ileti.ekler)
+          giden.ek_kimlikleri.push_back(api::ek_kimligi(store::utf8_yol(y)));
+        kimlik_sozu->set_value(giden.ek_kimlikleri);
+        bool yazildi = true;
         try {
-          soz->set_value(dd.giden_ekle(kayit));
-        } catch (...) {
+          soz->set_value(dd.giden_ekle(api::giden_json(giden)));
+        } catch (const std::exception&) {
           soz->set_value(0);
-          throw;
+          yazildi = false;
         }
+        return std::make_pair(yazildi, giden.ek_kimlikleri);
       },
-      {},
-      [pencere](const api::Hata&) {
+      [pencere, o](std::pair<bool, std::vector<api::EkKimligi>> sonuc) {
+        o->giden.ek_kimlikleri = std::move(sonuc.second);
+        if (sonuc.first) return;
         if (auto w = pencere.al())
           app::bildir(w.get(), "Giden kutusu bu bilgisayara yazılamadı; ileti ancak program açıkken gönderilebilir.");
-      });
+      },
+      [](const api::Hata&) {});
   gk(s).ogeler.push_back(o);
   guncelle(s);
   app::bildir(sayfa_penceresi(s), "İleti giden kutusuna kondu; bağlantı gelince gönderilecek.");
@@ -350,20 +361,26 @@ void gidenleri_gonder(PostaSayfasi* s) {
   guncelle(s);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   api::run_async(
-      [a = d.api, dp = sayfa_deposu(s), t = o->giden.ileti, kimlik = o->kimlik] {
+      [a = d.api, dp = sayfa_deposu(s), g = o->giden, kimlik = o->kimlik, hazir = o->ek_kimlikleri]() mutable {
         const std::int64_t k = satir_numarasi(kimlik);
+        if (hazir.valid()) g.ek_kimlikleri = hazir.get();
+        const store::YazTaslagi& t = g.ileti;
         // Marked before the request goes: a kill while it is out leaves it
         // "may have gone" for the next start, never sent a second time.
-        if (dp) depoda_guncelle(*dp, k, {t, api::GidenDurumu::belirsiz, {}});
+        g.durum = api::GidenDurumu::belirsiz;
+        g.hata.clear();
+        if (dp) depoda_guncelle(*dp, k, g);
         try {
           std::vector<std::filesystem::path> ekler;
           for (const std::string& y : t.ekler) ekler.push_back(store::utf8_yol(y));
           // As the compose dialog sends it: the body as typed, the rest trimmed.
           a->gonder(metin::kirp(t.kime), metin::kirp(t.konu), t.govde, metin::kirp(t.cc), metin::kirp(t.bcc), ekler,
-                    t.yanit_kimligi, t.gonderen_adi);
+                    t.yanit_kimligi, t.gonderen_adi, nullptr, g.ek_kimlikleri);
         } catch (...) {
           const api::Hata h = api::Hata::yakala(std::current_exception());
-          if (dp) depoda_guncelle(*dp, k, {t, api::gonderim_sonrasi(h), yaz::gonderim_hatasi(h)});
+          g.durum = api::gonderim_sonrasi(h);
+          g.hata = yaz::gonderim_hatasi(h);
+          if (dp) depoda_guncelle(*dp, k, g);
           throw;
         }
         if (dp && k) {
