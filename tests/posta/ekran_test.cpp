@@ -81,7 +81,8 @@ int en_guclu_kapsam(GtkWidget* w) {
 // style's text colour: dark on the light style, light on the dark one.
 TEST_F(PostaEkranTesti, SimgelerStilinRenginde) {
   std::vector<GtkWidget*> simgeler;
-  for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(d().klasor_listesi)); r; r = gtk_widget_get_next_sibling(r))
+  for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(kp().klasor_listesi)); r;
+       r = gtk_widget_get_next_sibling(r))
     if (GtkWidget* i = bul(r, GTK_TYPE_IMAGE); i && gtk_widget_get_visible(r)) simgeler.push_back(i);
   ASSERT_EQ(simgeler.size(), 7u) << "the outbox shows only while it holds messages";
   AdwStyleManager* y = adw_style_manager_get_default();
@@ -103,14 +104,14 @@ TEST_F(PostaEkranTesti, SimgelerStilinRenginde) {
 TEST_F(PostaEkranTesti, UcDuzen) {
   cek("posta-1280x820");
   boyutla(900, 700);
-  gtk_toggle_button_set_active(d().klasor_dugme, TRUE);
+  gtk_toggle_button_set_active(lp().klasor_dugme, TRUE);
   cek("posta-900x700-klasorler");
-  gtk_toggle_button_set_active(d().klasor_dugme, FALSE);
+  gtk_toggle_button_set_active(lp().klasor_dugme, FALSE);
   cek("posta-900x700");
   boyutla(360, 640);
   cek("posta-360x640");
   // The folder's name fits the narrow list's header whole.
-  GtkWidget* baslik = bul(GTK_WIDGET(d().liste_baslik), GTK_TYPE_LABEL);
+  GtkWidget* baslik = bul(GTK_WIDGET(lp().liste_baslik), GTK_TYPE_LABEL);
   ASSERT_NE(baslik, nullptr);
   EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(baslik)), "Gelen kutusu");
   EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(baslik))));

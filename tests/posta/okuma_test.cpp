@@ -410,6 +410,11 @@ TEST_F(OkumaTesti, UzaktakiIcerikYuklenmez) {
     tikla(k);
     ASSERT_TRUE(acildi());
   }
+  // And a message with pictures of its own: they come from the service.
+  const std::size_t ekler = istekler("/mail/attachment").size();
+  tikla(1034);
+  ASSERT_TRUE(acildi());
+  ASSERT_TRUE(bekle_ki([&] { return istekler("/mail/attachment").size() >= ekler + 5; }));
   // A fetch would start as a task or when the body is drawn: both are done.
   ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(govde())));
   ASSERT_TRUE(arkaplan_bosalsin());
