@@ -52,10 +52,35 @@ struct ElemanBilgisi {
   int sira = -1;  // in the table of known names; -1 for others
 };
 
+// The names in an open-addressed table under a hash of a few bytes: element
+// names are short, and std::hash read every byte through a general routine
+// for each of the hundreds of thousands of tags of a large body.
+constexpr std::size_t YUVA = 256;  // a power of two, well above the names
+
+std::size_t ad_ozeti(std::string_view ad) {
+  std::size_t h = ad.size() * 31u;
+  for (char c : ad.substr(0, 6)) h = h * 131u + static_cast<unsigned char>(c);
+  return h;
+}
+
+struct ElemanTablosu {
+  std::array<std::string_view, YUVA> adlar{};
+  std::array<ElemanBilgisi, YUVA> bilgiler{};
+  int sayi = 0;
+
+  std::size_t yuva(std::string_view ad) const {
+    std::size_t i = ad_ozeti(ad) & (YUVA - 1);
+    while (!adlar[i].empty() && adlar[i] != ad) i = (i + 1) & (YUVA - 1);
+    return i;
+  }
+};
+
 const ElemanBilgisi& eleman_bilgisi(std::string_view ad) {
-  static const auto tablo = [] {
-    std::unordered_map<std::string_view, ElemanBilgisi> t;
+  static const ElemanTablosu tablo = [] {
+    ElemanTablosu t;
     auto ekle = [&](std::string_view a) {
+      const std::size_t i = t.yuva(a);
+      if (!t.adlar[i].empty()) return;
       ElemanBilgisi b;
       b.atla = icinde(ATLA, a);
       b.blok = icinde(BLOK, a);
@@ -64,8 +89,9 @@ const ElemanBilgisi& eleman_bilgisi(std::string_view ad) {
       b.hucre = hucre(a);
       b.baslik = baslik_duzeyi(a);
       b.isaret = etiket_karsiligi(a);
-      b.sira = static_cast<int>(t.size());
-      t.emplace(a, b);
+      b.sira = t.sayi++;
+      t.adlar[i] = a;
+      t.bilgiler[i] = b;
     };
     for (auto a : ATLA) ekle(a);
     for (auto a : BLOK) ekle(a);
@@ -80,8 +106,9 @@ const ElemanBilgisi& eleman_bilgisi(std::string_view ad) {
     return t;
   }();
   static const ElemanBilgisi BASKA;
-  const auto it = tablo.find(ad);
-  return it == tablo.end() ? BASKA : it->second;
+  if (ad.empty()) return BASKA;
+  const std::size_t i = tablo.yuva(ad);
+  return tablo.adlar[i].empty() ? BASKA : tablo.bilgiler[i];
 }
 
 constexpr std::size_t BILINEN = 96;  // more than the names of the table

@@ -64,11 +64,14 @@ inline std::optional<std::string_view> etiket_karsiligi(std::string_view ad) {
 }
 
 // Escapes for markup text; attribute values also need both quote marks.
+// Runs without any of those characters, most of a text, are copied whole.
 inline void kacis(std::string& h, std::string_view s, bool oznitelik) {
   std::size_t yaz = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') continue;
     std::string_view yerine;
-    switch (s[i]) {
+    switch (c) {
       case '&':
         yerine = "&amp;";
         break;
@@ -81,10 +84,8 @@ inline void kacis(std::string& h, std::string_view s, bool oznitelik) {
       case '"':
         yerine = oznitelik ? "&quot;" : "";
         break;
-      case '\'':
-        yerine = oznitelik ? "&#x27;" : "";
-        break;
       default:
+        yerine = oznitelik ? "&#x27;" : "";
         break;
     }
     if (yerine.empty()) continue;

@@ -96,6 +96,53 @@ double parlaklik(long renk) {
   return 0.2126 * kanal((renk >> 16) & 0xFF) + 0.7152 * kanal((renk >> 8) & 0xFF) + 0.0722 * kanal(renk & 0xFF);
 }
 
+// The properties read, told apart by length first: one comparison for the
+// name of a declaration instead of one per property.
+enum class Ozellik : unsigned char {
+  baska,
+  display,
+  visibility,
+  mso_hide,
+  font_size,
+  opacity,
+  overflow,
+  yukseklik,  // height, max-height
+  text_align,
+  color,
+  cizgi_alt,  // border-bottom, border-bottom-style
+  cizgi_ust,  // border-top, border-top-style
+};
+
+Ozellik ozellik(std::string_view ad) {
+  switch (ad.size()) {
+    case 5:
+      return esit(ad, "color") ? Ozellik::color : Ozellik::baska;
+    case 6:
+      return esit(ad, "height") ? Ozellik::yukseklik : Ozellik::baska;
+    case 7:
+      if (esit(ad, "display")) return Ozellik::display;
+      return esit(ad, "opacity") ? Ozellik::opacity : Ozellik::baska;
+    case 8:
+      if (esit(ad, "mso-hide")) return Ozellik::mso_hide;
+      return esit(ad, "overflow") ? Ozellik::overflow : Ozellik::baska;
+    case 9:
+      return esit(ad, "font-size") ? Ozellik::font_size : Ozellik::baska;
+    case 10:
+      if (esit(ad, "visibility")) return Ozellik::visibility;
+      if (esit(ad, "max-height")) return Ozellik::yukseklik;
+      if (esit(ad, "text-align")) return Ozellik::text_align;
+      return esit(ad, "border-top") ? Ozellik::cizgi_ust : Ozellik::baska;
+    case 13:
+      return esit(ad, "border-bottom") ? Ozellik::cizgi_alt : Ozellik::baska;
+    case 16:
+      return esit(ad, "border-top-style") ? Ozellik::cizgi_ust : Ozellik::baska;
+    case 19:
+      return esit(ad, "border-bottom-style") ? Ozellik::cizgi_alt : Ozellik::baska;
+    default:
+      return Ozellik::baska;
+  }
+}
+
 }  // namespace
 
 std::optional<long> renk_coz(std::string_view d) {
@@ -177,7 +224,9 @@ ElemanStili eleman_stili(const HtmlEtiket& e) {
   const auto stil = e.oznitelik("style");
   if (!stil) return s;
   bool tasma_gizli = false, yukseklik_sifir = false;
-  // Read in place, without copies: a template styles every element.
+  // Read in place, without copies: a template styles every element. Most
+  // declarations (padding, font-family, margin...) say nothing of what is
+  // read here: their name is told apart before their value is looked at.
   std::string_view kalan = *stil;
   while (!kalan.empty()) {
     const std::size_t son = kalan.find(';');
@@ -185,25 +234,44 @@ ElemanStili eleman_stili(const HtmlEtiket& e) {
     kalan = son == std::string_view::npos ? std::string_view() : kalan.substr(son + 1);
     const std::size_t iki = bildirim.find(':');
     if (iki == std::string_view::npos) continue;
-    const std::string_view ad = ascii_kirp(bildirim.substr(0, iki));
+    const Ozellik oz = ozellik(ascii_kirp(bildirim.substr(0, iki)));
+    if (oz == Ozellik::baska) continue;
     std::string_view d = ascii_kirp(bildirim.substr(iki + 1));
     if (d.size() >= 10 && esit(d.substr(d.size() - 10), "!important")) d = ascii_kirp(d.substr(0, d.size() - 10));
-    if ((esit(ad, "display") && esit(d, "none")) || (esit(ad, "visibility") && esit(d, "hidden")) ||
-        (esit(ad, "mso-hide") && esit(d, "all")) || (esit(ad, "font-size") && sifir_mi(d)) ||
-        (esit(ad, "opacity") && sifir_mi(d)))
-      s.gizli = true;
-    else if (esit(ad, "overflow") && esit(d, "hidden"))
-      tasma_gizli = true;
-    else if ((esit(ad, "max-height") || esit(ad, "height")) && sifir_mi(d))
-      yukseklik_sifir = true;
-    else if (esit(ad, "text-align")) {
-      if (auto h = hiza_coz(d)) s.hiza = h;
-    } else if (esit(ad, "color")) {
-      if (auto r = renk_coz(d)) s.renk = r;
-    } else if (esit(ad, "border-bottom") || esit(ad, "border-bottom-style")) {
-      s.cizgi_alt = cizgi_var(ascii_kucuk(d));
-    } else if (esit(ad, "border-top") || esit(ad, "border-top-style")) {
-      s.cizgi_ust = cizgi_var(ascii_kucuk(d));
+    switch (oz) {
+      case Ozellik::display:
+        if (esit(d, "none")) s.gizli = true;
+        break;
+      case Ozellik::visibility:
+        if (esit(d, "hidden")) s.gizli = true;
+        break;
+      case Ozellik::mso_hide:
+        if (esit(d, "all")) s.gizli = true;
+        break;
+      case Ozellik::font_size:
+      case Ozellik::opacity:
+        if (sifir_mi(d)) s.gizli = true;
+        break;
+      case Ozellik::overflow:
+        if (esit(d, "hidden")) tasma_gizli = true;
+        break;
+      case Ozellik::yukseklik:
+        if (sifir_mi(d)) yukseklik_sifir = true;
+        break;
+      case Ozellik::text_align:
+        if (auto h = hiza_coz(d)) s.hiza = h;
+        break;
+      case Ozellik::color:
+        if (auto r = renk_coz(d)) s.renk = r;
+        break;
+      case Ozellik::cizgi_alt:
+        s.cizgi_alt = cizgi_var(ascii_kucuk(d));
+        break;
+      case Ozellik::cizgi_ust:
+        s.cizgi_ust = cizgi_var(ascii_kucuk(d));
+        break;
+      case Ozellik::baska:
+        break;
     }
   }
   if (tasma_gizli && yukseklik_sifir) s.gizli = true;
