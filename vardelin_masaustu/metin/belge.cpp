@@ -113,6 +113,17 @@ const ElemanBilgisi& eleman_bilgisi(std::string_view ad) {
 
 constexpr std::size_t BILINEN = 96;  // more than the names of the table
 
+// What the text's one pass looks for, per byte: ASCII white space, and the
+// first bytes of U+FFFC and of the zero-width characters (a second look is
+// needed only where one stands). One lookup in place of eleven comparisons.
+constexpr unsigned char BOSLUK_BAYTI = 1, OZEL_BAYT = 2;
+constexpr auto BAYT_TURU = [] {
+  std::array<unsigned char, 256> t{};
+  for (unsigned char c : {' ', '\t', '\r', '\f', '\v', '\n'}) t[c] = BOSLUK_BAYTI;
+  for (unsigned b : {0xC2u, 0xCDu, 0xE1u, 0xE2u, 0xEFu}) t[b] = OZEL_BAYT;
+  return t;
+}();
+
 void renk_yaz(std::string& h, long renk) {
   static constexpr char ONALTI[] = "0123456789abcdef";
   h.append("<span foreground=\"#");
@@ -120,8 +131,15 @@ void renk_yaz(std::string& h, long renk) {
   h.append("\">");
 }
 
+constexpr std::size_t BOS_ARALIK = static_cast<std::size_t>(-1);
+
+// The blocks of a table stay where they were written, in the document's one
+// list: a cell knows the range of its own. Moving them into each cell and
+// out again at every level of nesting cost more than the rest of the
+// conversion, and a newsletter nests its layout tables deeply.
 struct HucreYapimi {
-  std::vector<Blok> kap;
+  std::size_t bas = BOS_ARALIK, son = 0;  // its blocks in GovdeBelgesi::bloklar
+  std::size_t boy() const { return bas == BOS_ARALIK ? 0 : son - bas; }
   int yayilma = 1;
   bool baslik = false;
   bool saga = false;
@@ -135,7 +153,10 @@ struct SatirYapimi {
 };
 
 struct TabloYapimi {
-  std::vector<Blok> disari;  // what stands in the table outside its cells goes before it
+  std::size_t bas = 0;  // its first block in GovdeBelgesi::bloklar
+  // The ranges of blocks that stand in the table outside its cells: they
+  // go before it.
+  std::vector<std::pair<std::size_t, std::size_t>> disari;
   std::vector<SatirYapimi> satirlar;
   bool hucre_acik = false;
   bool ust_bolum = false;  // inside its thead
@@ -161,7 +182,8 @@ class Donusturucu final : public HtmlDinleyici {
     if (el.p_kapatir && !cerceveler_.empty() && cerceveler_.back().ad == "p") _cerceve_cikar();
     if (ad == "li" && !cerceveler_.empty() && cerceveler_.back().ad == "li") _cerceve_cikar();
     if (!duz_) _tablo_basi(e);
-    const ElemanStili st = (e.oznitelikler.empty() && ad != "center") ? ElemanStili{} : eleman_stili(e);
+    // One markup text reads only whether an element is hidden.
+    const ElemanStili st = (e.oznitelikler.empty() && ad != "center") ? ElemanStili{} : eleman_stili(e, duz_);
     // A hidden block takes no room: no line feeds of its own either.
     if ((el.blok || el.baslik) && !st.gizli) _satir();
     if (ad == "li") {
@@ -192,11 +214,16 @@ class Donusturucu final : public HtmlDinleyici {
     } else if (ad == "a" && !link_) {
       std::string_view hedef = kirp_gorunum(e.oznitelik("href").value_or(""));
       if (http_ile_baslar_mi(hedef)) {
-        // Only a picture's place is U+FFFC, in the target too.
-        std::string temiz(hedef);
-        resim_yerlerini_sil(temiz);
+        // Only a picture's place is U+FFFC, in the target too (rarely there:
+        // a copy only then).
         std::string acilis;
-        link_yaz(acilis, temiz);
+        if (hedef.find(RESIM_YERI) == std::string_view::npos) {
+          link_yaz(acilis, hedef);
+        } else {
+          std::string temiz(hedef);
+          resim_yerlerini_sil(temiz);
+          link_yaz(acilis, temiz);
+        }
         _ac("a", std::move(acilis));
         link_ = true;
       }
@@ -246,21 +273,16 @@ class Donusturucu final : public HtmlDinleyici {
     // second look is there at all (U+FFFC, the zero-width ones).
     bool ozel = false;
     for (std::size_t i = 0; i < s.size();) {
-      const char c = s[i];
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v' || c == '\n') {
+      if (BAYT_TURU[static_cast<unsigned char>(s[i])] == BOSLUK_BAYTI) {
         gecici_.push_back(' ');
-        while (i < s.size() &&
-               (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\f' || s[i] == '\v' || s[i] == '\n'))
-          ++i;
+        while (i < s.size() && BAYT_TURU[static_cast<unsigned char>(s[i])] == BOSLUK_BAYTI) ++i;
         continue;
       }
       const std::size_t j = i;
-      while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r' && s[i] != '\f' && s[i] != '\v' &&
-             s[i] != '\n') {
-        const auto b = static_cast<unsigned char>(s[i]);
-        ozel = ozel || b == 0xC2 || b == 0xCD || b == 0xE1 || b == 0xE2 || b == 0xEF;
-        ++i;
-      }
+      unsigned char turler = 0;
+      for (unsigned char tur; i < s.size() && (tur = BAYT_TURU[static_cast<unsigned char>(s[i])]) != BOSLUK_BAYTI; ++i)
+        turler |= tur;
+      ozel = ozel || turler != 0;
       gecici_.append(s.substr(j, i - j));
     }
     if (ozel) {
@@ -427,8 +449,8 @@ class Donusturucu final : public HtmlDinleyici {
 
   // Ends the frames of this table, down to and with the last one called ad
   // (a row or cell left open by the next one), never beyond the table.
-  void _tablo_icinde_kapat(std::string_view ad) {
-    if (_acik_sayisi(ad, eleman_bilgisi(ad)) == 0) return;
+  void _tablo_icinde_kapat(std::string_view ad, const ElemanBilgisi& el) {
+    if (_acik_sayisi(ad, el) == 0) return;
     std::size_t k = cerceveler_.size();
     for (std::size_t n = 0; k > 0 && n < 256; ++n) {
       const Cerceve& c = cerceveler_[k - 1];
@@ -443,9 +465,14 @@ class Donusturucu final : public HtmlDinleyici {
   // --- Tables of the document. ---
 
   void _tablo_basi(const HtmlEtiket& e) {
+    // Looked up once: rows and cells close the ones before them.
+    static const ElemanBilgisi& TD_ = eleman_bilgisi("td");
+    static const ElemanBilgisi& TH_ = eleman_bilgisi("th");
+    static const ElemanBilgisi& TR_ = eleman_bilgisi("tr");
     if (e.ad == "table") {
       _blok_bitir();
       auto t = std::make_unique<TabloYapimi>();
+      t->bas = belge_->bloklar.size();
       const int kenar = boyut_degeri(e.oznitelik("border").value_or(""));
       t->cizgili = kenar > 0;
       t->alinti = alinti_;
@@ -455,14 +482,14 @@ class Donusturucu final : public HtmlDinleyici {
     if (tablolar_.empty()) return;
     TabloYapimi& t = *tablolar_.back();
     if (e.ad == "tr") {
-      _tablo_icinde_kapat("td");
-      _tablo_icinde_kapat("th");
-      _tablo_icinde_kapat("tr");
+      _tablo_icinde_kapat("td", TD_);
+      _tablo_icinde_kapat("th", TH_);
+      _tablo_icinde_kapat("tr", TR_);
       _blok_bitir();
       t.satirlar.push_back(SatirYapimi{.ust = t.ust_bolum});
     } else if (hucre(e.ad)) {
-      _tablo_icinde_kapat("td");
-      _tablo_icinde_kapat("th");
+      _tablo_icinde_kapat("td", TD_);
+      _tablo_icinde_kapat("th", TH_);
       _blok_bitir();
       if (t.satirlar.empty()) t.satirlar.push_back(SatirYapimi{.ust = t.ust_bolum});
       HucreYapimi h;
@@ -471,39 +498,71 @@ class Donusturucu final : public HtmlDinleyici {
       t.satirlar.back().hucreler.push_back(std::move(h));
       t.hucre_acik = true;
     } else if (e.ad == "thead" || e.ad == "tbody" || e.ad == "tfoot") {
-      _tablo_icinde_kapat("td");
-      _tablo_icinde_kapat("th");
-      _tablo_icinde_kapat("tr");
+      _tablo_icinde_kapat("td", TD_);
+      _tablo_icinde_kapat("th", TH_);
+      _tablo_icinde_kapat("tr", TR_);
     }
   }
 
-  std::vector<Blok>& _kap() {
-    if (tablolar_.empty()) return belge_->bloklar;
+  // A block at the end of the document, counted to the container it stands
+  // in: the open cell of the innermost table, or that table outside its cells.
+  void _blok_ekle(Blok&& b) {
+    belge_->bloklar.push_back(std::move(b));
+    _hesaba_kat(belge_->bloklar.size() - 1, belge_->bloklar.size());
+  }
+
+  void _hesaba_kat(std::size_t bas, std::size_t son) {
+    if (tablolar_.empty() || bas == son) return;
     TabloYapimi& t = *tablolar_.back();
-    if (t.hucre_acik) return t.satirlar.back().hucreler.back().kap;
-    return t.disari;
+    if (t.hucre_acik && !t.satirlar.empty() && !t.satirlar.back().hucreler.empty()) {
+      HucreYapimi& h = t.satirlar.back().hucreler.back();
+      if (h.bas == BOS_ARALIK) h.bas = bas;
+      h.son = son;
+    } else if (!t.disari.empty() && t.disari.back().second == bas) {
+      t.disari.back().second = son;
+    } else {
+      t.disari.emplace_back(bas, son);
+    }
+  }
+
+  // The table's blocks from its start: those outside its cells moved
+  // before the others, each kept in its order.
+  void _disari_once(TabloYapimi& t) {
+    if (t.disari.empty()) return;
+    std::vector<Blok>& bl = belge_->bloklar;
+    std::vector<Blok> sirali;
+    sirali.reserve(bl.size() - t.bas);
+    for (const auto& [bas, son] : t.disari)
+      for (std::size_t i = bas; i < son; ++i) sirali.push_back(std::move(bl[i]));
+    std::size_t i = t.bas;
+    for (const auto& [bas, son] : t.disari) {
+      for (; i < bas; ++i) sirali.push_back(std::move(bl[i]));
+      i = son;
+    }
+    for (; i < bl.size(); ++i) sirali.push_back(std::move(bl[i]));
+    std::move(sirali.begin(), sirali.end(), bl.begin() + static_cast<std::ptrdiff_t>(t.bas));
+    t.disari.clear();
   }
 
   void _tablo_bitir() {
     _blok_bitir();
     std::unique_ptr<TabloYapimi> t = std::move(tablolar_.back());
     tablolar_.pop_back();
-    std::vector<Blok>& kap = _kap();
-    for (Blok& b : t->disari) kap.push_back(std::move(b));
+    std::vector<Blok>& bl = belge_->bloklar;
     // Most tables of a mail place things: one cell per row, or cells that
     // hold blocks. That is seen without building the rows' drafts.
     bool aday = false, duzen = false;
     for (const SatirYapimi& r : t->satirlar) {
       int dolu = 0;
       for (const HucreYapimi& h : r.hucreler) {
-        if (h.kap.empty()) continue;
+        if (h.boy() == 0) continue;
         ++dolu;
-        duzen = duzen || h.kap.size() > 1 || h.kap[0].tur != BlokTuru::paragraf ||
-                h.kap[0].isaret.find('\n') != std::string::npos;
+        duzen = duzen || h.boy() > 1 || bl[h.bas].tur != BlokTuru::paragraf ||
+                bl[h.bas].isaret.find('\n') != std::string::npos;
       }
       aday = aday || dolu >= 2;
     }
-    if (!aday || duzen) return _duzen_tablosu(*t, kap);
+    if (!aday || duzen) return _duzen_tablosu(*t);
     std::vector<TaslakSatir> taslak;
     taslak.reserve(t->satirlar.size());
     for (std::size_t r = 0; r < t->satirlar.size(); ++r) {
@@ -517,15 +576,21 @@ class Donusturucu final : public HtmlDinleyici {
         th.yayilma = h.yayilma;
         th.baslik = h.baslik;
         th.saga = h.saga;
-        if (h.kap.size() == 1 && h.kap[0].tur == BlokTuru::paragraf && h.kap[0].isaret.find('\n') == std::string::npos)
-          th.isaret = h.kap[0].isaret;
-        else if (!h.kap.empty())
+        if (h.boy() == 1 && bl[h.bas].tur == BlokTuru::paragraf && bl[h.bas].isaret.find('\n') == std::string::npos)
+          th.isaret = bl[h.bas].isaret;
+        else if (h.boy() > 0)
           th.tek_paragraf = false;
         ts.hucreler.push_back(std::move(th));
       }
       taslak.push_back(std::move(ts));
     }
-    if (!veri_tablosu_mu(taslak)) return _duzen_tablosu(*t, kap);
+    if (!veri_tablosu_mu(taslak)) return _duzen_tablosu(*t);
+    // The cells' blocks give way to the rows; what stood outside the cells
+    // stays before them.
+    std::size_t disari_boy = 0;
+    for (const auto& [bas, son] : t->disari) disari_boy += son - bas;
+    _disari_once(*t);
+    bl.erase(bl.begin() + static_cast<std::ptrdiff_t>(t->bas + disari_boy), bl.end());
     Tablo model = sutun_modeli(taslak);
     const int sira = static_cast<int>(belge_->tablolar.size());
     belge_->tablolar.push_back(std::move(model));
@@ -546,17 +611,17 @@ class Donusturucu final : public HtmlDinleyici {
         b.yayilma.push_back(h.yayilma);
         b.hucre_hizalari.push_back(h.saga ? Hiza::son : Hiza::bas);
       }
-      kap.push_back(std::move(b));
+      bl.push_back(std::move(b));
     }
+    _hesaba_kat(t->bas, bl.size());
     onceki_son_lf_ = 1;
   }
 
   // A table that only places things: each cell's blocks in order, as
-  // paragraphs.
-  void _duzen_tablosu(TabloYapimi& t, std::vector<Blok>& kap) {
-    for (SatirYapimi& s : t.satirlar)
-      for (HucreYapimi& h : s.hucreler)
-        for (Blok& b : h.kap) kap.push_back(std::move(b));
+  // paragraphs, after what stood outside its cells.
+  void _duzen_tablosu(TabloYapimi& t) {
+    _disari_once(t);
+    _hesaba_kat(t.bas, belge_->bloklar.size());
     onceki_son_lf_ = 1;
   }
 
@@ -637,7 +702,7 @@ class Donusturucu final : public HtmlDinleyici {
       b.hiza = cur_hiza_;
       b.alinti = cur_alinti_;
       b.baslik = cur_baslik_;
-      _kap().push_back(std::move(b));
+      _blok_ekle(std::move(b));
       onceki_son_lf_ = lf;
     } else {
       onceki_son_lf_ += bas_lf_ + lf;
@@ -654,7 +719,7 @@ class Donusturucu final : public HtmlDinleyici {
     Blok b;
     b.tur = BlokTuru::cizgi;
     b.alinti = alinti_;
-    _kap().push_back(std::move(b));
+    _blok_ekle(std::move(b));
     onceki_son_lf_ = 1;
   }
 

@@ -204,12 +204,13 @@ double karsitlik(long a, long b) {
 
 bool okunur(long renk, long zemin) { return karsitlik(renk, zemin) >= 4.5; }
 
-ElemanStili eleman_stili(const HtmlEtiket& e) {
+ElemanStili eleman_stili(const HtmlEtiket& e, bool yalniz_gizlilik) {
   ElemanStili s;
   for (const HtmlOznitelik& o : e.oznitelikler) {
     if (o.ad == "hidden") s.gizli = true;
     if (!o.deger) continue;
     const std::string_view v = ascii_kirp(*o.deger);
+    if (yalniz_gizlilik && o.ad != "class") continue;
     if (o.ad == "align") {
       if (auto h = hiza_coz(v)) s.hiza = h;
     } else if (o.ad == "color" && !s.renk) {
@@ -220,7 +221,7 @@ ElemanStili eleman_stili(const HtmlEtiket& e) {
       if (icerir(v, "preheader") || icerir(v, "preview-text")) s.gizli = true;
     }
   }
-  if (e.ad == "center") s.hiza = Hiza::orta;
+  if (e.ad == "center" && !yalniz_gizlilik) s.hiza = Hiza::orta;
   const auto stil = e.oznitelik("style");
   if (!stil) return s;
   bool tasma_gizli = false, yukseklik_sifir = false;
@@ -235,7 +236,7 @@ ElemanStili eleman_stili(const HtmlEtiket& e) {
     const std::size_t iki = bildirim.find(':');
     if (iki == std::string_view::npos) continue;
     const Ozellik oz = ozellik(ascii_kirp(bildirim.substr(0, iki)));
-    if (oz == Ozellik::baska) continue;
+    if (oz == Ozellik::baska || (yalniz_gizlilik && oz >= Ozellik::text_align)) continue;
     std::string_view d = ascii_kirp(bildirim.substr(iki + 1));
     if (d.size() >= 10 && esit(d.substr(d.size() - 10), "!important")) d = ascii_kirp(d.substr(0, d.size() - 10));
     switch (oz) {

@@ -23,7 +23,8 @@ struct ElemanStili {
   bool cizgi_ust = false;    // a visible border-top
 };
 
-ElemanStili eleman_stili(const HtmlEtiket& e);
+// With yalniz_gizlilik, only gizli is read (the rest stays unset).
+ElemanStili eleman_stili(const HtmlEtiket& e, bool yalniz_gizlilik = false);
 
 // A CSS or HTML colour: #rgb, #rrggbb, rgb(r, g, b) and the common names;
 // nothing for what cannot be read (and for transparent, inherit...).
