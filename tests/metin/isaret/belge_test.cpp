@@ -85,7 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
               "<tr><td>C</td><td>3</td></tr></table>",
               "R0_|A\t1\nR1_|B\t2\nR1|C\t3"},
         Durum{"kapanmamis_hucreler", "<table><tr><td>A<td>1<tr><td>B<td>2</table>sonra", "R0|A\t1\nR0|B\t2\nP|sonra"},
-        Durum{"tablo_disi_metin_once", "<table>önce<tr><td>A</td><td>1</td></tr></table>", "P|önce\nR0|A\t1"}));
+        Durum{"tablo_disi_metin_once", "<table>önce<tr><td>A</td><td>1</td></tr></table>", "P|önce\nR0|A\t1"},
+        // Text between the rows of a layout table, and before the rows of a
+        // data table inside one: it goes before its table's cells, in order.
+        Durum{"duzen_tablosunda_satir_arasi", "<table><tr><td>Bir</td></tr>arada<tr><td>İki</td></tr>son</table>",
+              "P|arada\nP|son\nP|Bir\nP|İki"},
+        Durum{"ic_tabloda_disi_metin",
+              "<table><tr><td>Baş</td></tr><tr><td><table>not<tr><td>A</td><td>1</td></tr></table>alt</td></tr>"
+              "</table>",
+              "P|Baş\nP|not\nR0|A\t1\nP|alt"}));
 
 // The rest of the shape: alignment, quotes, rules, headings, colours.
 INSTANTIATE_TEST_SUITE_P(
