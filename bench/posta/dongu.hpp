@@ -108,7 +108,7 @@ inline PostaSayfasi* posta_sayfasi_ac(sunucu::Sunucu& s, std::chrono::millisecon
   };
   const bool geldi = bekle([&] {
     PostaSayfasi* p = sayfa();
-    return p && posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::durum(p).yenile_dugme));
+    return p && posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(p).yenile_dugme));
   });
   return geldi ? sayfa() : nullptr;
 }

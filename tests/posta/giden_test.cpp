@@ -145,7 +145,7 @@ TEST_F(GidenTesti, BaglantiGelinceBirKezSiraylaGider) {
   EXPECT_EQ(kayitli[1]["durum"], "bekliyor");
 
   // The outbox shows them, each waiting.
-  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
   EXPECT_EQ(yigin(), posta::GIDEN_KUTUSU);
   EXPECT_EQ(durumlar(),
             (std::vector<std::string>{"Kime: Ali <ali@ornek.example>\n" + std::string(api::GONDERILMEYI_BEKLIYOR),
@@ -193,7 +193,7 @@ TEST_F(GidenTesti, YeriDegisenEkGonderilmez) {
   EXPECT_EQ(gonderilen_konular(), std::vector<std::string>{"Kalan"});
   for (const auto& i : istekler("/mail/send"))
     EXPECT_EQ(i.govde.find(api::base64("-----BEGIN OPENSSH PRIVATE KEY-----")), std::string::npos);
-  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
   const auto v = durumlar();
   ASSERT_EQ(v.size(), 2u);
   EXPECT_NE(v[0].find(api::ek_degisti_yazisi(kok / "rapor.txt")), std::string::npos) << v[0];
@@ -276,7 +276,7 @@ TEST_F(GidenTesti, AcilipDegistirilir) {
   ASSERT_TRUE(yazip_gonder("Taslak gibi"));
   posta::yukle(posta_sayfasi(), true);
   ASSERT_TRUE(bekle_ki([this] { return !bant().empty(); }));
-  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
   GtkWidget* satir = gtk_widget_get_first_child(GTK_WIDGET(gk().liste));
   ASSERT_TRUE(satir && GTK_IS_LIST_BOX_ROW(satir));
   g_signal_emit_by_name(satir, "activate");
@@ -344,7 +344,7 @@ TEST_F(GidenTesti, HizmetYanitlayincaHemenGider) {
 TEST_F(GidenTesti, AramaGidenKutusundaBirSeySormaz) {
   // Marked "may have gone": it stays in the outbox with the service back.
   ASSERT_NO_FATAL_FAILURE(gitmis_olabilir("Belki gitti"));
-  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
   ASSERT_EQ(yigin(), posta::GIDEN_KUTUSU);
   EXPECT_FALSE(eylem_etkin("ara"));
   const std::size_t toast_sayisi = toastlar().size();
@@ -380,8 +380,8 @@ TEST_F(GidenEkranTesti, GidenKutusu) {
   posta::yukle(posta_sayfasi(), true);
   ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; }));
   ASSERT_TRUE(yazip_gonder("Yarınki toplantı için notlar"));
-  gtk_list_box_select_row(d().klasor_listesi, gk().klasor_satiri);  // as a click leaves it
-  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  gtk_list_box_select_row(kp().klasor_listesi, gk().klasor_satiri);  // as a click leaves it
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
   ASSERT_EQ(durumlar().size(), 2u);
   boyutla(1280, 820);
   ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "giden-kutusu-1280");

@@ -31,6 +31,9 @@ class PostaTesti : public OturumTesti {
   void oturum_ac(const char* eposta = DEMO);
 
   posta::PostaDurum& d() { return posta::durum(posta_sayfasi()); }
+  // The folder pane's and the list pane's own states.
+  posta::KlasorPaneli& kp() { return posta::klasor_paneli(posta_sayfasi()); }
+  posta::ListePaneli& lp() { return posta::liste_paneli(posta_sayfasi()); }
 
   // The reading pane as its own file keeps it: the pane, what it shows now,
   // the open message's record (null when none is open) and the strip of

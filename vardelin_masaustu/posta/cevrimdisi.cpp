@@ -30,11 +30,7 @@ namespace {
 constexpr const char* TEKRAR_DENE = "Tekrar dene";
 constexpr const char* DENENIYOR = "Bağlanılıyor…";
 
-CevrimdisiDurum& cd(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  if (!d.cevrimdisi) d.cevrimdisi = std::make_shared<CevrimdisiDurum>();
-  return *d.cevrimdisi;
-}
+CevrimdisiDurum& cd(PostaSayfasi* s) { return *durum(s).cevrimdisi; }
 
 void zamanlayici_kaldir(CevrimdisiDurum& c) {
   if (c.zamanlayici) g_source_remove(c.zamanlayici);
@@ -90,7 +86,7 @@ AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s) {
 
 void _cevrimdisi_bandini_koy(PostaSayfasi* s, AdwToolbarView* panel) {
   adw_toolbar_view_add_top_bar(panel, GTK_WIDGET(_cevrimdisi_bandi(s)));
-  GtkWidget* kaydirma = gtk_widget_get_ancestor(GTK_WIDGET(durum(s).liste), GTK_TYPE_SCROLLED_WINDOW);
+  GtkWidget* kaydirma = gtk_widget_get_ancestor(GTK_WIDGET(liste_paneli(s).liste), GTK_TYPE_SCROLLED_WINDOW);
   GtkWidget* icerik = adw_toolbar_view_get_content(panel);
   if (!kaydirma || !icerik) return;
   // The rows stay where they are on screen as the banner comes and goes.
@@ -101,13 +97,14 @@ void _cevrimdisi_bandini_koy(PostaSayfasi* s, AdwToolbarView* panel) {
   g_object_unref(icerik);
 }
 
+std::shared_ptr<CevrimdisiDurum> cevrimdisi_durumu_yeni() { return std::make_shared<CevrimdisiDurum>(); }
+
 void oturum_beklenir(PostaSayfasi* s) { cd(s).bekliyor = true; }
 
 void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   auto p = canli(sayfa);
   if (!p) return;
   PostaSayfasi* s = p.get();
-  PostaDurum& d = durum(s);
   CevrimdisiDurum& c = cd(s);
   c.deneniyor = false;
   adw_banner_set_button_label(c.bant, TEKRAR_DENE);
@@ -125,7 +122,7 @@ void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   app::iz("session answered");
   // As the periodic refresh does: the rows that did not change stay, with
   // the scroll position and the focus.
-  if (!gtk_search_bar_get_search_mode(d.arama_cubugu)) yukle(s, true);
+  if (!gtk_search_bar_get_search_mode(liste_paneli(s).arama_cubugu)) yukle(s, true);
   yan_bilgi(s);
   if (ilk_kez) _ayarlari_al(s);
   // A message that could not be opened offline opens now.

@@ -28,11 +28,7 @@ using OgeRef = std::shared_ptr<Oge>;
 
 constexpr const char* OGE_ANAHTARI = "vardelin-giden";
 
-GidenKutusu& gk(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  if (!d.giden) d.giden = std::make_shared<GidenKutusu>();
-  return *d.giden;
-}
+GidenKutusu& gk(PostaSayfasi* s) { return *durum(s).giden; }
 
 bool gosteriliyor(PostaSayfasi* s) { return liste_klasoru(s) == GIDEN_KUTUSU; }
 
@@ -204,7 +200,6 @@ GtkWidget* satir(PostaSayfasi* s, const OgeRef& o) {
 }
 
 void guncelle(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   GidenKutusu& g = gk(s);
   const std::size_t n = g.ogeler.size();
   gtk_label_set_text(g.sayac, n ? std::to_string(n).c_str() : "");
@@ -215,7 +210,8 @@ void guncelle(PostaSayfasi* s) {
   for (const OgeRef& o : g.ogeler) gtk_list_box_append(g.liste, satir(s, o));
   if (n == 0 && gosteriliyor(s)) {
     // Emptied while shown: the inbox takes its place.
-    gtk_list_box_select_row(d.klasor_listesi, gtk_list_box_get_row_at_index(d.klasor_listesi, 0));
+    gtk_list_box_select_row(klasor_paneli(s).klasor_listesi,
+                            gtk_list_box_get_row_at_index(klasor_paneli(s).klasor_listesi, 0));
     _klasor_sec(s, "INBOX");
   }
 }
@@ -276,11 +272,10 @@ GtkWidget* klasor_satiri(PostaSayfasi* s) {
 }  // namespace
 
 void giden_kutusu_kur(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  gtk_list_box_append(d.klasor_listesi, klasor_satiri(s));
-  gtk_stack_add_named(d.liste_yigin, sayfa(s), GIDEN_KUTUSU);
+  gtk_list_box_append(klasor_paneli(s).klasor_listesi, klasor_satiri(s));
+  gtk_stack_add_named(liste_paneli(s).liste_yigin, sayfa(s), GIDEN_KUTUSU);
   gobj::baglan(
-      d.klasor_listesi, "row-activated",
+      klasor_paneli(s).klasor_listesi, "row-activated",
       [s](GtkListBox*, GtkListBoxRow* r) {
         if (r == gk(s).klasor_satiri) giden_kutusunu_goster(s);
       },

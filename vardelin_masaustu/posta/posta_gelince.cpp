@@ -42,7 +42,6 @@ void posta_gelince_calistir(PostaSayfasi* s) {
 }
 
 void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar) {
-  PostaDurum& d = durum(s);
   g_object_set_data_full(G_OBJECT(s), ACILACAK, new std::string(anahtar),
                          [](gpointer p) { delete static_cast<std::string*>(p); });
   if (liste_klasoru(s) != "INBOX") {
@@ -50,8 +49,8 @@ void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar) {
     return;
   }
   // A search shows only part of the inbox: the whole listing is loaded.
-  if (gtk_search_bar_get_search_mode(d.arama_cubugu)) {
-    gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
+  if (gtk_search_bar_get_search_mode(liste_paneli(s).arama_cubugu)) {
+    gtk_search_bar_set_search_mode(liste_paneli(s).arama_cubugu, FALSE);
     yukle(s);
     return;
   }
