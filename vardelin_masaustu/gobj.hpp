@@ -18,13 +18,17 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(const Ref& o) : p_(o.p_) { if (p_) g_object_ref(p_); }
+  Ref(const Ref& o) : p_(o.p_) {
+    if (p_) g_object_ref(p_);
+  }
   Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
   Ref& operator=(Ref o) noexcept {
     std::swap(p_, o.p_);
     return *this;
   }
-  ~Ref() { if (p_) g_object_unref(p_); }
+  ~Ref() {
+    if (p_) g_object_unref(p_);
+  }
 
   // Takes over a reference the caller owns (a "transfer full" return).
   static Ref al(T* p) {
@@ -110,8 +114,8 @@ void sil(gpointer veri, GClosure*) {
 template <class F>
 gulong baglan(gpointer nesne, const char* sinyal, F&& fn, gpointer alici = nullptr, bool sonra = false) {
   using L = std::decay_t<F>;
-  GClosure* c = g_cclosure_new(G_CALLBACK(&detail::Imza<L>::template cagir<L>), new L(std::forward<F>(fn)),
-                               &detail::sil<L>);
+  GClosure* c =
+      g_cclosure_new(G_CALLBACK(&detail::Imza<L>::template cagir<L>), new L(std::forward<F>(fn)), &detail::sil<L>);
   if (alici) g_object_watch_closure(G_OBJECT(alici), c);
   return g_signal_connect_closure(nesne, sinyal, c, sonra);
 }
@@ -120,7 +124,8 @@ gulong baglan(gpointer nesne, const char* sinyal, F&& fn, gpointer alici = nullp
 template <class F>
 GSimpleAction* eylem_ekle(GActionMap* harita, const char* ad, F&& fn, gpointer alici = nullptr) {
   GSimpleAction* e = g_simple_action_new(ad, nullptr);
-  baglan(e, "activate", [fn = std::forward<F>(fn)](GSimpleAction*, GVariant*) { fn(); }, alici);
+  baglan(
+      e, "activate", [fn = std::forward<F>(fn)](GSimpleAction*, GVariant*) { fn(); }, alici);
   g_action_map_add_action(harita, G_ACTION(e));
   g_object_unref(e);
   return e;  // owned by the map
@@ -129,5 +134,17 @@ GSimpleAction* eylem_ekle(GActionMap* harita, const char* ad, F&& fn, gpointer a
 // Runs `fn` once after `ms` milliseconds on the main loop; an exception that
 // escapes it is reported like one from a signal handler.
 guint bir_kez_sonra(guint ms, std::function<void()> fn);
+
+// The state of one concern kept on `nesne` under `anahtar`: made (value-
+// initialised) on first use and deleted with the object.
+template <class T>
+T& nesne_verisi(gpointer nesne, const char* anahtar) {
+  auto* v = static_cast<T*>(g_object_get_data(G_OBJECT(nesne), anahtar));
+  if (!v) {
+    v = new T{};
+    g_object_set_data_full(G_OBJECT(nesne), anahtar, v, [](gpointer p) { delete static_cast<T*>(p); });
+  }
+  return *v;
+}
 
 }  // namespace vardelin::gobj

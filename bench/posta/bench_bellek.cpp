@@ -29,17 +29,6 @@ using namespace vardelin;
 
 namespace {
 
-// After what the main loop still has to do (the heap trim that follows a
-// body, at low priority), with a bound: the size then is the one a user
-// who stays on the message sees.
-double yerlesik_mb() {
-  const gint64 son = g_get_monotonic_time() + 1000 * 1000;
-  while (g_main_context_pending(nullptr) && g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
-  long sayfa = 0, yerlesik = 0;
-  std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
-  return static_cast<double>(yerlesik) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // The message body of the reading pane once all of it is in.
 MektupGovdesi* dolu_govde(GtkWidget* w) {
   if (VARDELIN_IS_MEKTUP_GOVDESI(w) && !gtk_widget_has_css_class(w, "uzun-yazi"))
@@ -110,11 +99,11 @@ int main(int, char** argv) {
     posta::ac(p, mektuplar[static_cast<std::size_t>(i) % mektuplar.size()]);
     if (!bench::bekle([&] { return dolu_govde(posta::okuma_paneli(p)) != nullptr; }, 60000))
       return std::fprintf(stderr, "message %d did not open\n", i), 1;
-    if (i == 19) yirmi = yerlesik_mb();
-    if (i >= 10 && i < 20) ilk_on.push_back(yerlesik_mb());
-    if (i >= 190) son_on.push_back(yerlesik_mb());
+    if (i == 19) yirmi = bench::yerlesik_mb();
+    if (i >= 10 && i < 20) ilk_on.push_back(bench::yerlesik_mb());
+    if (i >= 190) son_on.push_back(bench::yerlesik_mb());
   }
-  const double iki_yuz = yerlesik_mb();
+  const double iki_yuz = bench::yerlesik_mb();
   std::printf("resident memory after opening 200 messages %.1f MB, after 20 %.1f MB: ratio %.3f (goal <= 1.05)\n",
               iki_yuz, yirmi, iki_yuz / yirmi);
   const double a = bench::orta(ilk_on), b = bench::orta(son_on);

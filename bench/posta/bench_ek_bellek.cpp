@@ -23,15 +23,6 @@ namespace {
 
 constexpr std::uint64_t BOYUT = std::uint64_t{1} << 30;
 
-// After what the main loop still has to do, with a bound.
-double yerlesik_mb() {
-  const gint64 son = g_get_monotonic_time() + 1000 * 1000;
-  while (g_main_context_pending(nullptr) && g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
-  long sayfa = 0, yerlesik = 0;
-  std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
-  return static_cast<double>(yerlesik) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // The highest resident size since the last reset, in MB; 0 when unknown.
 double tepe_mb() {
   std::ifstream durum("/proc/self/status");
@@ -64,7 +55,7 @@ int main() {
   const std::filesystem::path hedef = std::filesystem::read_symlink("/proc/self/exe", e).parent_path() / "bench-ek.bin";
   std::filesystem::remove(hedef, e);
   bench::dondur(500);
-  const double bos = yerlesik_mb();
+  const double bos = bench::yerlesik_mb();
   const bool tepe_var = tepeyi_sifirla();
 
   s.uretilen({.tekrar = "Vardelin ek baytlari 0123456789\n", .boyut = BOYUT});
@@ -73,7 +64,7 @@ int main() {
   posta::ek_yaz(p, "INBOX", 1040, 2, dosya.get());
   const bool bitti = bench::bekle(
       [&] {
-        en_cok = std::max(en_cok, yerlesik_mb());
+        en_cok = std::max(en_cok, bench::yerlesik_mb());
         return gtk_widget_get_first_child(GTK_WIDGET(posta::okuma_kayit_cubuklari(p))) == nullptr;
       },
       600000);

@@ -58,7 +58,6 @@ int main(int argc, char** argv) {
   s.ag_gecikmesi(std::chrono::milliseconds(150));
   PostaSayfasi* p = posta_sayfasi_ac(s, std::chrono::milliseconds(5000));
   if (!p) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
-  posta::PostaDurum& d = posta::durum(p);
   GtkWidget* pencere = GTK_WIDGET(posta::sayfa_penceresi(p));
   bekle([&] { return posta::parcalar_bitti(p) && posta::sayfa_deposu(p); }, 120000);
 
@@ -86,16 +85,24 @@ int main(int argc, char** argv) {
     g_signal_handler_disconnect(gtk_widget_get_frame_clock(pencere), h);
     return static_cast<double>(kareler - bas);
   };
-  auto satirli = [&] { return posta::liste_gorunuyor(p) && gtk_list_box_get_row_at_index(d.liste, 0) != nullptr; };
+  auto satirli = [&] {
+    return posta::liste_gorunuyor(p) && gtk_list_box_get_row_at_index(posta::liste_paneli(p).liste, 0) != nullptr;
+  };
 
   // A folder shown before, while the service takes its time.
   posta::_klasor_sec(p, "Archive");
-  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && posta::parcalar_bitti(p); });
+  bekle([&] {
+    return gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(p).yenile_dugme)) && posta::parcalar_bitti(p);
+  });
   std::vector<double> klasor;
   for (int i = 0; i < tur; ++i) {
     const char* hedef = posta::liste_klasoru(p) == "INBOX" ? "Archive" : "INBOX";
     klasor.push_back(kare([&] { posta::_klasor_sec(p, hedef); }, satirli));
-    bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && posta::parcalar_bitti(p); }, 120000);
+    bekle(
+        [&] {
+          return gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(p).yenile_dugme)) && posta::parcalar_bitti(p);
+        },
+        120000);
   }
   std::printf("switch to a folder shown before (service answering after 150 ms): rows in frame %.0f (goal <= 1)\n",
               orta(klasor));
@@ -103,7 +110,9 @@ int main(int argc, char** argv) {
   // Two messages of the archive opened once (fetched and kept), then
   // opened again one after the other.
   posta::_klasor_sec(p, "Archive");
-  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && posta::parcalar_bitti(p); });
+  bekle([&] {
+    return gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(p).yenile_dugme)) && posta::parcalar_bitti(p);
+  });
   const posta::Kayit a = posta::liste_ozetleri(p).at(0), b = posta::liste_ozetleri(p).at(1);
   for (const auto& k : {a, b}) {
     posta::ac(p, k);
@@ -118,19 +127,23 @@ int main(int argc, char** argv) {
 
   // Search as you type over the inbox's 10,000 kept messages.
   posta::_klasor_sec(p, "INBOX");
-  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)) && posta::parcalar_bitti(p); }, 120000);
-  gtk_search_bar_set_search_mode(d.arama_cubugu, TRUE);
+  bekle(
+      [&] {
+        return gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(p).yenile_dugme)) && posta::parcalar_bitti(p);
+      },
+      120000);
+  gtk_search_bar_set_search_mode(posta::liste_paneli(p).arama_cubugu, TRUE);
   std::vector<double> arama;
   const char* sorgular[] = {"toplant", "bütçe", "haftal", "sürüm"};
   for (int i = 0; i < 10; ++i) {
     const std::string sorgu = sorgular[i % 4];
     const std::size_t once = posta::liste_ozetleri(p).size();
-    arama.push_back(kare([&] { gtk_editable_set_text(GTK_EDITABLE(d.arama), sorgu.c_str()); },
+    arama.push_back(kare([&] { gtk_editable_set_text(GTK_EDITABLE(posta::liste_paneli(p).arama), sorgu.c_str()); },
                          [&] { return posta::liste_ozetleri(p).size() != once; }));
-    gtk_editable_set_text(GTK_EDITABLE(d.arama), "");
+    gtk_editable_set_text(GTK_EDITABLE(posta::liste_paneli(p).arama), "");
     bekle([&] { return posta::liste_ozetleri(p).size() >= KAYITLI && posta::parcalar_bitti(p); }, 120000);
   }
-  gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
+  gtk_search_bar_set_search_mode(posta::liste_paneli(p).arama_cubugu, FALSE);
   const double en_gec = *std::max_element(arama.begin(), arama.end());
   std::printf(
       "search as you type over %zu kept messages, 10 runs: matches in frame %.0f (median), %.0f (worst) "

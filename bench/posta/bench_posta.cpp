@@ -33,9 +33,8 @@ int main(int argc, char** argv) {
   PostaSayfasi* p = posta_sayfasi_ac(s, std::chrono::milliseconds(2000));
   if (!p) return std::fprintf(stderr, "the mailbox did not come up\n"), 1;
   auto hazir = [p] {
-    return posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::durum(p).yenile_dugme));
+    return posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(p).yenile_dugme));
   };
-  posta::PostaDurum& d = posta::durum(p);
   GtkWidget* pencere = GTK_WIDGET(posta::sayfa_penceresi(p));
 
   Nabiz nabiz;
@@ -58,7 +57,9 @@ int main(int argc, char** argv) {
 
   auto tam_mi = [&] {
     std::size_t n = 0;
-    for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d.liste)); c; c = gtk_widget_get_next_sibling(c)) ++n;
+    for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(posta::liste_paneli(p).liste)); c;
+         c = gtk_widget_get_next_sibling(c))
+      ++n;
     return n == posta::liste_ozetleri(p).size();
   };
   std::vector<double> ayni, gecis, tam;
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     ayni.push_back(olc([&] { posta::yukle(p, true); }, hazir));
     tam.push_back(olc(
         [&] {
-          gtk_list_box_remove_all(d.liste);
+          gtk_list_box_remove_all(posta::liste_paneli(p).liste);
           posta::liste_ciz(p);
         },
         tam_mi));
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
   const double takili = static_cast<double>(nabiz.en_uzun) / 1000.0;
   std::printf("stalled folder load, first second: longest main-loop gap %.1f ms = %.2f frames (goal < 1)\n", takili,
               takili / KARE_MS);
-  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(d.yenile_dugme)); }, 10000);
+  bekle([&] { return gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(p).yenile_dugme)); }, 10000);
 
   s.durdur();
   std::filesystem::remove(veri);

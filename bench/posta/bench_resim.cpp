@@ -80,14 +80,6 @@ void veri_yaz(const std::string& yol) {
   std::ofstream(yol) << veri.dump();
 }
 
-double yerlesik_mb() {
-  const gint64 son = g_get_monotonic_time() + 1000 * 1000;
-  while (g_main_context_pending(nullptr) && g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
-  long sayfa = 0, yerlesik = 0;
-  std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
-  return static_cast<double>(yerlesik) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 MektupGovdesi* govde(GtkWidget* w) {
   if (VARDELIN_IS_MEKTUP_GOVDESI(w) && !gtk_widget_has_css_class(w, "uzun-yazi")) return VARDELIN_MEKTUP_GOVDESI(w);
   for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
@@ -155,9 +147,9 @@ int main() {
   double yirmi = 0;
   for (int i = 0; i < 200; ++i) {
     if (ac(bul("resimli-" + std::to_string(i % 20)), true) < 0) return std::fprintf(stderr, "message %d\n", i), 1;
-    if (i == 19) yirmi = yerlesik_mb();
+    if (i == 19) yirmi = bench::yerlesik_mb();
   }
-  const double iki_yuz = yerlesik_mb();
+  const double iki_yuz = bench::yerlesik_mb();
   std::printf("resident memory after opening 200 messages with 20 pictures each %.1f MB, after 20 %.1f MB\n", iki_yuz,
               yirmi);
   bench::hedef("memory after 200 messages with pictures over after 20", iki_yuz / yirmi, 1.05);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <adwaita.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +76,17 @@ struct Nabiz {
   }
 };
 
+// Resident memory in MB after what the main loop still has to do (the heap
+// trim that follows a body, at low priority), with a bound: the size a
+// user who stays on the message sees.
+inline double yerlesik_mb() {
+  const gint64 son = g_get_monotonic_time() + 1000 * 1000;
+  while (g_main_context_pending(nullptr) && g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
+  long sayfa = 0, yerlesik = 0;
+  std::ifstream("/proc/self/statm") >> sayfa >> yerlesik;
+  return static_cast<double>(yerlesik) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 inline double orta(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -95,7 +108,7 @@ inline PostaSayfasi* posta_sayfasi_ac(sunucu::Sunucu& s, std::chrono::millisecon
   };
   const bool geldi = bekle([&] {
     PostaSayfasi* p = sayfa();
-    return p && posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::durum(p).yenile_dugme));
+    return p && posta::liste_gorunuyor(p) && gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(p).yenile_dugme));
   });
   return geldi ? sayfa() : nullptr;
 }

@@ -41,12 +41,24 @@ TEST(Giden, BasarisizGonderimSonrasi) {
 TEST(Giden, SaklananBicimGeriOkunur) {
   const Giden g{{"Ali <a@b.c>", "c@d.e", "", "Konu ğüşİ", "metin\n", {"/tmp/ek.pdf"}, "<x@y>", "Ayşe"},
                 GidenDurumu::belirsiz,
-                "Sunucu zamanında yanıt vermedi."};
+                "Sunucu zamanında yanıt vermedi.",
+                {EkKimligi{true, false, 2049, 1234567, 48213, 1798884000123456789}}};
   const auto geri = giden_oku(giden_json(g));
   ASSERT_TRUE(geri);
   EXPECT_EQ(geri->ileti, g.ileti);
   EXPECT_EQ(geri->durum, g.durum);
   EXPECT_EQ(geri->hata, g.hata);
+  EXPECT_EQ(geri->ek_kimlikleri, g.ek_kimlikleri);
+  // An identity that cannot be read, or one missing, names no file: that
+  // attachment is refused, never sent unchecked.
+  for (const char* kimlikler : {R"([{"var": true, "aygit": "x"}])", R"([])", R"([7])"}) {
+    Json j = giden_json(g);
+    j["ek_kimlikleri"] = Json::parse(kimlikler);
+    const auto k = giden_oku(j);
+    ASSERT_TRUE(k) << kimlikler;
+    ASSERT_EQ(k->ek_kimlikleri.size(), 1u) << kimlikler;
+    EXPECT_FALSE(k->ek_kimlikleri[0].var) << kimlikler;
+  }
   EXPECT_EQ(giden_durum_yazisi(*geri), GONDERILMIS_OLABILIR);
   // A damaged record is nothing; a state this program does not know is not
   // taken as one to send.

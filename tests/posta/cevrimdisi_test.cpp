@@ -86,7 +86,7 @@ TEST_F(CevrimdisiTesti, KapaliykenKayittanAcarVeHizmetGelinceYenilenir) {
   const std::vector<std::string> onceki = kimlikler();
   ASSERT_FALSE(onceki.empty());
   const std::string baslik = gtk_window_get_title(GTK_WINDOW(pencere()));
-  const std::string kota = gtk_label_get_text(d().kota_yazi);
+  const std::string kota = gtk_label_get_text(kp().kota_yazi);
   sunucu_->durdur();
   sunucu_->istekleri_sil();
   yeniden_basla();
@@ -96,7 +96,7 @@ TEST_F(CevrimdisiTesti, KapaliykenKayittanAcarVeHizmetGelinceYenilenir) {
   ASSERT_TRUE(bekle_ki([this] { return parcalar_bitti(); }, 15000));
   EXPECT_EQ(kimlikler(), onceki);
   EXPECT_EQ(gtk_window_get_title(GTK_WINDOW(pencere())), baslik);
-  EXPECT_EQ(gtk_label_get_text(d().kota_yazi), kota);
+  EXPECT_EQ(gtk_label_get_text(kp().kota_yazi), kota);
   ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; }, 15000)) << bant();
   EXPECT_TRUE(bekle_ki([this] { return bant_dugmesi() == "Tekrar dene"; }, 15000));
   EXPECT_TRUE(kayitli_token().has_value());
@@ -209,7 +209,7 @@ std::map<std::string, float> satir_yerleri(const std::vector<PostaSatiri*>& sati
 TEST_F(CevrimdisiTesti, SonradanKesilinceBantCikar) {
   const std::vector<std::string> onceki = kimlikler();
   GtkWidget* bant_w = GTK_WIDGET(posta::_cevrimdisi_bandi(posta_sayfasi()));
-  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(d().liste)));
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(lp().liste)));
   const auto yerler = satir_yerleri(satirlar(), GTK_WIDGET(pencere()));
   ASSERT_GT(yerler.size(), 5u);
   // Settled: the banner's reveal has ended and a frame shows it.
@@ -221,7 +221,7 @@ TEST_F(CevrimdisiTesti, SonradanKesilinceBantCikar) {
                              nullptr);
           return (acik ? gtk_widget_get_height(bant_w) == dogal && dogal > 0
                        : !gtk_widget_get_child_visible(bant_w) || gtk_widget_get_height(bant_w) <= 1) &&
-                 kare_cizilsin(GTK_WIDGET(d().liste));
+                 kare_cizilsin(GTK_WIDGET(lp().liste));
         },
         15000);
   };
@@ -233,8 +233,8 @@ TEST_F(CevrimdisiTesti, SonradanKesilinceBantCikar) {
   EXPECT_EQ(satir_yerleri(satirlar(), GTK_WIDGET(pencere())), yerler) << "the rows moved as the banner came";
   graphene_rect_t b, baslik, liste;
   ASSERT_TRUE(gtk_widget_compute_bounds(bant_w, GTK_WIDGET(pencere()), &b));
-  ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(d().liste_cubugu), GTK_WIDGET(pencere()), &baslik));
-  ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(d().liste), GTK_WIDGET(pencere()), &liste));
+  ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(lp().liste_cubugu), GTK_WIDGET(pencere()), &baslik));
+  ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(lp().liste), GTK_WIDGET(pencere()), &liste));
   EXPECT_GE(b.origin.y, baslik.origin.y + baslik.size.height) << "under the list's header bar";
   EXPECT_GE(b.origin.x, liste.origin.x - 1) << "over the list, not the folders";
   EXPECT_LE(b.origin.x + b.size.width, baslik.origin.x + baslik.size.width + 1);
@@ -243,7 +243,7 @@ TEST_F(CevrimdisiTesti, SonradanKesilinceBantCikar) {
   ASSERT_TRUE(bekle_ki([this] { return bant().empty(); }, 15000));
   ASSERT_TRUE(yerlesti(false));
   ASSERT_TRUE(arkaplan_bosalsin());
-  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(d().liste)));
+  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(lp().liste)));
   EXPECT_EQ(satir_yerleri(satirlar(), GTK_WIDGET(pencere())), yerler) << "the rows moved as the banner went";
 }
 

@@ -265,12 +265,12 @@ TEST_F(DisKaynakTesti, OkunamayanListeSatirlariKorur) {
     ASSERT_TRUE(toast_goruldu("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene.")) << govde;
     ASSERT_TRUE(arkaplan_bosalsin());  // and the counters the refresh asks for after it
     EXPECT_EQ(satirlar().size(), satir_sayisi) << govde;
-    EXPECT_STREQ(gtk_stack_get_visible_child_name(d().liste_yigin), "liste") << govde;
+    EXPECT_STREQ(gtk_stack_get_visible_child_name(lp().liste_yigin), "liste") << govde;
   }
   // A folder opened for the first time.
   sunucu_->cevap(200, R"({"messages": [{"id": 1)");
   klasor_tikla("Archive");
-  ASSERT_TRUE(bekle_ki([&] { return gtk_stack_get_visible_child_name(d().liste_yigin) == std::string("bos"); }));
+  ASSERT_TRUE(bekle_ki([&] { return gtk_stack_get_visible_child_name(lp().liste_yigin) == std::string("bos"); }));
   EXPECT_STREQ(adw_status_page_get_title(bos_sayfa()), "Liste alınamadı");
 }
 

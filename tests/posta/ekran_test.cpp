@@ -45,14 +45,21 @@ class PostaEkranTesti : public PostaTesti {
   }
 };
 
-// The mean brightness (0 to 255) of what the widget draws, each pixel
-// weighed by its coverage: the colour an icon takes from the style.
-double parlaklik(GtkWidget* w) {
+// What the widget draws, as B, G, R, A bytes premultiplied by alpha (empty
+// when it draws nothing).
+std::vector<guchar> pikseller(GtkWidget* w) {
   auto t = gobj::Ref<GdkTexture>::al(ciz(w));
-  if (!t) return -1;
+  if (!t) return {};
   const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
   std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
   gdk_texture_download(t.get(), v.data(), static_cast<gsize>(en) * 4);
+  return v;
+}
+
+// The mean brightness (0 to 255) of what the widget draws, each pixel
+// weighed by its coverage: the colour an icon takes from the style.
+double parlaklik(GtkWidget* w) {
+  const std::vector<guchar> v = pikseller(w);
   double renk = 0, kapsam = 0;  // the download is premultiplied by alpha
   for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
     renk += (v[i] + v[i + 1] + v[i + 2]) / 3.0;
@@ -64,12 +71,8 @@ double parlaklik(GtkWidget* w) {
 // The strongest coverage (0 to 255) of any pixel the widget draws: an icon
 // drawn at half opacity never reaches full strength.
 int en_guclu_kapsam(GtkWidget* w) {
-  auto t = gobj::Ref<GdkTexture>::al(ciz(w));
-  if (!t) return -1;
-  const int en = gdk_texture_get_width(t.get()), boy = gdk_texture_get_height(t.get());
-  std::vector<guchar> v(static_cast<std::size_t>(en) * boy * 4);
-  gdk_texture_download(t.get(), v.data(), static_cast<gsize>(en) * 4);
-  int r = 0;
+  const std::vector<guchar> v = pikseller(w);
+  int r = -1;
   for (std::size_t i = 3; i < v.size(); i += 4) r = std::max<int>(r, v[i]);
   return r;
 }
@@ -78,7 +81,8 @@ int en_guclu_kapsam(GtkWidget* w) {
 // style's text colour: dark on the light style, light on the dark one.
 TEST_F(PostaEkranTesti, SimgelerStilinRenginde) {
   std::vector<GtkWidget*> simgeler;
-  for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(d().klasor_listesi)); r; r = gtk_widget_get_next_sibling(r))
+  for (GtkWidget* r = gtk_widget_get_first_child(GTK_WIDGET(kp().klasor_listesi)); r;
+       r = gtk_widget_get_next_sibling(r))
     if (GtkWidget* i = bul(r, GTK_TYPE_IMAGE); i && gtk_widget_get_visible(r)) simgeler.push_back(i);
   ASSERT_EQ(simgeler.size(), 7u) << "the outbox shows only while it holds messages";
   AdwStyleManager* y = adw_style_manager_get_default();
@@ -100,14 +104,14 @@ TEST_F(PostaEkranTesti, SimgelerStilinRenginde) {
 TEST_F(PostaEkranTesti, UcDuzen) {
   cek("posta-1280x820");
   boyutla(900, 700);
-  gtk_toggle_button_set_active(d().klasor_dugme, TRUE);
+  gtk_toggle_button_set_active(lp().klasor_dugme, TRUE);
   cek("posta-900x700-klasorler");
-  gtk_toggle_button_set_active(d().klasor_dugme, FALSE);
+  gtk_toggle_button_set_active(lp().klasor_dugme, FALSE);
   cek("posta-900x700");
   boyutla(360, 640);
   cek("posta-360x640");
   // The folder's name fits the narrow list's header whole.
-  GtkWidget* baslik = bul(GTK_WIDGET(d().liste_baslik), GTK_TYPE_LABEL);
+  GtkWidget* baslik = bul(GTK_WIDGET(lp().liste_baslik), GTK_TYPE_LABEL);
   ASSERT_NE(baslik, nullptr);
   EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(baslik)), "Gelen kutusu");
   EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(baslik))));
@@ -227,6 +231,7 @@ TEST_F(PostaEkranTesti, IletiSekli) {
       "<tr><td>Kalem</td><td>12</td><td>₺ 240,00</td></tr>"
       "<tr><td>Defter (çizgili, büyük boy)</td><td>3</td><td>₺ 1.125,50</td></tr>"
       "<tr><td colspan=\"2\" align=\"right\"><b>Toplam</b></td><td><b>₺ 1.365,50</b></td></tr></table>"
+      "<blockquote>Kısa bir alıntı.<blockquote>Daha eski bir satır.</blockquote></blockquote>"
       "<p>Deniz yazdı:</p><blockquote>" +
       alinti + "</blockquote><p>Sevgiler</p>";
   const struct {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tests/ortak/dongu.hpp"
 #include "tests/ortak/pencere.hpp"
 #include "tests/posta/posta_ortam.hpp"
+#include "vardelin_masaustu/api/ekler.hpp"
 #include "vardelin_masaustu/app/ana_pencere.hpp"
 #include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/posta/cevrimdisi.hpp"
@@ -34,9 +36,9 @@ class GidenTesti : public PostaTesti {
     GtkWidget* w = bul(GTK_WIDGET(pencere()), VARDELIN_TYPE_YAZ_PENCERESI);
     return w ? VARDELIN_YAZ_PENCERESI(w) : nullptr;
   }
-  // Writes a message in a new compose dialog and presses "Gönder"; answers
-  // whether the dialog closed.
-  bool yazip_gonder(const std::string& konu) {
+  // Writes a message in a new compose dialog, with the file `ek` attached
+  // when given, and presses "Gönder"; answers whether the dialog closed.
+  bool yazip_gonder(const std::string& konu, const std::filesystem::path& ek = {}) {
     eylem("yaz");
     YazPenceresi* p = nullptr;
     if (!bekle_ki([&] { return (p = dialog()) != nullptr; })) return false;
@@ -44,6 +46,7 @@ class GidenTesti : public PostaTesti {
     gtk_editable_set_text(GTK_EDITABLE(parca.kime), "Ali <ali@ornek.example>");
     gtk_editable_set_text(GTK_EDITABLE(parca.konu), konu.c_str());
     gtk_text_buffer_set_text(gtk_text_view_get_buffer(parca.govde), "Yolda yazıldı.", -1);
+    if (!ek.empty() && !yaz::_ek_ekle(p, ek)) return false;
     auto guclu = gobj::Ref<YazPenceresi>::paylas(p);
     yaz::gonder_(p);
     return bekle_ki([&] { return yaz::kapali(guclu.get()); });
@@ -66,6 +69,19 @@ class GidenTesti : public PostaTesti {
       if (kime && hal) v.push_back(std::string(gtk_label_get_text(kime)) + "\n" + gtk_label_get_text(hal));
     }
     return v;
+  }
+  // Written offline, then sent with the service storing it and the
+  // connection reset before its answer: the outbox marks it "may have gone",
+  // with the list loaded again.
+  void gitmis_olabilir(const std::string& konu) {
+    sunucu_->durdur();
+    ASSERT_TRUE(yazip_gonder(konu));
+    sunucu_->sadece("/mail/send");
+    sunucu_->isleyip_sifirla();
+    sunucu_ac();
+    posta::yukle(posta_sayfasi(), true);
+    ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }));
+    ASSERT_TRUE(liste_gelsin());
   }
   AdwAlertDialog* soru() {
     AdwDialog* dl = adw_application_window_get_visible_dialog(ADW_APPLICATION_WINDOW(pencere()));
@@ -129,7 +145,7 @@ TEST_F(GidenTesti, BaglantiGelinceBirKezSiraylaGider) {
   EXPECT_EQ(kayitli[1]["durum"], "bekliyor");
 
   // The outbox shows them, each waiting.
-  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
   EXPECT_EQ(yigin(), posta::GIDEN_KUTUSU);
   EXPECT_EQ(durumlar(),
             (std::vector<std::string>{"Kime: Ali <ali@ornek.example>\n" + std::string(api::GONDERILMEYI_BEKLIYOR),
@@ -144,6 +160,44 @@ TEST_F(GidenTesti, BaglantiGelinceBirKezSiraylaGider) {
   EXPECT_TRUE(depodaki().empty());
   EXPECT_EQ(yazilan("ali@ornek.example"), 2) << "counted for completion, as sends from the dialog are";
   EXPECT_EQ(yigin() == posta::GIDEN_KUTUSU, false) << "emptied: the inbox took its place";
+}
+
+// An attachment of a message in the outbox goes only while its path still
+// names the file attached: one replaced meanwhile by a link to a private
+// key, or rewritten, is refused with a reason and nothing of it is sent; an
+// attachment left as it was goes.
+TEST_F(GidenTesti, YeriDegisenEkGonderilmez) {
+  const std::filesystem::path kok = std::filesystem::path(g_get_home_dir()) / "ekler";
+  std::filesystem::create_directories(kok);
+  auto yaz_dosya = [](const std::filesystem::path& y, const std::string& icerik) {
+    std::ofstream(y, std::ios::binary | std::ios::trunc) << icerik;
+  };
+  yaz_dosya(kok / "rapor.txt", "Üç aylık rapor");
+  yaz_dosya(kok / "not.txt", "Kısa not");
+  yaz_dosya(kok / "kalan.txt", "Olduğu gibi kalan ek");
+  yaz_dosya(kok / "id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----");
+  sunucu_->durdur();
+  sunucu_->istekleri_sil();
+  ASSERT_TRUE(yazip_gonder("Bağlı", kok / "rapor.txt"));
+  ASSERT_TRUE(yazip_gonder("Yeniden yazılmış", kok / "not.txt"));
+  ASSERT_TRUE(yazip_gonder("Kalan", kok / "kalan.txt"));
+  ASSERT_EQ(depodaki().size(), 3u);  // written, with what each attachment was
+  std::filesystem::remove(kok / "rapor.txt");
+  std::filesystem::create_symlink(kok / "id_ed25519", kok / "rapor.txt");
+  yaz_dosya(kok / "not.txt", "Başka bir içerik, uzunluğu da başka");
+
+  sunucu_ac();
+  bant_tikla();
+  ASSERT_TRUE(bekle_ki([this] { return gonderilen_konular() == std::vector<std::string>{"Kalan"}; }));
+  ASSERT_TRUE(arkaplan_bosalsin());
+  EXPECT_EQ(gonderilen_konular(), std::vector<std::string>{"Kalan"});
+  for (const auto& i : istekler("/mail/send"))
+    EXPECT_EQ(i.govde.find(api::base64("-----BEGIN OPENSSH PRIVATE KEY-----")), std::string::npos);
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
+  const auto v = durumlar();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_NE(v[0].find(api::ek_degisti_yazisi(kok / "rapor.txt")), std::string::npos) << v[0];
+  EXPECT_NE(v[1].find(api::ek_degisti_yazisi(kok / "not.txt")), std::string::npos) << v[1];
 }
 
 // The service stores the message and the connection is reset before its
@@ -222,7 +276,7 @@ TEST_F(GidenTesti, AcilipDegistirilir) {
   ASSERT_TRUE(yazip_gonder("Taslak gibi"));
   posta::yukle(posta_sayfasi(), true);
   ASSERT_TRUE(bekle_ki([this] { return !bant().empty(); }));
-  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
   GtkWidget* satir = gtk_widget_get_first_child(GTK_WIDGET(gk().liste));
   ASSERT_TRUE(satir && GTK_IS_LIST_BOX_ROW(satir));
   g_signal_emit_by_name(satir, "activate");
@@ -288,16 +342,9 @@ TEST_F(GidenTesti, HizmetYanitlayincaHemenGider) {
 // text typed into the search bar all the same asks neither the store nor
 // the service (which has no such folder), so the outbox page stays.
 TEST_F(GidenTesti, AramaGidenKutusundaBirSeySormaz) {
-  sunucu_->durdur();
-  ASSERT_TRUE(yazip_gonder("Belki gitti"));
   // Marked "may have gone": it stays in the outbox with the service back.
-  sunucu_->sadece("/mail/send");
-  sunucu_->isleyip_sifirla();
-  sunucu_ac();
-  posta::yukle(posta_sayfasi(), true);
-  ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }));
-  ASSERT_TRUE(liste_gelsin());
-  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  ASSERT_NO_FATAL_FAILURE(gitmis_olabilir("Belki gitti"));
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
   ASSERT_EQ(yigin(), posta::GIDEN_KUTUSU);
   EXPECT_FALSE(eylem_etkin("ara"));
   const std::size_t toast_sayisi = toastlar().size();
@@ -328,20 +375,13 @@ class GidenEkranTesti : public GidenTesti {
 // Pictures of the outbox with a message waiting and one that may have gone,
 // light and dark.
 TEST_F(GidenEkranTesti, GidenKutusu) {
-  sunucu_->durdur();
-  ASSERT_TRUE(yazip_gonder("Belki gitti"));
-  sunucu_->sadece("/mail/send");
-  sunucu_->isleyip_sifirla();
-  sunucu_ac();
-  posta::yukle(posta_sayfasi(), true);
-  ASSERT_TRUE(bekle_ki([this] { return !durumlar().empty() && durumlar()[0].ends_with(api::GONDERILMIS_OLABILIR); }));
-  ASSERT_TRUE(liste_gelsin());
+  ASSERT_NO_FATAL_FAILURE(gitmis_olabilir("Belki gitti"));
   sunucu_->durdur();
   posta::yukle(posta_sayfasi(), true);
   ASSERT_TRUE(bekle_ki([this] { return bant() == posta::CEVRIMDISI_YAZISI; }));
   ASSERT_TRUE(yazip_gonder("Yarınki toplantı için notlar"));
-  gtk_list_box_select_row(d().klasor_listesi, gk().klasor_satiri);  // as a click leaves it
-  g_signal_emit_by_name(d().klasor_listesi, "row-activated", gk().klasor_satiri);
+  gtk_list_box_select_row(kp().klasor_listesi, gk().klasor_satiri);  // as a click leaves it
+  g_signal_emit_by_name(kp().klasor_listesi, "row-activated", gk().klasor_satiri);
   ASSERT_EQ(durumlar().size(), 2u);
   boyutla(1280, 820);
   ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "giden-kutusu-1280");

@@ -162,7 +162,7 @@ TEST_F(ListeTesti, BosKlasor) {
 TEST_F(ListeTesti, YuklemeSirasindaYenileDugmesiKapali) {
   sunucu_->gecikme(std::chrono::milliseconds(400));
   eylem("yenile");
-  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(lp().yenile_dugme)));
   EXPECT_TRUE(eylem_etkin("yenile"));  // the action itself stays enabled
   EXPECT_EQ(yigin(), "liste");         // the list stays on screen while it runs
   ASSERT_TRUE(liste_gelsin());
@@ -208,7 +208,7 @@ TEST_F(ListeTesti, KullanilamayanKimlikliOzetAtilir) {
   eylem("yenile");
   ASSERT_TRUE(bekle_ki([&] { return toast_var("Sunucudan gelen liste okunamadı. Biraz sonra tekrar dene."); }));
   ASSERT_TRUE(liste_gosterildi());
-  EXPECT_STREQ(adw_status_page_get_title(d().bos), "Liste alınamadı");
+  EXPECT_STREQ(adw_status_page_get_title(lp().bos), "Liste alınamadı");
 }
 
 // --- Searching --------------------------------------------------------------------
@@ -239,7 +239,7 @@ TEST_F(ListeTesti, YildizlidaAramaGelenKutusunuSorar) {
   ASSERT_TRUE(liste_gelsin());
   const auto son = istekler("/mail/search").back();
   EXPECT_NE(son.hedef.find("folder=INBOX"), std::string::npos) << son.hedef;
-  EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Yıldızlı");
+  EXPECT_STREQ(adw_window_title_get_title(lp().liste_baslik), "Yıldızlı");
 }
 
 TEST_F(ListeTesti, BosAramaVeEscapeYeniden_Yukler) {
@@ -265,7 +265,7 @@ TEST_F(ListeTesti, DugmeyleKapananAramaSonuclariBirakir) {
   ASSERT_TRUE(liste_gelsin());
   const auto sonuclar = kimlikler();
   const std::size_t once = istekler("/mail/messages").size();
-  gtk_toggle_button_set_active(d().arama_dugme, FALSE);
+  gtk_toggle_button_set_active(lp().arama_dugme, FALSE);
   EXPECT_FALSE(gtk_search_bar_get_search_mode(arama_cubugu()));
   ASSERT_TRUE(arkaplan_bosalsin());  // a reload it started would be recorded by now
   EXPECT_EQ(istekler("/mail/messages").size(), once);
@@ -311,7 +311,7 @@ TEST_F(ListeTesti, KlasorDegisinceGecYuklemeCizilmez) {
   sunucu_->birak();
   ASSERT_TRUE(arkaplan_bosalsin());  // the inbox answer has arrived
   EXPECT_EQ(kimlikler(), arsiv);
-  EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Arşiv");
+  EXPECT_STREQ(adw_window_title_get_title(lp().liste_baslik), "Arşiv");
 }
 
 TEST_F(ListeTesti, KlasorDegisinceGecAramaCizilmez) {
@@ -341,7 +341,7 @@ TEST_F(ListeTesti, TersSiradaGelenYuklemelerdeYenisiGosterilir) {
   sunucu_->yeni_posta(DEMO, {{"id", "son"}, {"from", "Son <s@x.example>"}, {"subject", "Son gelen"}});
   eylem("yenile");  // answers at once, with the new message
   ASSERT_TRUE(bekle_ki([&] { return satir("son") != nullptr; }));
-  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));  // the first one still runs
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(lp().yenile_dugme)));  // the first one still runs
   // The held-back answer, older but arriving last, is dropped.
   sunucu_->birak();
   ASSERT_TRUE(liste_gelsin());
@@ -406,7 +406,7 @@ TEST_F(ListeTesti, GecYenilemeOkunaniVeSilineniGeriGetirmez) {
     sunucu_->birak();
     ASSERT_TRUE(liste_gelsin()) << k.ad;
     if (k.zamanlayici) {
-      ASSERT_TRUE(bekle_ki([&] { return std::string(gtk_label_get_text(d().kota_yazi)) == "geç kota"; })) << k.ad;
+      ASSERT_TRUE(bekle_ki([&] { return std::string(gtk_label_get_text(kp().kota_yazi)) == "geç kota"; })) << k.ad;
     }
     if (k.sil) {
       EXPECT_EQ(satir(kimlik), nullptr) << k.ad;

@@ -228,7 +228,7 @@ TEST_F(MasaustuTesti, BildirimBaskaKlasordenGelenKutusunaDoner) {
   ASSERT_TRUE(liste_gelsin());
   bildirime_tikla();
   ASSERT_TRUE(acilsin("t3"));
-  EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Gelen kutusu");
+  EXPECT_STREQ(adw_window_title_get_title(lp().liste_baslik), "Gelen kutusu");
 }
 
 TEST_F(MasaustuTesti, PencereKapanmisken) {

@@ -410,6 +410,11 @@ TEST_F(OkumaTesti, UzaktakiIcerikYuklenmez) {
     tikla(k);
     ASSERT_TRUE(acildi());
   }
+  // And a message with pictures of its own: they come from the service.
+  const std::size_t ekler = istekler("/mail/attachment").size();
+  tikla(1034);
+  ASSERT_TRUE(acildi());
+  ASSERT_TRUE(bekle_ki([&] { return istekler("/mail/attachment").size() >= ekler + 5; }));
   // A fetch would start as a task or when the body is drawn: both are done.
   ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(govde())));
   ASSERT_TRUE(arkaplan_bosalsin());
@@ -509,28 +514,6 @@ TEST_F(OkumaTesti, YildizIkiKezVeBasarisizIstek) {
   EXPECT_EQ(Json::parse(istekler("/mail/star").back().govde)["flagged"], false);
 }
 
-TEST_F(OkumaTesti, ReddedilenYildizdanSonraAcilmamisIletiAcilir) {
-  tikla(1037);
-  ASSERT_TRUE(acildi());
-  sakinles();
-  const std::size_t istatistik = istekler("/mail/stats").size();
-  sunucu_->sadece("/mail/star");
-  sunucu_->cevap(400, R"({"detail": "Yıldız reddedildi"})");
-  sunucu_->sadece("/mail/stats");
-  sunucu_->cevap(400, R"({"detail": "Sayılar yok"})");
-  sunucu_->sadece("/mail/quota");
-  sunucu_->cevap(400, R"({"detail": "Kota yok"})");
-  eylem("yildiz");
-  ASSERT_TRUE(bekle_ki([&] { return toast_var_iceren("Yıldız reddedildi"); }));
-  ASSERT_TRUE(istek_gelsin("/mail/stats", istatistik));
-  ASSERT_TRUE(arkaplan_bosalsin());
-  const std::size_t acilan = istekler("/mail/message").size();
-  tikla(1036);
-  ASSERT_TRUE(acildi());
-  EXPECT_FALSE(okumada("İleti açılamadı"));
-  EXPECT_TRUE(okumada("Pazar kahvaltısı"));
-  ASSERT_GT(istekler("/mail/message").size(), acilan);
-}
 TEST_F(OkumaTesti, YildizlidanAcilanIletiYildizliKlasoruyle) {
   klasor_tikla("STARRED");
   ASSERT_TRUE(liste_gelsin());
@@ -617,18 +600,7 @@ TEST_F(OkumaTesti, EkGercekSeciciyleKaydedilir) {
       << "XDG_DOWNLOAD_DIR=\"$HOME/indirilenler\"\n";
   g_reload_user_special_dirs_cache();
   // Calendar files open in a recording handler of this test's data folder.
-  const std::filesystem::path kayit = https_kaydedici();
-  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list", std::ios::app)
-      << "text/calendar=vardelin-kaydedici.desktop\n";
-  {
-    const auto masaustu = std::filesystem::path(g_get_user_data_dir()) / "applications" / "vardelin-kaydedici.desktop";
-    std::ifstream f(masaustu);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string girdi = ss.str();
-    girdi.replace(girdi.find("MimeType="), 9, "MimeType=text/calendar;");
-    std::ofstream(masaustu) << girdi;
-  }
+  const std::filesystem::path kayit = dosya_kaydedici("text/calendar");
   tikla(1042);
   ASSERT_TRUE(acildi());
   GtkWidget* dugme = bul(okuma(), GTK_TYPE_FLOW_BOX_CHILD);

@@ -5,6 +5,7 @@
 // and printing to a PDF file.
 #include <gtest/gtest.h>
 #include <gtk/gtkunixprint.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -126,24 +127,64 @@ std::string dusman_html(const std::string& u) {
 
 class OzgunGorunumTesti : public OzgunTesti {};
 
+// Every name the test's processes look up goes to a file (ad_kaydi.c,
+// preloaded): set before the first web view, so that WebKit's network and
+// web processes, started after it, have it too.
+const std::string AD_KAYDI = std::string(g_get_tmp_dir()) + "/vardelin-ad-kaydi-" + std::to_string(getpid());
+const bool AD_KAYDI_KURULDU = [] {
+  g_setenv("VARDELIN_AD_KAYDI", AD_KAYDI.c_str(), TRUE);
+  g_setenv("LD_PRELOAD", VARDELIN_AD_KAYDI_SO, TRUE);
+  return true;
+}();
+
+// A file's text; "" when it cannot be read.
+std::string dosya_metni(const std::string& yol) {
+  gchar* icerik = nullptr;
+  std::string s;
+  if (g_file_get_contents(yol.c_str(), &icerik, nullptr, nullptr)) s = icerik;
+  g_free(icerik);
+  return s;
+}
+
+std::string aranan_adlar() { return dosya_metni(AD_KAYDI); }
+
 TEST_F(OzgunGorunumTesti, DusmanIletiHicbirYereUlasmaz) {
   sunucu::Sunucu izci;
   izci.baslat();
   oturum_ac();
-  ASSERT_TRUE(ac(html_ileti("dusman", BULTEN, "Fırsatlar", dusman_html(izci.adres()))));
-  eylem("ozgun");
-  WebKitWebView* v = ozgun_yuklensin();
-  ASSERT_NE(v, nullptr);
-  EXPECT_TRUE(sayfada(v, "Bu haftanın fırsatları"));
-  // The script did not run: neither its title, its writing nor its onload.
-  EXPECT_STREQ(webkit_web_view_get_title(v), "Kampanya");
-  EXPECT_TRUE(sayfada_yok(v, "YAZILDI"));
-  // The page stays; the refresh and the script's navigation were refused.
-  EXPECT_STREQ(webkit_web_view_get_uri(v), "vardelin-ileti://ileti/");
-  ASSERT_TRUE(arkaplan_bosalsin());
-  ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(v)));
+  // The tracker by its address (a listener that counts connections), then
+  // by a name that only a lookup could turn into one.
+  const std::string port = izci.adres().substr(izci.adres().rfind(':'));
+  const struct {
+    const char* kimlik;
+    std::string adres;
+  } IZCILER[] = {{"dusman-ip", izci.adres()}, {"dusman-ad", "http://izci.vardelin.invalid" + port}};
+  for (const auto& z : IZCILER) {
+    SCOPED_TRACE(z.adres);
+    ASSERT_TRUE(ac(html_ileti(z.kimlik, BULTEN, std::string("Fırsatlar ") + z.kimlik, dusman_html(z.adres))));
+    eylem("ozgun");
+    WebKitWebView* v = ozgun_yuklensin();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(sayfada(v, "Bu haftanın fırsatları"));
+    // The script did not run: neither its title, its writing nor its onload.
+    EXPECT_STREQ(webkit_web_view_get_title(v), "Kampanya");
+    EXPECT_TRUE(sayfada_yok(v, "YAZILDI"));
+    // The page stays; the refresh and the script's navigation were refused.
+    EXPECT_STREQ(webkit_web_view_get_uri(v), "vardelin-ileti://ileti/");
+    ASSERT_TRUE(arkaplan_bosalsin());
+    ASSERT_TRUE(kare_cizilsin(GTK_WIDGET(v)));
+  }
   EXPECT_EQ(izci.baglanti_sayisi(), 0u);
   EXPECT_TRUE(izci.istekler().empty());
+
+  // The record sees WebKit's lookups: a bare view with WebKit's defaults
+  // asks for its page's host.
+  auto* ciplak = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new()));
+  webkit_web_view_load_uri(ciplak, "http://kontrol.vardelin.invalid/");
+  EXPECT_TRUE(bekle_ki([] { return aranan_adlar().find("kontrol.vardelin.invalid") != std::string::npos; }, 30000))
+      << aranan_adlar();
+  g_object_unref(ciplak);
+  EXPECT_EQ(aranan_adlar().find("izci.vardelin.invalid"), std::string::npos) << aranan_adlar();
 }
 
 // The text view stays what it was: its process starts with the first
@@ -227,7 +268,8 @@ std::string png_base64(int en, int boy, guint32 renk) {
 }
 
 // How many pixels of the view's picture of its page are pure red.
-std::size_t kirmizi_pikseller(WebKitWebView* v) {
+// WebKit's picture of the whole page (its width is the document's), or null.
+GdkTexture* sayfa_resmi(WebKitWebView* v) {
   GdkTexture* doku = nullptr;
   bool bitti = false;
   struct Sonuc {
@@ -243,6 +285,11 @@ std::size_t kirmizi_pikseller(WebKitWebView* v) {
       },
       &sonuc);
   bekle_ki([&] { return bitti; }, 15000);
+  return doku;
+}
+
+std::size_t kirmizi_pikseller(WebKitWebView* v) {
+  GdkTexture* doku = sayfa_resmi(v);
   if (!doku) return 0;
   const int en = gdk_texture_get_width(doku), boy = gdk_texture_get_height(doku);
   std::vector<guchar> p(static_cast<std::size_t>(en) * boy * 4);
@@ -276,6 +323,44 @@ TEST_F(OzgunGorunumTesti, CidResmiIletininEkindenGelir) {
   EXPECT_LT(kirmizi, 2u * 200u * 100u);
 }
 
+// Mail laid out at 600 px does not scroll sideways in a pane of 600 px or
+// more (the three-pane window at 1320 gives it about 615, at 1600 about
+// 880; at 1280 the pane is a few pixels narrower) and does in one column
+// at 360 px, where the pane is narrower.
+TEST_F(OzgunGorunumTesti, AltiYuzPikselIletiPaneleSigar) {
+  oturum_ac();
+  const std::string html =
+      "<table width=\"600\" align=\"center\" cellpadding=\"0\"><tr><td style=\"background:#eee\">"
+      "<h1>Genişlik</h1><p>Altı yüz piksellik bir bülten.</p></td></tr></table>";
+  ASSERT_TRUE(ac(html_ileti("genis", BULTEN, "Altı yüz", html)));
+  const struct {
+    int pencere;
+    bool sigar;
+  } DURUMLAR[] = {{1320, true}, {1600, true}, {360, false}};
+  for (const auto& dr : DURUMLAR) {
+    SCOPED_TRACE(dr.pencere);
+    boyutla(dr.pencere, 820);
+    if (dr.pencere == 360) satir_tikla("genis");
+    ASSERT_TRUE(bekle_ki([&] { return eylem_etkin("ozgun"); }, 15000));
+    if (!posta::ozgun_gosteriliyor(posta_sayfasi())) eylem("ozgun");
+    WebKitWebView* v = ozgun_yuklensin();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(sayfada(v, "Altı yüz piksellik"));
+    const int gorunum = gtk_widget_get_width(GTK_WIDGET(v));
+    if (dr.sigar) {
+      ASSERT_GE(gorunum, 600);
+    }
+    GdkTexture* doku = sayfa_resmi(v);
+    ASSERT_NE(doku, nullptr);
+    const int sayfa = gdk_texture_get_width(doku);
+    g_object_unref(doku);
+    if (dr.sigar)
+      EXPECT_LE(sayfa, gorunum);
+    else
+      EXPECT_GT(sayfa, gorunum);
+  }
+}
+
 // A page the web process could not render falls back to the text view with
 // a toast.
 TEST_F(OzgunGorunumTesti, CizilemeyenSayfaMetneDoner) {
@@ -294,10 +379,8 @@ TEST_F(OzgunGorunumTesti, CizilemeyenSayfaMetneDoner) {
 // licence) in both views, light and dark, at 1280 and at 360 px: pictures
 // to look at, and each must show more than a blank page.
 TEST_F(OzgunGorunumTesti, GercekBultenIkiGorunumde) {
-  gchar* icerik = nullptr;
-  ASSERT_TRUE(g_file_get_contents(VARDELIN_SABLONLAR "/munroe_bulten.html", &icerik, nullptr, nullptr));
-  const std::string html = icerik;
-  g_free(icerik);
+  const std::string html = dosya_metni(VARDELIN_SABLONLAR "/munroe_bulten.html");
+  ASSERT_FALSE(html.empty());
   oturum_ac();
   ASSERT_TRUE(ac(html_ileti("munroe", BULTEN, "Bülten: bu hafta", html)));
   for (const int en : {1280, 360}) {
@@ -357,11 +440,7 @@ class YazdirmaTesti : public OzgunTesti {
     const std::string metin = pdf.string() + ".txt";
     const std::string komut = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + metin + "'";
     if (std::system(komut.c_str()) != 0) return "";
-    gchar* icerik = nullptr;
-    std::string yazi;
-    if (g_file_get_contents(metin.c_str(), &icerik, nullptr, nullptr)) yazi = icerik;
-    g_free(icerik);
-    return yazi;
+    return dosya_metni(metin);
   }
 };
 

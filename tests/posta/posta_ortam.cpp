@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "vardelin_masaustu/paket.hpp"
@@ -82,7 +83,7 @@ void PostaTesti::oturum_ac(const char* eposta) {
   ASSERT_TRUE(posta_sayfasi_gelsin());
   ASSERT_TRUE(liste_gelsin());
   // The counters, quota and settings of the first start have arrived too.
-  ASSERT_TRUE(bekle_ki([this] { return gtk_widget_get_visible(GTK_WIDGET(d().kota_yazi)); }, 15000));
+  ASSERT_TRUE(bekle_ki([this] { return gtk_widget_get_visible(GTK_WIDGET(kp().kota_yazi)); }, 15000));
   ASSERT_TRUE(bekle_ki([this] { return !istekler("/settings").empty(); }, 15000));
   ASSERT_TRUE(arkaplan_bosalsin());
 }
@@ -92,32 +93,32 @@ Json* PostaTesti::acik() {
   return a ? a->kayit.get() : nullptr;
 }
 
-GtkSearchEntry* PostaTesti::arama() { return d().arama; }
+GtkSearchEntry* PostaTesti::arama() { return lp().arama; }
 
-GtkSearchBar* PostaTesti::arama_cubugu() { return d().arama_cubugu; }
+GtkSearchBar* PostaTesti::arama_cubugu() { return lp().arama_cubugu; }
 
 void PostaTesti::arama_yap(const std::string& metin) {
   gtk_editable_set_text(GTK_EDITABLE(arama()), metin.c_str());
   g_signal_emit_by_name(arama(), "activate");
 }
 
-GtkListBox* PostaTesti::liste() { return d().liste; }
+GtkListBox* PostaTesti::liste() { return lp().liste; }
 
 const std::vector<posta::Kayit>& PostaTesti::mektuplar() { return posta::liste_ozetleri(posta_sayfasi()); }
 
 bool PostaTesti::parcalar_bitti() { return posta::parcalar_bitti(posta_sayfasi()); }
 
-AdwStatusPage* PostaTesti::bos_sayfa() { return d().bos; }
+AdwStatusPage* PostaTesti::bos_sayfa() { return lp().bos; }
 
 std::string PostaTesti::yigin() {
-  const char* ad = gtk_stack_get_visible_child_name(d().liste_yigin);
+  const char* ad = gtk_stack_get_visible_child_name(lp().liste_yigin);
   return ad ? ad : "";
 }
 
 bool PostaTesti::liste_gosterildi(int ms) {
   return bekle_ki(
       [this] {
-        return posta_sayfasi() && gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)) && yigin() != "yukleniyor";
+        return posta_sayfasi() && gtk_widget_get_sensitive(GTK_WIDGET(lp().yenile_dugme)) && yigin() != "yukleniyor";
       },
       ms);
 }
@@ -159,7 +160,7 @@ std::string PostaTesti::yazi(GtkWidget* kok, const char* sinif) {
 }
 
 void PostaTesti::klasor_tikla(const char* kimlik) {
-  GtkListBox* l = d().klasor_listesi;
+  GtkListBox* l = kp().klasor_listesi;
   for (int i = 0; GtkListBoxRow* r = gtk_list_box_get_row_at_index(l, i); ++i) {
     auto* k = static_cast<const char*>(g_object_get_data(G_OBJECT(r), "vardelin-kimlik"));
     if (k && std::string(k) == kimlik) {
@@ -203,6 +204,20 @@ std::filesystem::path PostaTesti::https_kaydedici() {
   std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list")
       << "[Default Applications]\nx-scheme-handler/https=vardelin-kaydedici.desktop\n"
       << "x-scheme-handler/mailto=vardelin-kaydedici.desktop\n";
+  return kayit;
+}
+
+std::filesystem::path PostaTesti::dosya_kaydedici(const char* tur) {
+  const std::filesystem::path kayit = https_kaydedici();
+  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list", std::ios::app)
+      << tur << "=vardelin-kaydedici.desktop\n";
+  const auto masaustu = std::filesystem::path(g_get_user_data_dir()) / "applications" / "vardelin-kaydedici.desktop";
+  std::ifstream f(masaustu);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  std::string girdi = ss.str();
+  girdi.replace(girdi.find("MimeType="), 9, std::string("MimeType=") + tur + ";");
+  std::ofstream(masaustu) << girdi;
   return kayit;
 }
 

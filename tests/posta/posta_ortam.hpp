@@ -31,6 +31,9 @@ class PostaTesti : public OturumTesti {
   void oturum_ac(const char* eposta = DEMO);
 
   posta::PostaDurum& d() { return posta::durum(posta_sayfasi()); }
+  // The folder pane's and the list pane's own states.
+  posta::KlasorPaneli& kp() { return posta::klasor_paneli(posta_sayfasi()); }
+  posta::ListePaneli& lp() { return posta::liste_paneli(posta_sayfasi()); }
 
   // The reading pane as its own file keeps it: the pane, what it shows now,
   // the open message's record (null when none is open) and the strip of
@@ -82,6 +85,9 @@ class PostaTesti : public OturumTesti {
   // and mailto addresses: a script that writes the address it gets into the
   // returned file.
   static std::filesystem::path https_kaydedici();
+  // The same handler, also the default for files of the MIME type `tur`
+  // (GIO hands a local file over as its path).
+  static std::filesystem::path dosya_kaydedici(const char* tur);
   // Waits for that file and returns the address in it ("" when none came).
   static std::string acilan_adres(const std::filesystem::path& kayit);
 

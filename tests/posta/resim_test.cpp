@@ -69,8 +69,9 @@ class ResimTesti : public PostaTesti {
   }
   // Whether the thumbnail says its picture could not be shown.
   static bool olmadi(GtkWidget* dugme) {
-    const char* ikon = gtk_button_get_icon_name(GTK_BUTTON(dugme));
-    return ikon && std::string(ikon) == "image-missing-symbolic";
+    GtkWidget* c = gtk_button_get_child(GTK_BUTTON(dugme));
+    if (!c || !GTK_IS_IMAGE(c) || gtk_image_get_storage_type(GTK_IMAGE(c)) != GTK_IMAGE_ICON_NAME) return false;
+    return std::string(gtk_image_get_icon_name(GTK_IMAGE(c))) == "image-missing-symbolic";
   }
   // The body's pictures in place: the text view's children of that kind.
   std::vector<GtkWidget*> yerindekiler() {
@@ -160,18 +161,7 @@ TEST_F(ResimTesti, EklenenResimlerKucukResimOlarakGelir) {
 
 TEST_F(ResimTesti, TiklamaResmiGoruntuleyicideAcar) {
   // PNG pictures open in a recording handler of this test's data folder.
-  const std::filesystem::path kayit = https_kaydedici();
-  std::ofstream(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list", std::ios::app)
-      << "image/png=vardelin-kaydedici.desktop\n";
-  {
-    const auto masaustu = std::filesystem::path(g_get_user_data_dir()) / "applications" / "vardelin-kaydedici.desktop";
-    std::ifstream f(masaustu);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string girdi = ss.str();
-    girdi.replace(girdi.find("MimeType="), 9, "MimeType=image/png;");
-    std::ofstream(masaustu) << girdi;
-  }
+  const std::filesystem::path kayit = dosya_kaydedici("image/png");
   ac("INBOX", 1034);
   GtkWidget* d = kucuk("yaprak.png");
   ASSERT_NE(d, nullptr);
@@ -310,6 +300,8 @@ TEST_F(ResimTesti, GosterilemeyenResimYerTutucuOlur) {
   ASSERT_NE(yazi, nullptr);
   EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(yazi)), "[Ödül kuponu]");
   EXPECT_FALSE(gtk_label_get_use_markup(GTK_LABEL(yazi)));
+  animasyonsuz();
+  ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "resim-yer-tutucu-1280");
 
   // One the message does not carry at all, beside one that it does.
   const Json kimlik = sunucu_->yeni_posta(
@@ -333,6 +325,28 @@ TEST_F(ResimTesti, GosterilemeyenResimYerTutucuOlur) {
   EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(bul(kayip, GTK_TYPE_LABEL))), "[<b>Kayıp</b> & resim]");
   GtkWidget* var = yerinde("Var");
   ASSERT_TRUE(bekle_ki([&] { return gtk_widget_get_width(var) == 96; }, 15000)) << gtk_widget_get_width(var);
+}
+
+// In a long body the pictures further down come in with later pieces of
+// the text, after the first frame: they land in place as well.
+TEST_F(ResimTesti, UzunGovdeninSonrakiParcalarindakiResimler) {
+  std::string html;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 150; ++j) html += "<p>Paragraf " + std::to_string(i * 150 + j) + ": haftanın haberleri.</p>";
+    html += "<p><img src='cid:yaprak' alt='Yaprak " + std::to_string(i) + "'></p>";
+  }
+  const Json kimlik = sunucu_->yeni_posta(
+      DEMO, {{"from", "Bülten <bulten@x.example>"},
+             {"subject", "Uzun bülten"},
+             {"body_html", html},
+             {"attachments",
+              Json::array({{{"filename", "yaprak.png"}, {"content", api::base64(ek_baytlari("INBOX", 1034, 4))}}})}});
+  eylem("yenile");
+  ASSERT_TRUE(bekle_ki([&] { return satir(kimlik) != nullptr; }, 15000));
+  satir_tikla(kimlik);
+  ASSERT_TRUE(bekle_ki([&] { return yerindekiler().size() == 3; }, 15000)) << yerindekiler().size();
+  EXPECT_EQ(capalar().size(), 3u);
+  for (const char* alt : {"Yaprak 0", "Yaprak 1", "Yaprak 2"}) EXPECT_NE(yerinde(alt), nullptr) << alt;
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ namespace {
 
 class YanBilgiTesti : public PostaTesti {
  protected:
-  std::string sayac(const char* klasor) { return gtk_label_get_text(d().sayaclar.at(klasor)); }
+  std::string sayac(const char* klasor) { return gtk_label_get_text(kp().sayaclar.at(klasor)); }
   std::string baslik() { return gtk_window_get_title(GTK_WINDOW(pencere())); }
-  double kota() { return gtk_level_bar_get_value(d().kota_cubuk); }
-  std::string kota_yazi() { return gtk_label_get_text(d().kota_yazi); }
+  double kota() { return gtk_level_bar_get_value(kp().kota_cubuk); }
+  std::string kota_yazi() { return gtk_label_get_text(kp().kota_yazi); }
   // One refresh of the side information, waiting for both of its requests.
   void yan_bilgi_bekle(bool kota_istegi = true) {
     const std::size_t once = sunucu_->istekler().size();
@@ -39,7 +39,7 @@ TEST_F(YanBilgiTesti, IlkAcilistaSunucununSayilari) {
   EXPECT_EQ(sayac("INBOX"), std::to_string(okunmamis));
   EXPECT_EQ(sayac("STARRED"), std::to_string(yildizli));
   EXPECT_EQ(baslik(), "(" + std::to_string(okunmamis) + ") Vardelin");
-  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(d().kota_cubuk)));
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(kp().kota_cubuk)));
   EXPECT_FALSE(kota_yazi().empty());
   // The other five folders never get a counter.
   for (const char* k : {"Sent", "Drafts", "Archive", "Junk", "Trash"}) EXPECT_EQ(sayac(k), "") << k;
@@ -153,7 +153,7 @@ TEST_F(YanBilgiTesti, KotaCevaplari) {
   sunucu_->cevap(200, "{}");
   yan_bilgi_bekle();
   EXPECT_DOUBLE_EQ(kota(), 0);
-  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(d().kota_yazi)));
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(kp().kota_yazi)));
 }
 
 TEST_F(YanBilgiTesti, KotaHatasiEskiKotayiBirakirSayaclarGuncellenir) {

@@ -36,7 +36,7 @@ TEST_F(PostaTesti, KirilmaNoktalari) {
     EXPECT_EQ(adw_overlay_split_view_get_collapsed(d().dis), k.dis_katli) << k.en;
     EXPECT_EQ(adw_navigation_split_view_get_collapsed(d().ic), k.ic_katli) << k.en;
     // The folder toggle shows exactly while the folder pane is an overlay.
-    EXPECT_EQ(gtk_widget_get_visible(GTK_WIDGET(d().klasor_dugme)), k.dis_katli) << k.en;
+    EXPECT_EQ(gtk_widget_get_visible(GTK_WIDGET(lp().klasor_dugme)), k.dis_katli) << k.en;
     EXPECT_EQ(adw_overlay_split_view_get_show_sidebar(d().dis), !k.dis_katli) << k.en;
     // Nothing is cut off: the page's content fits its width (libadwaita
     // would also warn, which is fatal here).
@@ -50,18 +50,18 @@ TEST_F(PostaTesti, KlasorPaneliKaplamaOlarakAcilipKapanir) {
   boyutla(900, 700);
   ASSERT_TRUE(adw_overlay_split_view_get_collapsed(d().dis));
   EXPECT_FALSE(adw_overlay_split_view_get_show_sidebar(d().dis));
-  gtk_toggle_button_set_active(d().klasor_dugme, TRUE);  // the user presses the toggle
+  gtk_toggle_button_set_active(lp().klasor_dugme, TRUE);  // the user presses the toggle
   EXPECT_TRUE(adw_overlay_split_view_get_show_sidebar(d().dis));
   // Choosing a folder in the overlay hides it again.
   klasor_tikla("Sent");
   EXPECT_FALSE(adw_overlay_split_view_get_show_sidebar(d().dis));
-  EXPECT_FALSE(gtk_toggle_button_get_active(d().klasor_dugme));
+  EXPECT_FALSE(gtk_toggle_button_get_active(lp().klasor_dugme));
   ASSERT_TRUE(liste_gelsin());
 
   // Widening shows the pane beside the list and hides the toggle.
   boyutla(1280, 820);
   EXPECT_TRUE(adw_overlay_split_view_get_show_sidebar(d().dis));
-  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(d().klasor_dugme)));
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(lp().klasor_dugme)));
   // In the three-pane layout choosing a folder leaves the pane where it is.
   klasor_tikla("Archive");
   EXPECT_TRUE(adw_overlay_split_view_get_show_sidebar(d().dis));
@@ -77,10 +77,10 @@ TEST_F(PostaTesti, KlasorSimgeleriBulunur) {
 
 TEST_F(PostaTesti, KlasorSecimiBasliklariVeListeyiDegistirir) {
   ASSERT_FALSE(satirlar().empty());
-  EXPECT_EQ(gtk_list_box_get_selected_row(d().klasor_listesi), gtk_list_box_get_row_at_index(d().klasor_listesi, 0));
-  EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Gelen kutusu");
+  EXPECT_EQ(gtk_list_box_get_selected_row(kp().klasor_listesi), gtk_list_box_get_row_at_index(kp().klasor_listesi, 0));
+  EXPECT_STREQ(adw_window_title_get_title(lp().liste_baslik), "Gelen kutusu");
   klasor_tikla("Archive");
-  EXPECT_STREQ(adw_window_title_get_title(d().liste_baslik), "Arşiv");
+  EXPECT_STREQ(adw_window_title_get_title(lp().liste_baslik), "Arşiv");
   EXPECT_STREQ(adw_navigation_page_get_title(d().liste_sayfasi), "Arşiv");
   // The list is emptied at once and the loading page shows until the answer.
   EXPECT_TRUE(mektuplar().empty());
@@ -186,14 +186,14 @@ TEST_F(PostaTesti, KisayollarGercekEylemlereUlasir) {
 
   const std::size_t once = istekler("/mail/messages").size();
   eylem("yenile");
-  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(lp().yenile_dugme)));
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(istekler("/mail/messages").size(), once + 1);
   ASSERT_TRUE(arkaplan_bosalsin());  // and the counters it asks for after the listing
 
   eylem("ara");
   EXPECT_TRUE(gtk_search_bar_get_search_mode(arama_cubugu()));
-  EXPECT_TRUE(gtk_toggle_button_get_active(d().arama_dugme));
+  EXPECT_TRUE(gtk_toggle_button_get_active(lp().arama_dugme));
   GtkWidget* odak = gtk_root_get_focus(GTK_ROOT(pencere()));
   EXPECT_TRUE(odak && (odak == GTK_WIDGET(arama()) || gtk_widget_is_ancestor(odak, GTK_WIDGET(arama()))));
 
@@ -266,7 +266,7 @@ TEST_F(PostaTesti, OkuyurkenFVeBSonrakiVeOncekiIletiyiAcar) {
       EXPECT_FALSE(bas(GDK_KEY_f));
       EXPECT_FALSE(bas(GDK_KEY_b));
       EXPECT_EQ(acik_kimlik(), kimlik(1));
-      gtk_toggle_button_set_active(d().arama_dugme, FALSE);
+      gtk_toggle_button_set_active(lp().arama_dugme, FALSE);
     }
   }
 }
@@ -301,8 +301,8 @@ TEST_F(PostaTesti, ZamanlayiciSayfaPenceredenCikincaKalkar) {
   EXPECT_TRUE(eylem_etkin("yenile"));
   const std::size_t once = istekler("/mail/messages").size();
   eylem("yenile");
-  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(d().yenile_dugme)));
-  EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(posta::durum(eski.get()).yenile_dugme)));
+  EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(lp().yenile_dugme)));
+  EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(eski.get()).yenile_dugme)));
   ASSERT_TRUE(liste_gelsin());
   EXPECT_EQ(istekler("/mail/messages").size(), once + 1);
 }

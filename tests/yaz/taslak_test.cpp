@@ -293,6 +293,22 @@ class SaltOkunur {
   bool bagli_ = false, tamam_ = false;
 };
 
+// A settings folder that cannot even be looked into (a symbolic link to
+// itself) still opens the dialog, whose save then says why it failed.
+TEST_F(TaslakTesti, BakilamayanKlasordeDiyalogAcilir) {
+  oturum_ac();
+  const fs::path klasor = store::CONFIG_DIR(), kenar = klasor.string() + ".kenar";
+  fs::rename(klasor, kenar);
+  fs::create_directory_symlink(klasor.filename(), klasor);
+  YazPenceresi* p = yeni_ileti();
+  ASSERT_NE(p, nullptr);
+  doldur(p, {"a@b.c", "", "", "Kalacak", "Yazı ekranda kalır.", {}, "", ""});
+  EXPECT_TRUE(bekle_ki([&] { return afis(p).starts_with(yaz::TASLAK_HATASI); }, 10000)) << afis(p);
+  adw_dialog_force_close(ADW_DIALOG(p));
+  fs::remove(klasor);
+  fs::rename(kenar, klasor);
+}
+
 TEST_F(TaslakTesti, YazilamayanKlasordeDiyalogCalisir) {
   oturum_ac();
   fs::create_directories(store::CONFIG_DIR());

@@ -412,6 +412,18 @@ def taslak_dosyalari():
     return [os.path.join(klasor, a) for a in os.listdir(klasor) if a.startswith("taslak-") and a.endswith(".json")]
 
 
+def taslak_konulari():
+    """The subjects of every draft on disk (each compose dialog keeps its own)."""
+    konular = []
+    for yol in taslak_dosyalari():
+        try:
+            with open(yol, encoding="utf-8") as f:
+                konular.append(json.load(f).get("konu"))
+        except (OSError, ValueError):
+            continue
+    return konular
+
+
 def diskteki_taslak():
     dosyalar = taslak_dosyalari()
     if len(dosyalar) != 1:
@@ -421,6 +433,15 @@ def diskteki_taslak():
             return json.load(f)
     except (OSError, ValueError):
         return None
+
+
+def yarim_kalan(w):
+    """The compose dialog whose subject is "Yarım kalan", once its fields show."""
+    for d in bul_hepsi(w, "dialog", "Yeni ileti"):
+        a = alanlar(d)
+        if "Konu" in a and "İleti metni" in a and metin(a["Konu"]) == "Yarım kalan":
+            return d
+    return None
 
 
 class Taslak(Yolculuk):
@@ -474,6 +495,39 @@ class Taslak(Yolculuk):
         a = bekle(lambda: alanlar(d) if "Kime" in alanlar(d) else None, neden="the new message's fields")
         self.assertEqual(metin(a["Konu"]), "Yeni taslak")
         self.assertEqual(metin(a["İleti metni"]), "Kaydedilmeden çıkılan metin.\n")
+
+    def test_oldurulunce_yenileme_bozuksa_taslak_kalir(self):
+        """Killed while writing; at the next start the token refresh gets a
+        500 without a body, then a 502: the draft comes back all the same,
+        and stays until the service answers."""
+        for yol in taslak_dosyalari():  # an earlier journey's, left open
+            os.remove(yol)
+        self.oturum_ac()
+        p = self.program()
+        w = p.pencere
+        posta_acik(w)
+        d = yeni_ileti(w, "can@ornek.example", "Yarım kalan", "Öldürülmeden önce yazılan.\n")
+        bekle(lambda: "Yarım kalan" in taslak_konulari(), neden="the draft on disk")
+        p.p.kill()
+        p.p.wait()
+
+        self.servis.komut("sadece", "/auth/refresh")
+        self.servis.komut("cevap", 500, "")
+        self.servis.komut("sadece", "/auth/refresh")
+        self.servis.komut("cevap", 502, "")
+        p = self.program()
+        w = p.pencere
+        bekle(lambda: yarim_kalan(w), neden="the draft opened again")
+        a = alanlar(yarim_kalan(w))
+        self.assertEqual(metin(a["İleti metni"]), "Öldürülmeden önce yazılan.\n")
+        bekle(lambda: len(self.servis.istekler("/auth/refresh")) >= 2, neden="both refreshes refused")
+        # Asked again, the service answers: the draft is still open and kept.
+        tekrar = bekle(lambda: bul(w, "button", "Tekrar dene"), neden="the banner's retry")
+        eylem(tekrar)
+        bekle(lambda: len(self.servis.istekler("/auth/refresh")) >= 3, neden="the third refresh")
+        bekle(lambda: self.servis.istekler("/mail/messages"), neden="the mailbox refreshed")
+        self.assertIsNotNone(yarim_kalan(w))
+        self.assertIn("Yarım kalan", taslak_konulari())
 
     def _ctrl_q_ile_bitir(self, p, d):
         """Ctrl+Q with the focus in the dialog `d`: the process ends by itself

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "vardelin_masaustu/api/aktarim.hpp"
+#include "vardelin_masaustu/api/ekler.hpp"
 #include "vardelin_masaustu/api/hata.hpp"
 #include "vardelin_masaustu/api/klasorler.hpp"
 #include "vardelin_masaustu/api/tel.hpp"
@@ -121,9 +122,12 @@ class Api {
   Json istatistik();
   Json ayarlar();
   // Attachments are read (and fail, with a non-ApiError) before anything is sent.
+  // With `ek_kimlikleri` (one for each of `ekler`), each must still be the
+  // file it names (ek_nesnesi's `beklenen`).
   Json gonder(const std::string& kime, const std::string& konu, const std::string& govde, const std::string& cc = "",
               const std::string& bcc = "", const std::vector<std::filesystem::path>& ekler = {},
-              const std::string& yanit_kimligi = "", const std::string& gonderen_adi = "", Takip* takip = nullptr);
+              const std::string& yanit_kimligi = "", const std::string& gonderen_adi = "", Takip* takip = nullptr,
+              const std::vector<EkKimligi>& ek_kimlikleri = {});
 
  private:
   // The exchange of `request` with the token logic, before decoding.

@@ -13,12 +13,15 @@
 #endif
 
 #include <cerrno>
-#include <system_error>
-#include <vector>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "vardelin_masaustu/metin/satir.hpp"
 
 namespace vardelin::api {
 namespace {
@@ -149,14 +152,29 @@ std::optional<std::string> engel(int fd) {
 #endif
 
 // Opened for reading only, never blocking on a pipe or a device that was
-// put where a file stood.
-int ac(const std::filesystem::path& yol) {
+// put where a file stood; with `baglari_izleme` a link at the path is not
+// followed.
+int ac(const std::filesystem::path& yol, bool baglari_izleme = false) {
 #ifdef _WIN32
+  (void)baglari_izleme;
   return _wopen(yol.c_str(), _O_RDONLY | _O_BINARY);
 #else
-  return ::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  return ::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (baglari_izleme ? O_NOFOLLOW : 0));
 #endif
 }
+
+#ifndef _WIN32
+EkKimligi kimlik(const struct stat& st, bool bag) {
+  EkKimligi k;
+  k.var = true;
+  k.bag = bag;
+  k.aygit = static_cast<std::uint64_t>(st.st_dev);
+  k.dugum = static_cast<std::uint64_t>(st.st_ino);
+  k.boyut = static_cast<std::uint64_t>(st.st_size);
+  k.zaman_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return k;
+}
+#endif
 
 void kapat(int fd) {
 #ifdef _WIN32
@@ -185,12 +203,35 @@ std::optional<std::string> ek_engeli(const std::filesystem::path& yol) {
 #endif
 }
 
-Json ek_nesnesi(const std::filesystem::path& yol, std::uint64_t en_cok, std::uint64_t* okunan) {
+EkKimligi ek_kimligi(const std::filesystem::path& yol) {
+#ifdef _WIN32
+  (void)yol;
+  return {};
+#else
+  struct stat bag {
+  }, st{};
+  if (::lstat(yol.c_str(), &bag) != 0 || ::stat(yol.c_str(), &st) != 0) return {};
+  return kimlik(st, S_ISLNK(bag.st_mode));
+#endif
+}
+
+std::string ek_degisti_yazisi(const std::filesystem::path& yol) {
+  return "“" + metin::gorunen_dosya_adi(yol.filename().string()) +
+         "” eklendiğinden beri değişmiş ya da yerine başka bir şey konmuş; ileti gönderilmedi. İletiyi açıp eki "
+         "yeniden ekle.";
+}
+
+Json ek_nesnesi(const std::filesystem::path& yol, std::uint64_t en_cok, std::uint64_t* okunan,
+                const EkKimligi* beklenen) {
   std::error_code e;
+  if (beklenen && !beklenen->var) throw std::runtime_error(ek_degisti_yazisi(yol));
   if (std::filesystem::is_directory(yol, e)) throw okunamadi(yol, "bir klasör");
   errno = 0;
-  const int fd = ac(yol);
-  if (fd < 0) throw okunamadi(yol, errno ? std::generic_category().message(errno) : "açılamadı");
+  const int fd = ac(yol, beklenen && !beklenen->bag);
+  if (fd < 0) {
+    if (beklenen && errno == ELOOP) throw std::runtime_error(ek_degisti_yazisi(yol));
+    throw okunamadi(yol, errno ? std::generic_category().message(errno) : "açılamadı");
+  }
   struct Kapat {
     int fd;
     ~Kapat() { kapat(fd); }
@@ -199,6 +240,11 @@ Json ek_nesnesi(const std::filesystem::path& yol, std::uint64_t en_cok, std::uin
   // Checked on what was opened, not on the name: nothing can be put in its
   // place between the check and the read.
   if (auto neden = engel(fd)) throw okunamadi(yol, *neden);
+  if (beklenen) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || kimlik(st, beklenen->bag) != *beklenen)
+      throw std::runtime_error(ek_degisti_yazisi(yol));
+  }
   const int bayraklar = ::fcntl(fd, F_GETFL);
   if (bayraklar >= 0) ::fcntl(fd, F_SETFL, bayraklar & ~O_NONBLOCK);
 #endif

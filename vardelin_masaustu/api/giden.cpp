@@ -44,6 +44,17 @@ Json giden_json(const Giden& g) {
   for (const DurumAdi& d : DURUM_ADLARI)
     if (d.durum == g.durum) j["durum"] = d.ad;
   j["hata"] = g.hata;
+  if (!g.ek_kimlikleri.empty()) {
+    Json k = Json::array();
+    for (const EkKimligi& e : g.ek_kimlikleri)
+      k.push_back(Json{{"var", e.var},
+                       {"bag", e.bag},
+                       {"aygit", e.aygit},
+                       {"dugum", e.dugum},
+                       {"boyut", e.boyut},
+                       {"zaman_ns", e.zaman_ns}});
+    j["ek_kimlikleri"] = std::move(k);
+  }
   return j;
 }
 
@@ -61,6 +72,26 @@ std::optional<Giden> giden_oku(const Json& j) {
     }
   // A state this program does not know is not taken as "send it".
   if (!bilinen) g.durum = GidenDurumu::hata;
+  if (const Json* k = uye(j, "ek_kimlikleri"); k && k->is_array()) {
+    for (const Json& e : *k) {
+      EkKimligi ek;
+      if (e.is_object() && e.value("var", false)) {
+        try {
+          ek = {true,
+                e.value("bag", false),
+                e.at("aygit").get<std::uint64_t>(),
+                e.at("dugum").get<std::uint64_t>(),
+                e.at("boyut").get<std::uint64_t>(),
+                e.at("zaman_ns").get<std::int64_t>()};
+        } catch (const std::exception&) {
+          ek = {};
+        }
+      }
+      g.ek_kimlikleri.push_back(ek);
+    }
+    // One for each attachment, or the message is refused rather than sent unchecked.
+    g.ek_kimlikleri.resize(g.ileti.ekler.size());
+  }
   return g;
 }
 

@@ -5,8 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vardelin_masaustu/api/arkaplan.hpp"
+#include "vardelin_masaustu/api/ekler.hpp"
 #include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/store/taslak.hpp"
 
@@ -22,6 +24,9 @@ struct Giden {
   store::YazTaslagi ileti;  // the compose dialog's fields, as written
   GidenDurumu durum = GidenDurumu::bekliyor;
   std::string hata;  // why it did not go (belirsiz, hata)
+  // The file each of ileti.ekler named when it was put in the outbox; sent
+  // only while each still names it. Empty for a record of an older version.
+  std::vector<EkKimligi> ek_kimlikleri;
 };
 
 // Whether a send that failed so goes to the outbox instead of leaving the
@@ -39,8 +44,9 @@ std::string giden_durum_yazisi(const Giden& g);
 inline constexpr const char* GONDERILMIS_OLABILIR = "Gönderilmiş olabilir";
 inline constexpr const char* GONDERILMEYI_BEKLIYOR = "Gönderilmeyi bekliyor";
 
-// The store's form ({"ileti": {...}, "durum", "hata"}) and back; a record
-// that is not one reads as nothing.
+// The store's form ({"ileti": {...}, "durum", "hata", "ek_kimlikleri"}) and
+// back; a record that is not one reads as nothing, an identity that cannot
+// be read as one that names no file (the attachment is refused).
 Json giden_json(const Giden& g);
 std::optional<Giden> giden_oku(const Json& j);
 

@@ -200,16 +200,18 @@ Json Api::ayarlar() { return get("/settings"); }
 
 Json Api::gonder(const std::string& kime, const std::string& konu, const std::string& govde, const std::string& cc,
                  const std::string& bcc, const std::vector<std::filesystem::path>& ekler,
-                 const std::string& yanit_kimligi, const std::string& gonderen_adi, Takip* takip) {
+                 const std::string& yanit_kimligi, const std::string& gonderen_adi, Takip* takip,
+                 const std::vector<EkKimligi>& ek_kimlikleri) {
   // Every file is read before anything goes out: one unreadable file fails
   // the whole send without a request.
   // The limit counts what is read now, not the sizes the files reported
   // when they were attached (a file may have grown, or said 0).
   Json ek_dizisi = Json::array();
   std::uint64_t kalan = EK_SINIRI;
-  for (const auto& yol : ekler) {
+  for (std::size_t i = 0; i < ekler.size(); ++i) {
     std::uint64_t okunan = 0;
-    ek_dizisi.push_back(ek_nesnesi(yol, kalan, &okunan));
+    const EkKimligi* beklenen = i < ek_kimlikleri.size() ? &ek_kimlikleri[i] : nullptr;
+    ek_dizisi.push_back(ek_nesnesi(ekler[i], kalan, &okunan, beklenen));
     kalan -= okunan;
   }
 

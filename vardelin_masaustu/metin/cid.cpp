@@ -5,31 +5,6 @@
 namespace vardelin::metin {
 namespace {
 
-int onaltilik(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// %XX decoded; a "%" not followed by two hex digits stays as it is.
-std::string yuzde_coz(std::string_view s) {
-  std::string sonuc;
-  sonuc.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      int a = onaltilik(s[i + 1]), b = onaltilik(s[i + 2]);
-      if (a >= 0 && b >= 0) {
-        sonuc += static_cast<char>(a * 16 + b);
-        i += 2;
-        continue;
-      }
-    }
-    sonuc += s[i];
-  }
-  return sonuc;
-}
-
 // One pair of enclosing angle brackets and the white space around them.
 std::string_view kosesiz(std::string_view s) {
   s = kirp_gorunum(s);
@@ -58,7 +33,7 @@ bool ada_uyar(std::string_view ad_kismi, const std::string& dosya) {
 std::optional<std::string> cid_kimligi(std::string_view kaynak) {
   kaynak = kirp_gorunum(kaynak);
   if (kaynak.size() < 4 || ascii_kucuk(kaynak.substr(0, 4)) != "cid:") return std::nullopt;
-  std::string cozulmus = yuzde_coz(kaynak.substr(4));
+  std::string cozulmus = yuzde_kodunu_coz(kaynak.substr(4));
   std::string kimlik(kosesiz(cozulmus));
   if (kimlik.empty()) return std::nullopt;
   return kimlik;

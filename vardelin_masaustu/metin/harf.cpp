@@ -243,19 +243,49 @@ bool gorunmez_mi(char32_t c) {
   return c <= 0x10FFFF && g_unichar_type(static_cast<gunichar>(c)) == G_UNICODE_FORMAT;
 }
 
-std::string gorunmezsiz(std::string_view s) {
+std::string ayikla(std::string_view s, bool (*atilir)(char32_t)) {
   std::string sonuc;
   sonuc.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t bas = i;
     const char32_t c = utf8_oku(s, i);
-    if (gorunmez_mi(c)) continue;
+    if (atilir(c)) continue;
     if (c == GECERSIZ)
       utf8_ekle(sonuc, c);
     else
       sonuc.append(s.substr(bas, i - bas));
   }
   return sonuc;
+}
+
+std::string gorunmezsiz(std::string_view s) { return ayikla(s, gorunmez_mi); }
+
+namespace {
+
+int onaltilik(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string yuzde_kodunu_coz(std::string_view s) {
+  std::string c;
+  c.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      const int a = onaltilik(s[i + 1]), b = onaltilik(s[i + 2]);
+      if (a >= 0 && b >= 0) {
+        c += static_cast<char>(a * 16 + b);
+        i += 2;
+        continue;
+      }
+    }
+    c += s[i];
+  }
+  return c;
 }
 
 }  // namespace vardelin::metin

@@ -44,6 +44,10 @@ std::string buyuk(char32_t c);
 // ASCII-only lower case, for protocol tokens (charset names, month names).
 std::string ascii_kucuk(std::string_view s);
 
+// A URL's %XX escapes decoded to their bytes; a "%" not followed by two hex
+// digits stays as it is. The bytes are not checked as UTF-8.
+std::string yuzde_kodunu_coz(std::string_view s);
+
 // The direction controls: embeddings and overrides (U+202A..U+202E),
 // isolates (U+2066..U+2069) and the marks (U+200E, U+200F, U+061C). Each
 // reorders or hides how the text around it reads.
@@ -54,6 +58,10 @@ bool yon_isareti(char32_t c);
 // Cf: the direction controls, zero-width space and joiners, the word joiner,
 // the byte-order mark, the soft hyphen, tags).
 bool gorunmez_mi(char32_t c);
+
+// s without the characters for which `atilir` holds; invalid UTF-8 as
+// U+FFFD.
+std::string ayikla(std::string_view s, bool (*atilir)(char32_t));
 
 // s without the characters of `gorunmez_mi`; invalid UTF-8 as U+FFFD.
 std::string gorunmezsiz(std::string_view s);

@@ -10,28 +10,9 @@
 namespace vardelin::metin {
 namespace {
 
-int onaltilik(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Percent-decoding; a "%" not followed by two hex digits stays as it is.
 std::string coz(std::string_view s) {
-  std::string c;
-  c.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      const int a = onaltilik(s[i + 1]), b = onaltilik(s[i + 2]);
-      if (a >= 0 && b >= 0) {
-        c += static_cast<char>(a * 16 + b);
-        i += 2;
-        continue;
-      }
-    }
-    c += s[i];
-  }
+  const std::string c = yuzde_kodunu_coz(s);
   gchar* gecerli = g_utf8_make_valid(c.data(), static_cast<gssize>(c.size()));
   std::string sonuc = gecerli;
   g_free(gecerli);

@@ -104,6 +104,8 @@ std::optional<long> renk_coz(std::string_view d) {
   if (d.empty()) return std::nullopt;
   if (d[0] == '#') {
     d.remove_prefix(1);
+    // Only #rgb and #rrggbb: a longer run of digits would overflow the sum.
+    if (d.size() != 3 && d.size() != 6) return std::nullopt;
     long n = 0;
     for (char c : d) {
       const int h = onaltilik(c);

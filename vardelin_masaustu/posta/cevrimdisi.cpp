@@ -12,6 +12,7 @@
 #include "vardelin_masaustu/depo/depo.hpp"
 #include "vardelin_masaustu/posta/islem_kuyrugu.hpp"
 #include "vardelin_masaustu/posta/posta_ic.hpp"
+#include "vardelin_masaustu/widgets/yerinde_tutucu.hpp"
 
 namespace vardelin::posta {
 
@@ -29,11 +30,7 @@ namespace {
 constexpr const char* TEKRAR_DENE = "Tekrar dene";
 constexpr const char* DENENIYOR = "Bağlanılıyor…";
 
-CevrimdisiDurum& cd(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  if (!d.cevrimdisi) d.cevrimdisi = std::make_shared<CevrimdisiDurum>();
-  return *d.cevrimdisi;
-}
+CevrimdisiDurum& cd(PostaSayfasi* s) { return *durum(s).cevrimdisi; }
 
 void zamanlayici_kaldir(CevrimdisiDurum& c) {
   if (c.zamanlayici) g_source_remove(c.zamanlayici);
@@ -87,72 +84,20 @@ AdwBanner* _cevrimdisi_bandi(PostaSayfasi* s) {
   return c.bant;
 }
 
-namespace {
-
-// The list pane's content in a holder that keeps the message list where it
-// is on screen while the bars above it come and go: when the holder is laid
-// out lower or higher in the pane than before, the list scrolls by as much
-// before its own layout, in the same pass (a scroll made later, when the
-// list's viewport reports its new size, would only show a frame later).
-// A list shorter than the pane cannot scroll: its rows move with the bars.
-struct Yerinde {
-  GtkWidget* panel = nullptr;     // the list pane, which holds the holder
-  GtkWidget* kaydirma = nullptr;  // the message list's scrolled window
-  int ust = -1;                   // the holder's top in the pane at its last layout
-};
-
-constexpr const char* YERINDE = "vardelin-yerinde";
-
-void yerinde_olc(GtkWidget* w, GtkOrientation yon, int boy, int* en_az, int* dogal, int* taban1, int* taban2) {
-  *en_az = *dogal = 0;
-  *taban1 = *taban2 = -1;
-  if (GtkWidget* c = gtk_widget_get_first_child(w)) gtk_widget_measure(c, yon, boy, en_az, dogal, taban1, taban2);
-}
-
-void yerinde_yerlestir(GtkWidget* w, int en, int boy, int taban) {
-  if (auto* y = static_cast<Yerinde*>(g_object_get_data(G_OBJECT(w), YERINDE))) {
-    graphene_point_t sifir = GRAPHENE_POINT_INIT(0, 0), p;
-    const int ust = gtk_widget_compute_point(w, y->panel, &sifir, &p) ? static_cast<int>(p.y) : -1;
-    const int fark = y->ust >= 0 && ust >= 0 ? ust - y->ust : 0;
-    y->ust = ust;
-    if (fark != 0 && gtk_widget_get_mapped(y->kaydirma)) {
-      // The page shrinks by as much as the list moved down: set together,
-      // the new position is not cut to the old page's bounds.
-      GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(y->kaydirma));
-      const double sayfa = std::max(0.0, gtk_adjustment_get_page_size(a) - fark);
-      gtk_adjustment_configure(a, gtk_adjustment_get_value(a) + fark, gtk_adjustment_get_lower(a),
-                               gtk_adjustment_get_upper(a), gtk_adjustment_get_step_increment(a),
-                               gtk_adjustment_get_page_increment(a), sayfa);
-    }
-  }
-  if (GtkWidget* c = gtk_widget_get_first_child(w)) gtk_widget_allocate(c, en, boy, taban, nullptr);
-}
-
-GtkSizeRequestMode yerinde_kip(GtkWidget*) { return GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
-
-}  // namespace
-
 void _cevrimdisi_bandini_koy(PostaSayfasi* s, AdwToolbarView* panel) {
   adw_toolbar_view_add_top_bar(panel, GTK_WIDGET(_cevrimdisi_bandi(s)));
-  GtkWidget* kaydirma = gtk_widget_get_ancestor(GTK_WIDGET(durum(s).liste), GTK_TYPE_SCROLLED_WINDOW);
+  GtkWidget* kaydirma = gtk_widget_get_ancestor(GTK_WIDGET(liste_paneli(s).liste), GTK_TYPE_SCROLLED_WINDOW);
   GtkWidget* icerik = adw_toolbar_view_get_content(panel);
   if (!kaydirma || !icerik) return;
-  GtkWidget* tutucu = adw_bin_new();
-  gtk_widget_set_layout_manager(tutucu, gtk_custom_layout_new(yerinde_kip, yerinde_olc, yerinde_yerlestir));
-  g_object_set_data_full(G_OBJECT(tutucu), YERINDE, new Yerinde{GTK_WIDGET(panel), kaydirma},
-                         [](gpointer v) { delete static_cast<Yerinde*>(v); });
+  // The rows stay where they are on screen as the banner comes and goes.
   g_object_ref(icerik);
-  adw_toolbar_view_set_content(panel, tutucu);
-  adw_bin_set_child(ADW_BIN(tutucu), icerik);
+  adw_toolbar_view_set_content(panel, nullptr);
+  adw_toolbar_view_set_content(panel,
+                               widgets::yerinde_tutucu_yeni(icerik, GTK_SCROLLED_WINDOW(kaydirma), GTK_WIDGET(panel)));
   g_object_unref(icerik);
-  // A list shown again after another page starts from where it is then.
-  gobj::baglan(
-      kaydirma, "map",
-      [tutucu](GtkWidget*) {
-        if (auto* y = static_cast<Yerinde*>(g_object_get_data(G_OBJECT(tutucu), YERINDE))) y->ust = -1;
-      },
-      tutucu);
 }
+
+std::shared_ptr<CevrimdisiDurum> cevrimdisi_durumu_yeni() { return std::make_shared<CevrimdisiDurum>(); }
 
 void oturum_beklenir(PostaSayfasi* s) { cd(s).bekliyor = true; }
 
@@ -160,7 +105,6 @@ void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   auto p = canli(sayfa);
   if (!p) return;
   PostaSayfasi* s = p.get();
-  PostaDurum& d = durum(s);
   CevrimdisiDurum& c = cd(s);
   c.deneniyor = false;
   adw_banner_set_button_label(c.bant, TEKRAR_DENE);
@@ -178,7 +122,7 @@ void surduruldu(const gobj::ZayifRef<PostaSayfasi>& sayfa, Json ben, bool ilk) {
   app::iz("session answered");
   // As the periodic refresh does: the rows that did not change stay, with
   // the scroll position and the focus.
-  if (!gtk_search_bar_get_search_mode(d.arama_cubugu)) yukle(s, true);
+  if (!gtk_search_bar_get_search_mode(liste_paneli(s).arama_cubugu)) yukle(s, true);
   yan_bilgi(s);
   if (ilk_kez) _ayarlari_al(s);
   // A message that could not be opened offline opens now.

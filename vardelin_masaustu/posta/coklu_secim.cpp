@@ -18,15 +18,16 @@ std::string anahtar(GtkListBoxRow* r) {
   return VARDELIN_IS_POSTA_SATIRI(r) ? api::kimlik_anahtari(*posta_satiri_mail(VARDELIN_POSTA_SATIRI(r))) : "";
 }
 
-GtkListBoxRow* satir_bul(PostaDurum& d, const std::string& k) {
-  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(d.liste)); c; c = gtk_widget_get_next_sibling(c))
+GtkListBoxRow* satir_bul(PostaSayfasi* s, const std::string& k) {
+  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(liste_paneli(s).liste)); c;
+       c = gtk_widget_get_next_sibling(c))
     if (GTK_IS_LIST_BOX_ROW(c) && anahtar(GTK_LIST_BOX_ROW(c)) == k) return GTK_LIST_BOX_ROW(c);
   return nullptr;
 }
 
 // The row with the keyboard focus, or null.
-GtkListBoxRow* odaktaki(PostaDurum& d) {
-  GtkWidget* c = gtk_widget_get_focus_child(GTK_WIDGET(d.liste));
+GtkListBoxRow* odaktaki(PostaSayfasi* s) {
+  GtkWidget* c = gtk_widget_get_focus_child(GTK_WIDGET(liste_paneli(s).liste));
   return c && GTK_IS_LIST_BOX_ROW(c) ? GTK_LIST_BOX_ROW(c) : nullptr;
 }
 
@@ -74,7 +75,6 @@ bool yukari_asagi(guint tus, int& yon) {
 }
 
 gboolean tus_basildi(PostaSayfasi* s, guint tus, GdkModifierType kip) {
-  PostaDurum& d = durum(s);
   CokluSecim& c = cs(s);
   const auto mod = kip & gtk_accelerator_get_default_mod_mask();
   const bool ctrl = mod == GDK_CONTROL_MASK, shift = mod == GDK_SHIFT_MASK;
@@ -86,8 +86,8 @@ gboolean tus_basildi(PostaSayfasi* s, guint tus, GdkModifierType kip) {
     return TRUE;
   }
   if (shift && yukari_asagi(tus, yon)) {
-    if (GtkListBoxRow* r = odaktaki(d); r && anahtar(r) != c.secim.imlec()) c.secim.tek(anahtar(r));
-    if (GtkListBoxRow* r = satir_bul(d, c.secim.uzat(liste_sirasi(s), yon))) gtk_widget_grab_focus(GTK_WIDGET(r));
+    if (GtkListBoxRow* r = odaktaki(s); r && anahtar(r) != c.secim.imlec()) c.secim.tek(anahtar(r));
+    if (GtkListBoxRow* r = satir_bul(s, c.secim.uzat(liste_sirasi(s), yon))) gtk_widget_grab_focus(GTK_WIDGET(r));
     secim_degisti(s);
     return TRUE;
   }
@@ -98,7 +98,7 @@ gboolean tus_basildi(PostaSayfasi* s, guint tus, GdkModifierType kip) {
     return TRUE;
   }
   if (!mod && c.kip && (tus == GDK_KEY_space || tus == GDK_KEY_Return || tus == GDK_KEY_KP_Enter)) {
-    if (GtkListBoxRow* r = odaktaki(d)) {
+    if (GtkListBoxRow* r = odaktaki(s)) {
       c.secim.degistir(anahtar(r));
       secim_degisti(s);
     }
@@ -160,8 +160,7 @@ GtkWidget* secim_cubugu(PostaSayfasi* s) {
 }
 
 void secim_baglan(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  gtk_list_box_set_selection_mode(d.liste, GTK_SELECTION_MULTIPLE);
+  gtk_list_box_set_selection_mode(liste_paneli(s).liste, GTK_SELECTION_MULTIPLE);
 
   // Ahead of the list's own click, which would open the message: Ctrl adds
   // or removes the row, Shift takes the range, and the selection mode takes
@@ -173,13 +172,12 @@ void secim_baglan(PostaSayfasi* s) {
   gobj::baglan(
       tik, "pressed",
       [s](GtkGestureClick* g, int, double, double y) {
-        PostaDurum& pd = durum(s);
         CokluSecim& c = cs(s);
         const auto mod = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(g)) &
                          gtk_accelerator_get_default_mod_mask();
         const bool ctrl = mod & GDK_CONTROL_MASK, shift = mod & GDK_SHIFT_MASK;
         if (!ctrl && !shift && !c.kip) return;
-        GtkListBoxRow* r = gtk_list_box_get_row_at_y(pd.liste, static_cast<int>(y));
+        GtkListBoxRow* r = gtk_list_box_get_row_at_y(liste_paneli(s).liste, static_cast<int>(y));
         if (!r || anahtar(r).empty()) return;
         gtk_gesture_set_state(GTK_GESTURE(g), GTK_EVENT_SEQUENCE_CLAIMED);
         if (shift)
@@ -190,7 +188,7 @@ void secim_baglan(PostaSayfasi* s) {
         secim_degisti(s);
       },
       s);
-  gtk_widget_add_controller(GTK_WIDGET(d.liste), GTK_EVENT_CONTROLLER(tik));
+  gtk_widget_add_controller(GTK_WIDGET(liste_paneli(s).liste), GTK_EVENT_CONTROLLER(tik));
 
   GtkEventController* tuslar = gtk_event_controller_key_new();
   gtk_event_controller_set_propagation_phase(tuslar, GTK_PHASE_CAPTURE);
@@ -201,32 +199,31 @@ void secim_baglan(PostaSayfasi* s) {
         return tus_basildi(s, tus, kip);
       },
       s);
-  gtk_widget_add_controller(GTK_WIDGET(d.liste), tuslar);
+  gtk_widget_add_controller(GTK_WIDGET(liste_paneli(s).liste), tuslar);
 
   // The list's own keys move the cursor: without Ctrl the selection is the
   // cursor's row alone (it is not opened); Ctrl+Space adds or removes it.
   gobj::baglan(
-      d.liste, "move-cursor",
+      liste_paneli(s).liste, "move-cursor",
       [s](GtkListBox*, GtkMovementStep, int, gboolean uzat, gboolean degistir) {
-        PostaDurum& pd = durum(s);
         if (uzat || degistir || cs(s).kip) return;
-        if (GtkListBoxRow* r = odaktaki(pd)) {
+        if (GtkListBoxRow* r = odaktaki(s)) {
           cs(s).secim.tek(anahtar(r));
           secim_degisti(s);
         }
       },
       s, true);
   gobj::baglan(
-      d.liste, "toggle-cursor-row",
+      liste_paneli(s).liste, "toggle-cursor-row",
       [s](GtkListBox*) {
-        if (GtkListBoxRow* r = odaktaki(durum(s))) {
+        if (GtkListBoxRow* r = odaktaki(s)) {
           cs(s).secim.degistir(anahtar(r));
           secim_degisti(s);
         }
       },
       s, true);
   gobj::baglan(
-      d.liste, "unselect-all",
+      liste_paneli(s).liste, "unselect-all",
       [s](GtkListBox*) {
         cs(s).secim.temizle();
         secim_degisti(s);
@@ -235,19 +232,19 @@ void secim_baglan(PostaSayfasi* s) {
 }
 
 void secimi_goster(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   CokluSecim& c = cs(s);
   c.secim.suz(liste_sirasi(s));
   c.uyguluyor = true;
-  for (GtkWidget* w = gtk_widget_get_first_child(GTK_WIDGET(d.liste)); w; w = gtk_widget_get_next_sibling(w)) {
+  for (GtkWidget* w = gtk_widget_get_first_child(GTK_WIDGET(liste_paneli(s).liste)); w;
+       w = gtk_widget_get_next_sibling(w)) {
     if (!VARDELIN_IS_POSTA_SATIRI(w)) continue;
     auto* r = GTK_LIST_BOX_ROW(w);
     const bool secili = c.secim.secili(anahtar(r));
     if (secili != static_cast<bool>(gtk_list_box_row_is_selected(r))) {
       if (secili)
-        gtk_list_box_select_row(d.liste, r);
+        gtk_list_box_select_row(liste_paneli(s).liste, r);
       else
-        gtk_list_box_unselect_row(d.liste, r);
+        gtk_list_box_unselect_row(liste_paneli(s).liste, r);
     }
     posta_satiri_secim_kipi(VARDELIN_POSTA_SATIRI(w), c.kip, secili);
   }
@@ -255,7 +252,6 @@ void secimi_goster(PostaSayfasi* s) {
 }
 
 void secim_degisti(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   CokluSecim& c = cs(s);
   secimi_goster(s);
   const std::size_t n = c.secim.adet();
@@ -275,10 +271,11 @@ void secim_degisti(PostaSayfasi* s) {
   // What a screen reader says: the count as it changes, and the list's
   // description while several are selected.
   const std::string yazi = c.coklu ? coklu_secim_yazisi(n) : "";
-  gtk_accessible_update_property(GTK_ACCESSIBLE(d.liste), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, yazi.c_str(), -1);
+  gtk_accessible_update_property(GTK_ACCESSIBLE(liste_paneli(s).liste), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                 yazi.c_str(), -1);
 #if GTK_CHECK_VERSION(4, 14, 0)
   if (c.coklu || onceki)
-    gtk_accessible_announce(GTK_ACCESSIBLE(d.liste), c.coklu ? yazi.c_str() : "Seçim kaldırıldı",
+    gtk_accessible_announce(GTK_ACCESSIBLE(liste_paneli(s).liste), c.coklu ? yazi.c_str() : "Seçim kaldırıldı",
                             GTK_ACCESSIBLE_ANNOUNCEMENT_PRIORITY_MEDIUM);
 #endif
 }

@@ -24,7 +24,9 @@ namespace {
 void daha_fazla(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   EskiPosta& e = *d.eski;
-  if (e.isteniyor || gtk_search_bar_get_search_mode(d.arama_cubugu) || cevrimdisi(s) || !liste_gorunuyor(s)) return;
+  if (e.isteniyor || gtk_search_bar_get_search_mode(liste_paneli(s).arama_cubugu) || cevrimdisi(s) ||
+      !liste_gorunuyor(s))
+    return;
   const auto gosterilen = static_cast<std::int64_t>(liste_ozetleri(s).size());
   const std::string klasor = liste_klasoru(s);
   // A folder shorter than the newest step has no older mail; nor has one
@@ -54,10 +56,10 @@ void daha_fazla(PostaSayfasi* s) {
 
 }  // namespace
 
+std::shared_ptr<EskiPosta> eski_posta_yeni() { return std::make_shared<EskiPosta>(); }
+
 void _eski_posta_kur(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  d.eski = std::make_shared<EskiPosta>();
-  GtkWidget* kaydirma = gtk_widget_get_ancestor(GTK_WIDGET(d.liste), GTK_TYPE_SCROLLED_WINDOW);
+  GtkWidget* kaydirma = gtk_widget_get_ancestor(GTK_WIDGET(liste_paneli(s).liste), GTK_TYPE_SCROLLED_WINDOW);
   if (!kaydirma) return;
   // Within a screen of the end the next step is asked for, so that reading
   // down a long folder seldom meets its end before the rows are there.

@@ -28,11 +28,7 @@ using OgeRef = std::shared_ptr<Oge>;
 
 constexpr const char* OGE_ANAHTARI = "vardelin-giden";
 
-GidenKutusu& gk(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  if (!d.giden) d.giden = std::make_shared<GidenKutusu>();
-  return *d.giden;
-}
+GidenKutusu& gk(PostaSayfasi* s) { return *durum(s).giden; }
 
 bool gosteriliyor(PostaSayfasi* s) { return liste_klasoru(s) == GIDEN_KUTUSU; }
 
@@ -99,15 +95,11 @@ void duzenle(PostaSayfasi* s, const OgeRef& o) {
 // question is the body: a heading that long trips this libadwaita's
 // measuring of the dialog.)
 void yine_gonder_sor(PostaSayfasi* s, const OgeRef& o) {
-  AdwDialog* soru = adw_alert_dialog_new("Yine gönderilsin mi?", YINE_GONDER_SORUSU);
-  AdwAlertDialog* a = ADW_ALERT_DIALOG(soru);
-  adw_alert_dialog_add_responses(a, "vazgec", "Vazgeç", "gonder", "Yine gönder", nullptr);
-  adw_alert_dialog_set_default_response(a, "vazgec");
-  adw_alert_dialog_set_close_response(a, "vazgec");
+  AdwDialog* soru = widgets::yikici_soru("Yine gönderilsin mi?", YINE_GONDER_SORUSU, "Vazgeç", "Yine gönder");
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   gobj::baglan(soru, "response", [zayif, o](AdwAlertDialog*, const char* yanit) {
     auto p = canli(zayif);
-    if (!p || std::string_view(yanit) != "gonder") return;
+    if (!p || std::string_view(yanit) != widgets::SORU_EVET) return;
     GidenKutusu& g = gk(p.get());
     // Deleted or taken out meanwhile: nothing to send.
     if (g.yolda == o || std::find(g.ogeler.begin(), g.ogeler.end(), o) == g.ogeler.end()) return;
@@ -208,7 +200,6 @@ GtkWidget* satir(PostaSayfasi* s, const OgeRef& o) {
 }
 
 void guncelle(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   GidenKutusu& g = gk(s);
   const std::size_t n = g.ogeler.size();
   gtk_label_set_text(g.sayac, n ? std::to_string(n).c_str() : "");
@@ -219,7 +210,8 @@ void guncelle(PostaSayfasi* s) {
   for (const OgeRef& o : g.ogeler) gtk_list_box_append(g.liste, satir(s, o));
   if (n == 0 && gosteriliyor(s)) {
     // Emptied while shown: the inbox takes its place.
-    gtk_list_box_select_row(d.klasor_listesi, gtk_list_box_get_row_at_index(d.klasor_listesi, 0));
+    gtk_list_box_select_row(klasor_paneli(s).klasor_listesi,
+                            gtk_list_box_get_row_at_index(klasor_paneli(s).klasor_listesi, 0));
     _klasor_sec(s, "INBOX");
   }
 }
@@ -280,11 +272,10 @@ GtkWidget* klasor_satiri(PostaSayfasi* s) {
 }  // namespace
 
 void giden_kutusu_kur(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  gtk_list_box_append(d.klasor_listesi, klasor_satiri(s));
-  gtk_stack_add_named(d.liste_yigin, sayfa(s), GIDEN_KUTUSU);
+  gtk_list_box_append(klasor_paneli(s).klasor_listesi, klasor_satiri(s));
+  gtk_stack_add_named(liste_paneli(s).liste_yigin, sayfa(s), GIDEN_KUTUSU);
   gobj::baglan(
-      d.klasor_listesi, "row-activated",
+      klasor_paneli(s).klasor_listesi, "row-activated",
       [s](GtkListBox*, GtkListBoxRow* r) {
         if (r == gk(s).klasor_satiri) giden_kutusunu_goster(s);
       },
@@ -313,25 +304,36 @@ bool giden_kutusuna_koy(PostaSayfasi* s, const store::YazTaslagi& ileti) {
   auto dp = sayfa_deposu(s);
   if (!dp) return false;
   auto o = std::make_shared<Oge>();
-  o->giden = {ileti, api::GidenDurumu::bekliyor, {}};
+  o->giden.ileti = ileti;
   YazilacakSatir yeni;
   auto soz = yeni.soz;
   o->kimlik = yeni.satir;
+  auto kimlik_sozu = std::make_shared<std::promise<std::vector<api::EkKimligi>>>();
+  o->ek_kimlikleri = kimlik_sozu->get_future().share();
   gobj::ZayifRef<AnaPencere> pencere(sayfa_penceresi(s));
+  // Which file each attachment is, taken now (on the store's thread, off
+  // the interface's): the message is sent only with those very files.
   dp->is(
-      [soz, kayit = api::giden_json(o->giden)](depo::Depo& dd) {
+      [soz, kimlik_sozu, giden = o->giden](depo::Depo& dd) mutable {
+        for (const std::string& y : giden.ileti.ekler)
+          giden.ek_kimlikleri.push_back(api::ek_kimligi(store::utf8_yol(y)));
+        kimlik_sozu->set_value(giden.ek_kimlikleri);
+        bool yazildi = true;
         try {
-          soz->set_value(dd.giden_ekle(kayit));
-        } catch (...) {
+          soz->set_value(dd.giden_ekle(api::giden_json(giden)));
+        } catch (const std::exception&) {
           soz->set_value(0);
-          throw;
+          yazildi = false;
         }
+        return std::make_pair(yazildi, giden.ek_kimlikleri);
       },
-      {},
-      [pencere](const api::Hata&) {
+      [pencere, o](std::pair<bool, std::vector<api::EkKimligi>> sonuc) {
+        o->giden.ek_kimlikleri = std::move(sonuc.second);
+        if (sonuc.first) return;
         if (auto w = pencere.al())
           app::bildir(w.get(), "Giden kutusu bu bilgisayara yazılamadı; ileti ancak program açıkken gönderilebilir.");
-      });
+      },
+      [](const api::Hata&) {});
   gk(s).ogeler.push_back(o);
   guncelle(s);
   app::bildir(sayfa_penceresi(s), "İleti giden kutusuna kondu; bağlantı gelince gönderilecek.");
@@ -350,20 +352,26 @@ void gidenleri_gonder(PostaSayfasi* s) {
   guncelle(s);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
   api::run_async(
-      [a = d.api, dp = sayfa_deposu(s), t = o->giden.ileti, kimlik = o->kimlik] {
+      [a = d.api, dp = sayfa_deposu(s), g = o->giden, kimlik = o->kimlik, hazir = o->ek_kimlikleri]() mutable {
         const std::int64_t k = satir_numarasi(kimlik);
+        if (hazir.valid()) g.ek_kimlikleri = hazir.get();
+        const store::YazTaslagi& t = g.ileti;
         // Marked before the request goes: a kill while it is out leaves it
         // "may have gone" for the next start, never sent a second time.
-        if (dp) depoda_guncelle(*dp, k, {t, api::GidenDurumu::belirsiz, {}});
+        g.durum = api::GidenDurumu::belirsiz;
+        g.hata.clear();
+        if (dp) depoda_guncelle(*dp, k, g);
         try {
           std::vector<std::filesystem::path> ekler;
           for (const std::string& y : t.ekler) ekler.push_back(store::utf8_yol(y));
           // As the compose dialog sends it: the body as typed, the rest trimmed.
           a->gonder(metin::kirp(t.kime), metin::kirp(t.konu), t.govde, metin::kirp(t.cc), metin::kirp(t.bcc), ekler,
-                    t.yanit_kimligi, t.gonderen_adi);
+                    t.yanit_kimligi, t.gonderen_adi, nullptr, g.ek_kimlikleri);
         } catch (...) {
           const api::Hata h = api::Hata::yakala(std::current_exception());
-          if (dp) depoda_guncelle(*dp, k, {t, api::gonderim_sonrasi(h), yaz::gonderim_hatasi(h)});
+          g.durum = api::gonderim_sonrasi(h);
+          g.hata = yaz::gonderim_hatasi(h);
+          if (dp) depoda_guncelle(*dp, k, g);
           throw;
         }
         if (dp && k) {

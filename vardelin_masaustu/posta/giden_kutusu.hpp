@@ -21,6 +21,10 @@ struct GidenKutusu {
     // only off the interface thread.
     DepoSatiri kimlik;
     api::Giden giden;
+    // For a message put in during this run: the identities of its
+    // attachments, taken on the store's thread as it is written (then also
+    // copied into `giden` on the interface thread). Waited for only off it.
+    std::shared_future<std::vector<api::EkKimligi>> ek_kimlikleri;
   };
   std::vector<std::shared_ptr<Oge>> ogeler;  // in the order written
   std::shared_ptr<Oge> yolda;                // the one being sent

@@ -21,13 +21,11 @@ struct KayitliListeler {
 
 namespace {
 
-KayitliListeler& kl(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  if (!d.kayitli) d.kayitli = std::make_shared<KayitliListeler>();
-  return *d.kayitli;
-}
+KayitliListeler& kl(PostaSayfasi* s) { return *durum(s).kayitli; }
 
 }  // namespace
+
+std::shared_ptr<KayitliListeler> kayitli_listeler_yeni() { return std::make_shared<KayitliListeler>(); }
 
 void _kayitli_listeler(PostaSayfasi* s, const std::map<std::string, Json>& listeler) {
   for (const auto& [klasor, liste] : listeler)

@@ -9,11 +9,14 @@
 #include "vardelin_masaustu/widgets/tek_durak.hpp"
 
 namespace vardelin::posta {
+
+KlasorPaneli& klasor_paneli(PostaSayfasi* s) { return *durum(s).klasor_paneli; }
+
 namespace {
 
 constexpr const char* KIMLIK = "vardelin-kimlik";
 
-GtkWidget* klasor_satiri(PostaDurum& d, const api::Klasor& k) {
+GtkWidget* klasor_satiri(KlasorPaneli& kp, const api::Klasor& k) {
   GtkWidget* satir = gtk_list_box_row_new();
   g_object_set_data_full(G_OBJECT(satir), KIMLIK, g_strdup(std::string(k.kimlik).c_str()), g_free);
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
@@ -29,7 +32,7 @@ GtkWidget* klasor_satiri(PostaDurum& d, const api::Klasor& k) {
   GtkWidget* sayac = gtk_label_new("");
   gtk_widget_add_css_class(sayac, "klasor-sayac");
   gtk_box_append(GTK_BOX(kutu), sayac);
-  d.sayaclar[std::string(k.kimlik)] = GTK_LABEL(sayac);
+  kp.sayaclar[std::string(k.kimlik)] = GTK_LABEL(sayac);
   gtk_list_box_row_set_child(GTK_LIST_BOX_ROW(satir), kutu);
   gtk_accessible_update_property(GTK_ACCESSIBLE(satir), GTK_ACCESSIBLE_PROPERTY_LABEL, std::string(k.etiket).c_str(),
                                  -1);
@@ -60,7 +63,6 @@ GtkWidget* hesap_satiri(PostaSayfasi* s) {
 }
 
 void web_eylemi(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(sayfa_penceresi(s))));
   if (!uyg) return;
   AnaPencere* win = sayfa_penceresi(s);
@@ -73,7 +75,7 @@ void web_eylemi(PostaSayfasi* s) {
         g_object_unref(l);
       },
       s);
-  d.web = gobj::Ref<GAction>::paylas(G_ACTION(e));
+  klasor_paneli(s).web = gobj::Ref<GAction>::paylas(G_ACTION(e));
 }
 
 }  // namespace
@@ -81,7 +83,6 @@ void web_eylemi(PostaSayfasi* s) {
 std::string web_posta_adresi() { return std::string(WEB_ADRESI) + "/app/"; }
 
 GtkWidget* _klasor_paneli(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
   GtkWidget* panel = adw_toolbar_view_new();
 
   GtkWidget* baslik = adw_header_bar_new();
@@ -99,19 +100,21 @@ GtkWidget* _klasor_paneli(PostaSayfasi* s) {
   adw_header_bar_pack_start(ADW_HEADER_BAR(baslik), yaz);
   adw_toolbar_view_add_top_bar(ADW_TOOLBAR_VIEW(panel), baslik);
 
-  d.klasor_listesi = GTK_LIST_BOX(gtk_list_box_new());
-  gtk_widget_add_css_class(GTK_WIDGET(d.klasor_listesi), "navigation-sidebar");
-  for (const auto& k : api::KLASORLER) gtk_list_box_append(d.klasor_listesi, klasor_satiri(d, k));
-  gtk_list_box_select_row(d.klasor_listesi, gtk_list_box_get_row_at_index(d.klasor_listesi, 0));
+  klasor_paneli(s).klasor_listesi = GTK_LIST_BOX(gtk_list_box_new());
+  gtk_widget_add_css_class(GTK_WIDGET(klasor_paneli(s).klasor_listesi), "navigation-sidebar");
+  for (const auto& k : api::KLASORLER)
+    gtk_list_box_append(klasor_paneli(s).klasor_listesi, klasor_satiri(klasor_paneli(s), k));
+  gtk_list_box_select_row(klasor_paneli(s).klasor_listesi,
+                          gtk_list_box_get_row_at_index(klasor_paneli(s).klasor_listesi, 0));
   gobj::baglan(
-      d.klasor_listesi, "row-activated",
+      klasor_paneli(s).klasor_listesi, "row-activated",
       [s](GtkListBox*, GtkListBoxRow* satir) {
         if (auto* k = static_cast<const char*>(g_object_get_data(G_OBJECT(satir), KIMLIK))) _klasor_sec(s, k);
       },
       s);
   GtkWidget* kaydirma = gtk_scrolled_window_new();
   gtk_widget_set_vexpand(kaydirma, TRUE);
-  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma), GTK_WIDGET(d.klasor_listesi));
+  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(kaydirma), GTK_WIDGET(klasor_paneli(s).klasor_listesi));
   adw_toolbar_view_set_content(ADW_TOOLBAR_VIEW(panel), kaydirma);
 
   GtkWidget* alt = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
@@ -120,18 +123,18 @@ GtkWidget* _klasor_paneli(PostaSayfasi* s) {
   gtk_widget_set_margin_top(alt, 8);
   gtk_widget_set_margin_bottom(alt, 12);
   gtk_box_append(GTK_BOX(alt), hesap_satiri(s));
-  d.kota_cubuk = GTK_LEVEL_BAR(gtk_level_bar_new_for_interval(0, 100));
-  gtk_widget_set_visible(GTK_WIDGET(d.kota_cubuk), FALSE);
-  gtk_box_append(GTK_BOX(alt), GTK_WIDGET(d.kota_cubuk));
-  d.kota_yazi = GTK_LABEL(gtk_label_new(""));
-  gtk_widget_add_css_class(GTK_WIDGET(d.kota_yazi), "kota-yazi");
-  gtk_label_set_xalign(d.kota_yazi, 0);
-  gtk_widget_set_visible(GTK_WIDGET(d.kota_yazi), FALSE);
-  gtk_box_append(GTK_BOX(alt), GTK_WIDGET(d.kota_yazi));
+  klasor_paneli(s).kota_cubuk = GTK_LEVEL_BAR(gtk_level_bar_new_for_interval(0, 100));
+  gtk_widget_set_visible(GTK_WIDGET(klasor_paneli(s).kota_cubuk), FALSE);
+  gtk_box_append(GTK_BOX(alt), GTK_WIDGET(klasor_paneli(s).kota_cubuk));
+  klasor_paneli(s).kota_yazi = GTK_LABEL(gtk_label_new(""));
+  gtk_widget_add_css_class(GTK_WIDGET(klasor_paneli(s).kota_yazi), "kota-yazi");
+  gtk_label_set_xalign(klasor_paneli(s).kota_yazi, 0);
+  gtk_widget_set_visible(GTK_WIDGET(klasor_paneli(s).kota_yazi), FALSE);
+  gtk_box_append(GTK_BOX(alt), GTK_WIDGET(klasor_paneli(s).kota_yazi));
   adw_toolbar_view_add_bottom_bar(ADW_TOOLBAR_VIEW(panel), alt);
   // One Tab stop, like the message list: on to the account menu, back to
   // the compose button.
-  widgets::tek_durak(d.klasor_listesi, [yaz, alt](bool geri) {
+  widgets::tek_durak(klasor_paneli(s).klasor_listesi, [yaz, alt](bool geri) {
     return geri ? gtk_widget_grab_focus(yaz) : gtk_widget_child_focus(alt, GTK_DIR_TAB_FORWARD);
   });
 

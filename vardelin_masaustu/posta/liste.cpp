@@ -80,7 +80,7 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
   PostaDurum& d = durum(s);
   // The outbox is the client's own: the service has no listing of it.
   if (liste_klasoru(s) == GIDEN_KUTUSU) return;
-  if (liste_ozetleri(s).empty()) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
+  if (liste_ozetleri(s).empty()) gtk_stack_set_visible_child_name(liste_paneli(s).liste_yigin, "yukleniyor");
   const std::string klasor = liste_klasoru(s);
   const std::uint64_t baslangic = d.tazelik.basla();
   auto a = d.api;
@@ -93,25 +93,25 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
     if (sonra) sonra();
     return;
   }
-  ++d.yuklenen;
-  gtk_widget_set_sensitive(GTK_WIDGET(d.yenile_dugme), FALSE);
+  ++liste_paneli(s).yuklenen;
+  gtk_widget_set_sensitive(GTK_WIDGET(liste_paneli(s).yenile_dugme), FALSE);
   gobj::ZayifRef<PostaSayfasi> zayif(s);
-  auto bitti = [](PostaDurum& pd) {
-    if (--pd.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(pd.yenile_dugme), TRUE);
+  auto bitti = [](PostaSayfasi* p) {
+    ListePaneli& lp = liste_paneli(p);
+    if (--lp.yuklenen == 0) gtk_widget_set_sensitive(GTK_WIDGET(lp.yenile_dugme), TRUE);
   };
   api::run_async([a, klasor, limit] { return _liste_al(*a, klasor, limit); },
                  [zayif, klasor, baslangic, bitti, limit, sonra](Json liste) {
                    auto p = canli(zayif);
                    if (!p) return;
-                   bitti(durum(p.get()));
+                   bitti(p.get());
                    _liste_geldi(p.get(), klasor, baslangic, liste, limit);
                    if (sonra) sonra();
                  },
                  [zayif, klasor, sessiz, bitti, sonra](const api::Hata& h) {
                    auto p = canli(zayif);
                    if (!p) return;
-                   PostaDurum& pd = durum(p.get());
-                   bitti(pd);
+                   bitti(p.get());
                    if (_oturum(p.get(), h)) return;
                    if (sonra) sonra();
                    // The service no longer answers: the kept listing stays, under the banner.
@@ -130,14 +130,14 @@ void yukle(PostaSayfasi* s, bool sessiz, std::function<void()> sonra) {
 void _ara(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
   if (!hizmet_klasoru(s)) return;
-  const std::string sorgu = depo::arama_kesiti(metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama))));
+  const std::string sorgu = depo::arama_kesiti(metin::kirp(gtk_editable_get_text(GTK_EDITABLE(liste_paneli(s).arama))));
   if (sorgu.empty()) {
     yukle(s);
     return;
   }
   // The kept matches of this very text, found as it was typed, stay until
   // the service answers.
-  if (!_servise_soruldu(s, sorgu)) gtk_stack_set_visible_child_name(d.liste_yigin, "yukleniyor");
+  if (!_servise_soruldu(s, sorgu)) gtk_stack_set_visible_child_name(liste_paneli(s).liste_yigin, "yukleniyor");
   // The starred folder is a view of the inbox's flags; the service searches real folders.
   const std::string aranan = liste_klasoru(s) == "STARRED" ? "INBOX" : liste_klasoru(s);
   const std::string klasor = liste_klasoru(s);
@@ -166,17 +166,13 @@ void _ara(PostaSayfasi* s) {
 }
 
 bool liste_gorunuyor(PostaSayfasi* s) {
-  const char* ad = gtk_stack_get_visible_child_name(durum(s).liste_yigin);
+  const char* ad = gtk_stack_get_visible_child_name(liste_paneli(s).liste_yigin);
   return ad && std::string_view(ad) == "liste";
 }
 
 bool _otomatik(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  if (!gtk_widget_get_root(GTK_WIDGET(s))) {
-    d.zamanlayici = 0;
-    return false;
-  }
-  if (!gtk_search_bar_get_search_mode(d.arama_cubugu)) yukle(s, true);
+  if (!gtk_widget_get_root(GTK_WIDGET(s))) return false;
+  if (!gtk_search_bar_get_search_mode(liste_paneli(s).arama_cubugu)) yukle(s, true);
   yan_bilgi(s);
   return true;
 }

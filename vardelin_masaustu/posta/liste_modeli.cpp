@@ -150,7 +150,6 @@ void parcalari_durdur(PostaSayfasi* s) {
 // builds every row still missing, so a list drawn in parts always ends as
 // the whole list would have.
 void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std::optional<std::string> bos_baslik) {
-  PostaDurum& d = durum(s);
   ListeModeli& m = lm(s);
   if (mektuplar) m.mektuplar = std::move(*mektuplar);
   // A listing that comes while the list is still drawn in parts (a folder's
@@ -171,10 +170,10 @@ void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std
   satirlari_kur(s, m.cizilecek);
 
   if (!m.mektuplar.empty()) {
-    gtk_stack_set_visible_child_name(d.liste_yigin, "liste");
+    gtk_stack_set_visible_child_name(liste_paneli(s).liste_yigin, "liste");
   } else {
-    adw_status_page_set_title(d.bos, bos_baslik ? bos_baslik->c_str() : "Bu klasör boş");
-    gtk_stack_set_visible_child_name(d.liste_yigin, "bos");
+    adw_status_page_set_title(liste_paneli(s).bos, bos_baslik ? bos_baslik->c_str() : "Bu klasör boş");
+    gtk_stack_set_visible_child_name(liste_paneli(s).liste_yigin, "bos");
   }
 }
 

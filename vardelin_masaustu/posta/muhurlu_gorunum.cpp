@@ -35,6 +35,9 @@ constexpr const char* SAYFA_STILI =
     ":root{color-scheme:light only}"
     "html{background:#fff;color:#000}"
     "body{margin:16px 24px;overflow-wrap:break-word}"
+    // Mail laid out at 600 px keeps its width in a pane of 600: the page's
+    // own margins give way first.
+    "@media (max-width:648px){body{margin:16px 0}}"
     "img{max-width:100%;height:auto}";
 
 struct GorunumDurum {
@@ -354,20 +357,22 @@ void yazdir(GtkWidget* gorunum, GtkWindow* pencere, GtkPrintSettings* ayarlar, s
   gobj::baglan(b->islem.get(), "failed", [b](WebKitPrintOperation*, GError*) { b->basarisiz = true; });
   // The operation's handlers hold the print; it goes with the operation,
   // once its own signal has returned.
-  gobj::baglan(b->islem.get(), "finished", [b](WebKitPrintOperation*) {
-    if (!b->bitti) return;
-    auto f = std::exchange(b->bitti, nullptr);
-    auto islem = std::make_shared<gobj::Ref<WebKitPrintOperation>>(std::move(b->islem));
+  auto bitir = [](const std::shared_ptr<Baski>& k) {
+    if (!k->bitti) return;
+    auto f = std::exchange(k->bitti, nullptr);
+    auto islem = std::make_shared<gobj::Ref<WebKitPrintOperation>>(std::move(k->islem));
     gobj::bir_kez_sonra(0, [islem] { *islem = {}; });
-    f(!b->basarisiz);
-  });
+    f(!k->basarisiz);
+  };
+  gobj::baglan(b->islem.get(), "finished", [b, bitir](WebKitPrintOperation*) { bitir(b); });
   if (ayarlar) {
     webkit_print_operation_set_print_settings(b->islem.get(), ayarlar);
     webkit_print_operation_print(b->islem.get());
     return;
   }
-  // A cancelled dialog ends with "finished" too; nothing is printed then.
-  (void)webkit_print_operation_run_dialog(b->islem.get(), pencere);
+  // A cancelled dialog prints nothing and is no failure; the print ends
+  // there, whether or not "finished" follows (its handler holds the print).
+  if (webkit_print_operation_run_dialog(b->islem.get(), pencere) == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) bitir(b);
 }
 
 constexpr WebIslevleri ISLEVLER = {sizeof(WebIslevleri), VARDELIN_SURUM, gorunum_yeni,

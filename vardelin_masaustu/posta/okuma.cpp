@@ -98,7 +98,6 @@ void _ileti_iste(PostaSayfasi* s, const std::string& klasor, const std::string& 
 }
 
 void _komsu_ac(PostaSayfasi* s, int yon) {
-  PostaDurum& d = durum(s);
   const Acik* a = acik_ileti(s);
   if (!a) return;
   const std::string acik = api::kimlik_anahtari(*a->kayit);
@@ -109,13 +108,13 @@ void _komsu_ac(PostaSayfasi* s, int yon) {
   if (sira < 0 || sira >= static_cast<std::ptrdiff_t>(liste_ozetleri(s).size())) return;
   const Kayit hedef = liste_ozetleri(s)[static_cast<std::size_t>(sira)];
   ac(s, hedef);
-  GtkListBoxRow* satir = gtk_list_box_get_row_at_index(d.liste, static_cast<int>(sira));
+  GtkListBoxRow* satir = gtk_list_box_get_row_at_index(liste_paneli(s).liste, static_cast<int>(sira));
   if (!satir) return;
-  gtk_list_box_select_row(d.liste, satir);
+  gtk_list_box_select_row(liste_paneli(s).liste, satir);
   // The row comes into view, as the arrow keys would bring it.
   graphene_point_t ust = {0.f, 0.f}, konum = {0.f, 0.f};
-  GtkAdjustment* dikey = gtk_list_box_get_adjustment(d.liste);
-  if (dikey && gtk_widget_compute_point(GTK_WIDGET(satir), GTK_WIDGET(d.liste), &ust, &konum))
+  GtkAdjustment* dikey = gtk_list_box_get_adjustment(liste_paneli(s).liste);
+  if (dikey && gtk_widget_compute_point(GTK_WIDGET(satir), GTK_WIDGET(liste_paneli(s).liste), &ust, &konum))
     gtk_adjustment_clamp_page(dikey, konum.y, konum.y + gtk_widget_get_height(GTK_WIDGET(satir)));
 }
 

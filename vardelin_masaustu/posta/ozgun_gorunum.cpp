@@ -201,7 +201,7 @@ GSimpleAction* durumlu_eylem(PostaSayfasi* s, const char* ad, void (*f)(PostaSay
   gobj::baglan(
       e, "change-state", [s, f](GSimpleAction*, GVariant* deger) { f(s, g_variant_get_boolean(deger)); }, s);
   g_action_map_add_action(G_ACTION_MAP(sayfa_penceresi(s)), G_ACTION(e));
-  durum(s).eylemler.push_back(gobj::Ref<GAction>::al(G_ACTION(e)));
+  _eylem_tut(s, gobj::Ref<GAction>::al(G_ACTION(e)));
   return e;
 }
 
@@ -213,7 +213,7 @@ void ozgun_eylemleri(PostaSayfasi* s) {
   o.hep_eylemi = gobj::Ref<GSimpleAction>::paylas(durumlu_eylem(s, "ozgun-hep", hep_degisti));
   o.yazdir_eylemi = gobj::Ref<GSimpleAction>::paylas(gobj::eylem_ekle(
       G_ACTION_MAP(sayfa_penceresi(s)), "yazdir", [s] { yazdir(s); }, s));
-  durum(s).eylemler.push_back(gobj::Ref<GAction>::paylas(G_ACTION(o.yazdir_eylemi.get())));
+  _eylem_tut(s, gobj::Ref<GAction>::paylas(G_ACTION(o.yazdir_eylemi.get())));
   etkinlestir(s);
 }
 

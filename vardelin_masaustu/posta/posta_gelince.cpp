@@ -16,14 +16,7 @@ using GelinceIsler = std::map<std::string, std::function<void(PostaSayfasi*)>>;
 constexpr const char* GELINCE_ISLER = "vardelin-posta-gelince-isler";
 constexpr const char* ACILACAK = "vardelin-acilacak-ileti";
 
-GelinceIsler& gelince_isler(AnaPencere* w) {
-  auto* b = static_cast<GelinceIsler*>(g_object_get_data(G_OBJECT(w), GELINCE_ISLER));
-  if (!b) {
-    b = new GelinceIsler;
-    g_object_set_data_full(G_OBJECT(w), GELINCE_ISLER, b, [](gpointer p) { delete static_cast<GelinceIsler*>(p); });
-  }
-  return *b;
-}
+GelinceIsler& gelince_isler(AnaPencere* w) { return gobj::nesne_verisi<GelinceIsler>(w, GELINCE_ISLER); }
 
 PostaSayfasi* gosterilen(AnaPencere* w) {
   GtkWidget* sayfa = app::gosterilen_sayfa(w);
@@ -49,7 +42,6 @@ void posta_gelince_calistir(PostaSayfasi* s) {
 }
 
 void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar) {
-  PostaDurum& d = durum(s);
   g_object_set_data_full(G_OBJECT(s), ACILACAK, new std::string(anahtar),
                          [](gpointer p) { delete static_cast<std::string*>(p); });
   if (liste_klasoru(s) != "INBOX") {
@@ -57,8 +49,8 @@ void gelen_iletisini_ac(PostaSayfasi* s, const std::string& anahtar) {
     return;
   }
   // A search shows only part of the inbox: the whole listing is loaded.
-  if (gtk_search_bar_get_search_mode(d.arama_cubugu)) {
-    gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
+  if (gtk_search_bar_get_search_mode(liste_paneli(s).arama_cubugu)) {
+    gtk_search_bar_set_search_mode(liste_paneli(s).arama_cubugu, FALSE);
     yukle(s);
     return;
   }

@@ -19,7 +19,9 @@
 #include "vardelin_masaustu/json.hpp"
 #include "vardelin_masaustu/metin/govde_belgesi.hpp"
 #include "vardelin_masaustu/metin/yanit.hpp"
+#include "vardelin_masaustu/posta/klasor_paneli.hpp"
 #include "vardelin_masaustu/posta/liste_modeli.hpp"
+#include "vardelin_masaustu/posta/liste_paneli.hpp"
 #include "vardelin_masaustu/posta/okuma_paneli.hpp"
 #include "vardelin_masaustu/posta/posta_sayfasi.hpp"
 #include "vardelin_masaustu/yaz/yaz_penceresi.hpp"
@@ -42,11 +44,9 @@ struct PostaDurum {
   app::DepoRef depo;
   // The folder shown, its summaries and their rows (liste_modeli.cpp).
   std::shared_ptr<ListeModeli> liste_modeli;
-  std::optional<std::unordered_set<std::string>> bilinen;  // ids as kimlik_anahtari
   std::string gonderen_adi;
   // Judges late listing and statistics answers against the user's changes.
   api::Tazelik tazelik;
-  int yuklenen = 0;  // listings under way; refresh is offered again when none is
   // Each in a file of its own: the selection of many (coklu_secim) and the
   // actions waiting for the service (islem_kuyrugu).
   std::shared_ptr<CokluSecim> coklu_secim;
@@ -56,33 +56,27 @@ struct PostaDurum {
   std::shared_ptr<EskiPosta> eski;
   std::shared_ptr<YazarkenArama> yazarken_arama;
   std::shared_ptr<GidenKutusu> giden;
-
+  // The panes' own states (klasor_paneli.hpp, liste_paneli.hpp).
+  std::shared_ptr<KlasorPaneli> klasor_paneli;
+  std::shared_ptr<ListePaneli> liste_paneli;
+  // The layout: the folder pane beside the rest, the list beside the
+  // reading pane, the list's page in it.
   AdwOverlaySplitView* dis = nullptr;
   AdwNavigationSplitView* ic = nullptr;
+  AdwNavigationPage* liste_sayfasi = nullptr;
   OkumaPaneli* okuma = nullptr;  // the reading pane, which owns what it shows
   guint zamanlayici = 0;
-  GtkListBox* klasor_listesi = nullptr;
-  std::map<std::string, GtkLabel*> sayaclar;
-  GtkLevelBar* kota_cubuk = nullptr;
-  GtkLabel* kota_yazi = nullptr;
-  GtkToggleButton* klasor_dugme = nullptr;
-  AdwNavigationPage* liste_sayfasi = nullptr;
-  AdwHeaderBar* liste_cubugu = nullptr;
-  AdwWindowTitle* liste_baslik = nullptr;
-  GtkButton* yenile_dugme = nullptr;
-  GtkToggleButton* arama_dugme = nullptr;
-  GtkSearchBar* arama_cubugu = nullptr;
-  GtkSearchEntry* arama = nullptr;
-  GtkListBox* liste = nullptr;
-  GtkStack* liste_yigin = nullptr;
-  AdwStatusPage* bos = nullptr;
-
   // The actions this page added, so that leaving the window removes only its own.
   std::vector<gobj::Ref<GAction>> eylemler;
-  gobj::Ref<GAction> web;
 };
 
 PostaDurum& durum(PostaSayfasi* s);
+
+// The concerns' states, each made by its own file and held by the page.
+std::shared_ptr<CevrimdisiDurum> cevrimdisi_durumu_yeni();
+std::shared_ptr<KayitliListeler> kayitli_listeler_yeni();
+std::shared_ptr<EskiPosta> eski_posta_yeni();
+std::shared_ptr<YazarkenArama> yazarken_arama_yeni();
 
 // The window the page stands in (null once it is gone) and the account's
 // store the page was given (null without one).
@@ -111,6 +105,9 @@ GtkWidget* _liste_paneli(PostaSayfasi* s);
 // once they are gathered (kisiler.cpp).
 void kisileri_ver(PostaSayfasi* s, YazPenceresi* p);
 void _eylemler(PostaSayfasi* s);
+// An action a pane added to the window for this page: the page takes it
+// away when it leaves the window, as its own.
+void _eylem_tut(PostaSayfasi* s, gobj::Ref<GAction> eylem);
 void _okuma_eylemleri(PostaSayfasi* s, bool acik);
 void _klasor_sec(PostaSayfasi* s, const std::string& kimlik);
 void _arama_ac(PostaSayfasi* s);

@@ -128,9 +128,9 @@ void pencereden_cik(PostaSayfasi* s) {
   }
   d.eylemler.clear();
   GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(sayfa_penceresi(s))));
-  if (d.web && uyg && g_action_map_lookup_action(G_ACTION_MAP(uyg), "web") == d.web.get())
+  if (klasor_paneli(s).web && uyg && g_action_map_lookup_action(G_ACTION_MAP(uyg), "web") == klasor_paneli(s).web.get())
     g_action_map_remove_action(G_ACTION_MAP(uyg), "web");
-  d.web = nullptr;
+  klasor_paneli(s).web = nullptr;
 }
 
 void zamanlayici_kur(PostaSayfasi* s) {
@@ -140,7 +140,10 @@ void zamanlayici_kur(PostaSayfasi* s) {
       [](gpointer veri) -> gboolean {
         try {
           auto p = static_cast<gobj::ZayifRef<PostaSayfasi>*>(veri)->al();
-          return p && _otomatik(p.get()) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+          if (!p) return G_SOURCE_REMOVE;
+          if (_otomatik(p.get())) return G_SOURCE_CONTINUE;
+          durum(p.get()).zamanlayici = 0;  // the source ends with this answer
+          return G_SOURCE_REMOVE;
         } catch (...) {
           gobj::kacan_hata();
           return G_SOURCE_CONTINUE;
@@ -234,6 +237,13 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, SayfaOturumu oturum, bool yukle_ba
   d.depo = std::move(oturum.depo);
   d.coklu_secim = std::make_shared<CokluSecim>();
   d.islem_kuyrugu = std::make_shared<IslemKuyrugu>();
+  d.cevrimdisi = cevrimdisi_durumu_yeni();
+  d.kayitli = kayitli_listeler_yeni();
+  d.eski = eski_posta_yeni();
+  d.yazarken_arama = yazarken_arama_yeni();
+  d.giden = std::make_shared<GidenKutusu>();
+  d.klasor_paneli = std::make_shared<KlasorPaneli>();
+  d.liste_paneli = std::make_shared<ListePaneli>();
 
   d.dis = ADW_OVERLAY_SPLIT_VIEW(adw_overlay_split_view_new());
   adw_overlay_split_view_set_min_sidebar_width(d.dis, 220);
@@ -245,12 +255,12 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, SayfaOturumu oturum, bool yukle_ba
   adw_navigation_split_view_set_min_sidebar_width(d.ic, 340);
   adw_navigation_split_view_set_max_sidebar_width(d.ic, 460);
   adw_navigation_split_view_set_sidebar_width_fraction(d.ic, 0.42);
-  GtkWidget* liste_paneli = _liste_paneli(s);
+  GtkWidget* liste_bolmesi = _liste_paneli(s);
   // The offline banner speaks of the stored messages: it stands under the
   // list's header bar, over the rows, which it leaves where they are.
-  _cevrimdisi_bandini_koy(s, ADW_TOOLBAR_VIEW(liste_paneli));
-  d.liste_sayfasi = adw_navigation_page_new(liste_paneli, "Gelen kutusu");
-  d.liste_modeli = liste_modeli_yeni(s, d.liste);
+  _cevrimdisi_bandini_koy(s, ADW_TOOLBAR_VIEW(liste_bolmesi));
+  d.liste_sayfasi = adw_navigation_page_new(liste_bolmesi, "Gelen kutusu");
+  d.liste_modeli = liste_modeli_yeni(s, liste_paneli(s).liste);
   adw_navigation_split_view_set_sidebar(d.ic, d.liste_sayfasi);
 
   d.okuma = okuma_paneli_yeni(s);
@@ -281,7 +291,8 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, SayfaOturumu oturum, bool yukle_ba
   adw_breakpoint_add_setter(orta, G_OBJECT(d.ic), "sidebar-width-fraction", &oran);
   // There the list's title opens its menu without the arrow beside it, which
   // would take the room of the folder's name.
-  GObject* baslik_menusu = G_OBJECT(gtk_widget_get_ancestor(GTK_WIDGET(d.liste_baslik), GTK_TYPE_MENU_BUTTON));
+  GObject* baslik_menusu =
+      G_OBJECT(gtk_widget_get_ancestor(GTK_WIDGET(liste_paneli(s).liste_baslik), GTK_TYPE_MENU_BUTTON));
   GValue yanlis = G_VALUE_INIT;
   g_value_init(&yanlis, G_TYPE_BOOLEAN);
   adw_breakpoint_add_setter(orta, baslik_menusu, "always-show-arrow", &yanlis);
@@ -296,8 +307,8 @@ PostaSayfasi* _posta_sayfasi(AnaPencere* win, SayfaOturumu oturum, bool yukle_ba
   // list's title (the folder's name) no room beside its own buttons.
   GValue duzen = G_VALUE_INIT;
   g_value_init(&duzen, G_TYPE_STRING);
-  g_value_take_string(&duzen, g_strdup(dar_pencere_dugmeleri(d.liste_cubugu).c_str()));
-  adw_breakpoint_add_setter(dar, G_OBJECT(d.liste_cubugu), "decoration-layout", &duzen);
+  g_value_take_string(&duzen, g_strdup(dar_pencere_dugmeleri(liste_paneli(s).liste_cubugu).c_str()));
+  adw_breakpoint_add_setter(dar, G_OBJECT(liste_paneli(s).liste_cubugu), "decoration-layout", &duzen);
   g_value_unset(&duzen);
   adw_breakpoint_bin_add_breakpoint(ADW_BREAKPOINT_BIN(s), dar);
   g_value_unset(&dogru);
@@ -386,6 +397,8 @@ void _eylemler(PostaSayfasi* s) {
   gtk_widget_add_controller(GTK_WIDGET(s), tuslar);
 }
 
+void _eylem_tut(PostaSayfasi* s, gobj::Ref<GAction> eylem) { durum(s).eylemler.push_back(std::move(eylem)); }
+
 void _okuma_eylemleri(PostaSayfasi* s, bool acik) {
   GActionMap* harita = G_ACTION_MAP(sayfa_penceresi(s));
   for (const char* ad : OKUMA_EYLEMLERI)
@@ -399,18 +412,18 @@ void _klasor_sec(PostaSayfasi* s, const std::string& kimlik) {
   klasore_gec(s, kimlik);
   const std::string etiket = klasor_etiketi(kimlik);
   adw_navigation_page_set_title(d.liste_sayfasi, etiket.c_str());
-  adw_window_title_set_title(d.liste_baslik, etiket.c_str());
-  gtk_editable_set_text(GTK_EDITABLE(d.arama), "");
-  gtk_search_bar_set_search_mode(d.arama_cubugu, FALSE);
+  adw_window_title_set_title(liste_paneli(s).liste_baslik, etiket.c_str());
+  gtk_editable_set_text(GTK_EDITABLE(liste_paneli(s).arama), "");
+  gtk_search_bar_set_search_mode(liste_paneli(s).arama_cubugu, FALSE);
   okuma_goster(s, OkumaHali::bos());
   if (adw_overlay_split_view_get_collapsed(d.dis)) adw_overlay_split_view_set_show_sidebar(d.dis, FALSE);
   // The outbox has nothing to search: neither the store nor the service
   // holds it as a folder.
   if (GAction* ara = g_action_map_lookup_action(G_ACTION_MAP(sayfa_penceresi(s)), "ara"))
     g_simple_action_set_enabled(G_SIMPLE_ACTION(ara), hizmet_klasoru(s));
-  gtk_widget_set_sensitive(GTK_WIDGET(d.arama_dugme), hizmet_klasoru(s));
+  gtk_widget_set_sensitive(GTK_WIDGET(liste_paneli(s).arama_dugme), hizmet_klasoru(s));
   if (!hizmet_klasoru(s)) {
-    gtk_stack_set_visible_child_name(d.liste_yigin, kimlik.c_str());
+    gtk_stack_set_visible_child_name(liste_paneli(s).liste_yigin, kimlik.c_str());
     // In one column the list is the page to see.
     adw_navigation_split_view_set_show_content(d.ic, FALSE);
     return;
@@ -447,9 +460,8 @@ void _geri_al(PostaSayfasi* s) {
 }
 
 void _arama_ac(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  gtk_search_bar_set_search_mode(d.arama_cubugu, TRUE);
-  gtk_widget_grab_focus(GTK_WIDGET(d.arama));
+  gtk_search_bar_set_search_mode(liste_paneli(s).arama_cubugu, TRUE);
+  gtk_widget_grab_focus(GTK_WIDGET(liste_paneli(s).arama));
 }
 
 bool _oturum(PostaSayfasi* s, const api::Hata& h) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "vardelin_masaustu/gobj.hpp"
+
 namespace vardelin::posta {
 namespace {
 
@@ -15,14 +17,7 @@ struct SayacDurumu {
   std::map<std::uint64_t, api::SayacFarki> farklar;      // per action made since
 };
 
-SayacDurumu& sd(PostaSayfasi* s) {
-  auto* d = static_cast<SayacDurumu*>(g_object_get_data(G_OBJECT(s), ANAHTAR));
-  if (!d) {
-    d = new SayacDurumu;
-    g_object_set_data_full(G_OBJECT(s), ANAHTAR, d, [](gpointer p) { delete static_cast<SayacDurumu*>(p); });
-  }
-  return *d;
-}
+SayacDurumu& sd(PostaSayfasi* s) { return gobj::nesne_verisi<SayacDurumu>(s, ANAHTAR); }
 
 void ciz(PostaSayfasi* s) {
   const SayacDurumu& d = sd(s);

@@ -21,9 +21,9 @@ namespace {
 
 using YanBilgi = std::pair<Json, std::optional<Json>>;
 
-void sayac_yaz(PostaDurum& d, const char* klasor, long long n) {
-  auto it = d.sayaclar.find(klasor);
-  if (it == d.sayaclar.end()) return;
+void sayac_yaz(KlasorPaneli& kp, const char* klasor, long long n) {
+  auto it = kp.sayaclar.find(klasor);
+  if (it == kp.sayaclar.end()) return;
   gtk_label_set_text(it->second, n == 0 ? "" : std::to_string(n).c_str());
   // The row's name carries the counter, since the row is what has the focus.
   GtkWidget* satir = gtk_widget_get_ancestor(GTK_WIDGET(it->second), GTK_TYPE_LIST_BOX_ROW);
@@ -38,23 +38,21 @@ void sayac_yaz(PostaDurum& d, const char* klasor, long long n) {
 // they are shown only when `sayaclar` says so; the quota does not follow the
 // user's changes and is shown from every answer.
 void goster(PostaSayfasi* s, const YanBilgi& b, bool sayaclar) {
-  PostaDurum& d = durum(s);
   if (sayaclar) sayac_tabani(s, api::sayi(b.first, "inbox_unread"), api::sayi(b.first, "starred_count"));
   const auto& kota = b.second;
   if (kota && !kota->is_null() && !kota->empty()) {
-    gtk_level_bar_set_value(d.kota_cubuk, std::clamp(api::ondalik(*kota, "percent"), 0.0, 100.0));
-    gtk_label_set_text(d.kota_yazi, api::yazi(*kota, "display").c_str());
-    gtk_widget_set_visible(GTK_WIDGET(d.kota_cubuk), TRUE);
-    gtk_widget_set_visible(GTK_WIDGET(d.kota_yazi), TRUE);
+    gtk_level_bar_set_value(klasor_paneli(s).kota_cubuk, std::clamp(api::ondalik(*kota, "percent"), 0.0, 100.0));
+    gtk_label_set_text(klasor_paneli(s).kota_yazi, api::yazi(*kota, "display").c_str());
+    gtk_widget_set_visible(GTK_WIDGET(klasor_paneli(s).kota_cubuk), TRUE);
+    gtk_widget_set_visible(GTK_WIDGET(klasor_paneli(s).kota_yazi), TRUE);
   }
 }
 
 }  // namespace
 
 void _sayaclari_ciz(PostaSayfasi* s, long long okunmamis, long long yildizli) {
-  PostaDurum& d = durum(s);
-  sayac_yaz(d, "INBOX", okunmamis);
-  sayac_yaz(d, "STARRED", yildizli);
+  sayac_yaz(klasor_paneli(s), "INBOX", okunmamis);
+  sayac_yaz(klasor_paneli(s), "STARRED", yildizli);
   gtk_window_set_title(GTK_WINDOW(sayfa_penceresi(s)), metin::pencere_basligi(okunmamis, APP_NAME).c_str());
 }
 
@@ -89,7 +87,6 @@ void _yan_bilgi_kayittan(PostaSayfasi* s, const std::optional<Json>& istatistik,
 }
 
 void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
-  PostaDurum& d = durum(s);
   std::unordered_set<std::string> kimlikler;
   std::vector<const Json*> liste;
   liste.reserve(mektuplar.size());
@@ -98,8 +95,8 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
     liste.push_back(k.get());
   }
   GApplication* uyg = G_APPLICATION(gtk_window_get_application(GTK_WINDOW(sayfa_penceresi(s))));
-  if (d.bilinen) {
-    if (auto yeni = api::yeni_posta(liste, *d.bilinen)) {
+  if (klasor_paneli(s).bilinen) {
+    if (auto yeni = api::yeni_posta(liste, *klasor_paneli(s).bilinen)) {
       if (uyg) {
         GNotification* n = g_notification_new(yeni->baslik.c_str());
         // A click opens the newest of them in the inbox, of this account only.
@@ -112,7 +109,7 @@ void _yeni_bildir(PostaSayfasi* s, const std::vector<Kayit>& mektuplar) {
   }
   // Asked again for the next notification: the server may have changed.
   if (uyg) bildirim_yeteneklerini_sor(uyg);
-  d.bilinen = std::move(kimlikler);
+  klasor_paneli(s).bilinen = std::move(kimlikler);
 }
 
 }  // namespace vardelin::posta

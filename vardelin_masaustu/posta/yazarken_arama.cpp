@@ -36,8 +36,8 @@ constexpr guint DURAKLAMA_MS = 700;
 
 void suz(PostaSayfasi* s) {
   PostaDurum& d = durum(s);
-  if (!sayfa_deposu(s) || !gtk_search_bar_get_search_mode(d.arama_cubugu) || !hizmet_klasoru(s)) return;
-  const std::string sorgu = depo::arama_kesiti(metin::kirp(gtk_editable_get_text(GTK_EDITABLE(d.arama))));
+  if (!sayfa_deposu(s) || !gtk_search_bar_get_search_mode(liste_paneli(s).arama_cubugu) || !hizmet_klasoru(s)) return;
+  const std::string sorgu = depo::arama_kesiti(metin::kirp(gtk_editable_get_text(GTK_EDITABLE(liste_paneli(s).arama))));
   if (sorgu == d.yazarken_arama->son) return;
   d.yazarken_arama->son = sorgu;
   d.yazarken_arama->gosterilen.clear();
@@ -52,10 +52,10 @@ void suz(PostaSayfasi* s) {
       if (!p) return;
       PostaDurum& pd = durum(p.get());
       if (liste_klasoru(p.get()) != klasor || !pd.yazarken_arama->son.empty() ||
-          !metin::kirp(gtk_editable_get_text(GTK_EDITABLE(pd.arama))).empty())
+          !metin::kirp(gtk_editable_get_text(GTK_EDITABLE(liste_paneli(p.get()).arama))).empty())
         return;
       _kayitli_ciz(p.get(), klasor);
-      if (gtk_search_bar_get_search_mode(pd.arama_cubugu)) yukle(p.get(), true);
+      if (gtk_search_bar_get_search_mode(liste_paneli(p.get()).arama_cubugu)) yukle(p.get(), true);
     });
     return;
   }
@@ -83,26 +83,26 @@ void suz(PostaSayfasi* s) {
 
 }  // namespace
 
+std::shared_ptr<YazarkenArama> yazarken_arama_yeni() { return std::make_shared<YazarkenArama>(); }
+
 void _yazarken_arama_kur(PostaSayfasi* s) {
-  PostaDurum& d = durum(s);
-  d.yazarken_arama = std::make_shared<YazarkenArama>();
-  gtk_search_entry_set_search_delay(d.arama, DURAKLAMA_MS);
+  gtk_search_entry_set_search_delay(liste_paneli(s).arama, DURAKLAMA_MS);
   gobj::baglan(
-      d.arama, "changed", [s](GtkEditable*) { suz(s); }, s);
+      liste_paneli(s).arama, "changed", [s](GtkEditable*) { suz(s); }, s);
   gobj::baglan(
-      d.arama, "search-changed",
+      liste_paneli(s).arama, "search-changed",
       [s](GtkSearchEntry* e) {
         // An emptied entry is handled at once by suz; only a pause over a
         // text asks the service.
         // Offline only Enter asks the service.
         if (!metin::kirp(gtk_editable_get_text(GTK_EDITABLE(e))).empty() &&
-            gtk_search_bar_get_search_mode(durum(s).arama_cubugu) && !cevrimdisi(s))
+            gtk_search_bar_get_search_mode(liste_paneli(s).arama_cubugu) && !cevrimdisi(s))
           _ara(s);
       },
       s);
   // Closing the search forgets the last filter.
   gobj::baglan(
-      d.arama_cubugu, "notify::search-mode-enabled",
+      liste_paneli(s).arama_cubugu, "notify::search-mode-enabled",
       [s](GtkSearchBar*, GParamSpec*) {
         durum(s).yazarken_arama->son.clear();
         durum(s).yazarken_arama->gosterilen.clear();

@@ -126,8 +126,11 @@ std::filesystem::path bos_taslak_dosyasi(AnaPencere* win) {
   // went with a crash, and the mailbox has not shown since): never taken.
   for (unsigned sira = 0;; ++sira) {
     std::filesystem::path yol = store::taslak_yolu(SUNUCU(), hesap, sira);
+    if (taslak_tutuluyor(yol)) continue;
+    // A folder that cannot be looked into gives the first free slot: the
+    // save then says why it failed, rather than the search never ending.
     std::error_code hata;
-    if (!taslak_tutuluyor(yol) && !std::filesystem::exists(yol, hata) && !hata) return yol;
+    if (!std::filesystem::exists(yol, hata) || hata) return yol;
   }
 }
 
