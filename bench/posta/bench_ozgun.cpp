@@ -119,8 +119,8 @@ double ortanca(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// PSS in MB of `kok` and every process below it.
-double pss_mb(pid_t kok) {
+// PSS in MB of `kok` and every process below it; `sayi`: how many they are.
+double pss_mb(pid_t kok, std::size_t* sayi = nullptr) {
   std::set<pid_t> soy{kok};
   bool yeni = true;
   while (yeni) {
@@ -143,6 +143,7 @@ double pss_mb(pid_t kok) {
     }
     if (d) closedir(d);
   }
+  if (sayi) *sayi = soy.size();
   double kb = 0;
   for (pid_t p : soy) {
     std::ifstream f("/proc/" + std::to_string(p) + "/smaps_rollup");
@@ -162,7 +163,10 @@ double olc() {
   // What the main loop still has to do, then the processes' memory.
   const gint64 son = g_get_monotonic_time() + 1000 * 1000;
   while (g_main_context_pending(nullptr) && g_get_monotonic_time() < son) g_main_context_iteration(nullptr, FALSE);
-  return pss_mb(getpid());
+  std::size_t sayi = 0;
+  const double mb = pss_mb(getpid(), &sayi);
+  std::printf("processes %zu, PSS %.1f MB\n", sayi, mb);
+  return mb;
 }
 
 Json ileti(std::size_t i) {

@@ -180,6 +180,19 @@ TEST(GovdeBelgesi, TabloSutunlariHizali) {
   EXPECT_EQ(sol_kenar(g.get(), ilk(g.get(), "Kalem"), 5), sol_kenar(g.get(), ilk(g.get(), "Defter"), 6));
   // The amounts stand clear of the longest name.
   EXPECT_GT(sol_kenar(g.get(), ilk(g.get(), "₺ 1.125,50"), 10), sag_kenar(g.get(), ilk(g.get(), "(çizgili)")));
+
+  // Larger text: the columns are measured again and still line up.
+  GtkSettings* ayar = gtk_widget_get_settings(GTK_WIDGET(g.get()));
+  int dpi = 0;
+  g_object_get(ayar, "gtk-xft-dpi", &dpi, nullptr);
+  const int once = sag_kenar(g.get(), ilk(g.get(), "240,00"));
+  g_object_set(ayar, "gtk-xft-dpi", 96 * 1024 * 3 / 2, nullptr);
+  while (sag_kenar(g.get(), ilk(g.get(), "240,00")) == once) g_main_context_iteration(nullptr, TRUE);
+  for (int i = 0; i < 5 && g_main_context_iteration(nullptr, FALSE); ++i) {
+  }
+  EXPECT_EQ(sag_kenar(g.get(), ilk(g.get(), "1.365,50")), sag_kenar(g.get(), ilk(g.get(), "240,00")));
+  EXPECT_GT(sol_kenar(g.get(), ilk(g.get(), "₺ 1.125,50"), 10), sag_kenar(g.get(), ilk(g.get(), "(çizgili)")));
+  g_object_set(ayar, "gtk-xft-dpi", dpi, nullptr);
 }
 
 // A long quote is folded behind its button; the button shows it.

@@ -231,6 +231,7 @@ TEST_F(PostaEkranTesti, IletiSekli) {
       "<tr><td>Kalem</td><td>12</td><td>₺ 240,00</td></tr>"
       "<tr><td>Defter (çizgili, büyük boy)</td><td>3</td><td>₺ 1.125,50</td></tr>"
       "<tr><td colspan=\"2\" align=\"right\"><b>Toplam</b></td><td><b>₺ 1.365,50</b></td></tr></table>"
+      "<blockquote>Kısa bir alıntı.<blockquote>Daha eski bir satır.</blockquote></blockquote>"
       "<p>Deniz yazdı:</p><blockquote>" +
       alinti + "</blockquote><p>Sevgiler</p>";
   const struct {

@@ -69,8 +69,9 @@ class ResimTesti : public PostaTesti {
   }
   // Whether the thumbnail says its picture could not be shown.
   static bool olmadi(GtkWidget* dugme) {
-    const char* ikon = gtk_button_get_icon_name(GTK_BUTTON(dugme));
-    return ikon && std::string(ikon) == "image-missing-symbolic";
+    GtkWidget* c = gtk_button_get_child(GTK_BUTTON(dugme));
+    if (!c || !GTK_IS_IMAGE(c) || gtk_image_get_storage_type(GTK_IMAGE(c)) != GTK_IMAGE_ICON_NAME) return false;
+    return std::string(gtk_image_get_icon_name(GTK_IMAGE(c))) == "image-missing-symbolic";
   }
   // The body's pictures in place: the text view's children of that kind.
   std::vector<GtkWidget*> yerindekiler() {
@@ -299,6 +300,8 @@ TEST_F(ResimTesti, GosterilemeyenResimYerTutucuOlur) {
   ASSERT_NE(yazi, nullptr);
   EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(yazi)), "[Ödül kuponu]");
   EXPECT_FALSE(gtk_label_get_use_markup(GTK_LABEL(yazi)));
+  animasyonsuz();
+  ekran_cifti(GTK_WIDGET(pencere()), VARDELIN_EKRAN_KLASORU, "resim-yer-tutucu-1280");
 
   // One the message does not carry at all, beside one that it does.
   const Json kimlik = sunucu_->yeni_posta(

@@ -165,8 +165,11 @@ class Donusturucu final : public HtmlDinleyici {
     } else if (ad == "a" && !link_) {
       std::string_view hedef = kirp_gorunum(e.oznitelik("href").value_or(""));
       if (http_ile_baslar_mi(hedef)) {
+        // Only a picture's place is U+FFFC, in the target too.
+        std::string temiz(hedef);
+        resim_yerlerini_sil(temiz);
         std::string acilis;
-        link_yaz(acilis, hedef);
+        link_yaz(acilis, temiz);
         _ac("a", std::move(acilis));
         link_ = true;
       }
@@ -238,6 +241,12 @@ class Donusturucu final : public HtmlDinleyici {
       gorunmezleri_daralt(gecici_);
     }
     std::string_view parca = gecici_;
+    // Bytes that are not UTF-8 on both sides of a tag must not join into
+    // the place of a picture.
+    while (!parca.empty() && (static_cast<unsigned char>(parca[0]) & 0xC0) == 0x80 && !cur_.empty() &&
+           (static_cast<unsigned char>(cur_.back()) == 0xEF ||
+            (cur_.size() >= 2 && static_cast<unsigned char>(cur_[cur_.size() - 2]) == 0xEF)))
+      parca.remove_prefix(1);
     if (duz_) {
       parca = hucre_basi(cur_, parca);
     } else if (parca.find_first_not_of(' ') == std::string_view::npos) {

@@ -243,13 +243,13 @@ bool gorunmez_mi(char32_t c) {
   return c <= 0x10FFFF && g_unichar_type(static_cast<gunichar>(c)) == G_UNICODE_FORMAT;
 }
 
-std::string gorunmezsiz(std::string_view s) {
+std::string ayikla(std::string_view s, bool (*atilir)(char32_t)) {
   std::string sonuc;
   sonuc.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t bas = i;
     const char32_t c = utf8_oku(s, i);
-    if (gorunmez_mi(c)) continue;
+    if (atilir(c)) continue;
     if (c == GECERSIZ)
       utf8_ekle(sonuc, c);
     else
@@ -257,6 +257,8 @@ std::string gorunmezsiz(std::string_view s) {
   }
   return sonuc;
 }
+
+std::string gorunmezsiz(std::string_view s) { return ayikla(s, gorunmez_mi); }
 
 namespace {
 

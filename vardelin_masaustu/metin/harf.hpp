@@ -59,6 +59,10 @@ bool yon_isareti(char32_t c);
 // the byte-order mark, the soft hyphen, tags).
 bool gorunmez_mi(char32_t c);
 
+// s without the characters for which `atilir` holds; invalid UTF-8 as
+// U+FFFD.
+std::string ayikla(std::string_view s, bool (*atilir)(char32_t));
+
 // s without the characters of `gorunmez_mi`; invalid UTF-8 as U+FFFD.
 std::string gorunmezsiz(std::string_view s);
 

@@ -45,17 +45,19 @@ ResimEtiketi resim_etiketi(const HtmlEtiket& img) {
 }
 
 void resim_yerlerini_sil(std::string& s) {
-  std::size_t p = s.find(RESIM_YERI);
-  if (p == std::string::npos) return;
-  std::size_t y = p;
-  for (std::size_t o = p; o < s.size();) {
-    if (s.compare(o, 3, RESIM_YERI) == 0) {
-      o += 3;
-      continue;
+  // Bytes that are not UTF-8 around one may make another once it is gone
+  // ("\xEF" U+FFFC "\xBF\xBC"): again until none is left.
+  for (std::size_t p = s.find(RESIM_YERI); p != std::string::npos; p = s.find(RESIM_YERI, p >= 2 ? p - 2 : 0)) {
+    std::size_t y = p;
+    for (std::size_t o = p; o < s.size();) {
+      if (s.compare(o, 3, RESIM_YERI) == 0) {
+        o += 3;
+        continue;
+      }
+      s[y++] = s[o++];
     }
-    s[y++] = s[o++];
+    s.resize(y);
   }
-  s.resize(y);
 }
 
 }  // namespace vardelin::metin

@@ -132,18 +132,7 @@ std::string yalit(std::string_view s) {
 }
 
 std::string gorunen_dosya_adi(std::string_view ad) {
-  std::string s;
-  s.reserve(ad.size());
-  for (std::size_t i = 0; i < ad.size();) {
-    const std::size_t bas = i;
-    const char32_t c = utf8_oku(ad, i);
-    if (yon_isareti(c) || denetim_karakteri(c)) continue;
-    if (c == GECERSIZ)
-      utf8_ekle(s, c);
-    else
-      s.append(ad.substr(bas, i - bas));
-  }
-  return s;
+  return ayikla(ad, [](char32_t c) { return yon_isareti(c) || denetim_karakteri(c); });
 }
 
 // Some senders' subjects reach the service still MIME-encoded; shown raw they

@@ -72,8 +72,10 @@ bool sayi_mi(std::string_view s) {
 bool veri_tablosu_mu(const std::vector<TaslakSatir>& satirlar) {
   bool yan_yana = false;
   for (const TaslakSatir& r : satirlar) {
-    int dolu = 0;
+    int dolu = 0, sutun = 0;
     for (const TaslakHucre& h : r.hucreler) {
+      // Wider than any table a reader can take in as columns.
+      if ((sutun += h.yayilma) > SUTUN_SINIRI) return false;
       if (!h.tek_paragraf) return false;
       if (h.isaret.empty()) continue;
       if (harf_sayisi(gorunen_metin(h.isaret)) > KISA_METIN) return false;

@@ -40,8 +40,9 @@ bool sayi_mi(std::string_view metin);
 // The data-table rule. A table is data when each of its cells is empty or
 // holds one short paragraph (no line break, no block, no table inside:
 // KISA_METIN characters at most) and at least one of its rows has two
-// cells or more with text. Anything else (one cell per row, a nested table,
-// cells that hold blocks or long text) only places things on the page.
+// cells or more with text, and no row is wider than SUTUN_SINIRI columns.
+// Anything else (one cell per row, a nested table, cells that hold blocks or
+// long text) only places things on the page.
 bool veri_tablosu_mu(const std::vector<TaslakSatir>& satirlar);
 
 // The columns of a data table, with spacer columns taken out first (a

@@ -60,7 +60,8 @@ static void sekmeleri_planla(MektupGovdesi* g, bool olc) {
 
 static void mektup_govdesi_size_allocate(GtkWidget* w, int en, int boy, int taban) {
   GTK_WIDGET_CLASS(mektup_govdesi_parent_class)->size_allocate(w, en, boy, taban);
-  if (en != VARDELIN_MEKTUP_GOVDESI(w)->d->sekil.son_genislik) sekmeleri_planla(VARDELIN_MEKTUP_GOVDESI(w), false);
+  const auto& s = VARDELIN_MEKTUP_GOVDESI(w)->d->sekil;
+  if (en != s.son_genislik || s.yeniden_olc) sekmeleri_planla(VARDELIN_MEKTUP_GOVDESI(w), false);
 }
 
 // Another font or text size: the tables are measured again.
@@ -353,6 +354,17 @@ MektupGovdesi* _kur(MektupGovdesi* g, metin::GovdeBelgesi belge) {
   gobj::baglan(
       adw_style_manager_get_default(), "notify::dark",
       [g](AdwStyleManager*, GParamSpec*) { _renkleri_uygula(g->d->sekil); }, g);
+  // A new text size reaches the view's font with the next layout: the
+  // tables are measured again after it.
+  for (const char* ozellik : {"notify::gtk-xft-dpi", "notify::gtk-font-name"})
+    gobj::baglan(
+        gtk_widget_get_settings(GTK_WIDGET(g)), ozellik,
+        [g](GtkSettings*, GParamSpec*) {
+          if (g->d->sekil.satir_etiketleri.empty()) return;
+          g->d->sekil.yeniden_olc = true;
+          gtk_widget_queue_resize(GTK_WIDGET(g));
+        },
+        g);
   _doldur(g, std::move(belge));
   GtkTextIter bas;
   gtk_text_buffer_get_start_iter(tampon, &bas);

@@ -132,21 +132,24 @@ std::vector<int> sutunlari_olc(GtkTextView* v, const std::vector<GovdeSekli::Olc
 }
 
 // The tab stops of one row shape for columns of these widths, pressed
-// together when the view is narrower than the table: the first column gives
-// up room first (it holds the names, the rest holds the numbers).
-PangoTabArray* sekmeler(const std::vector<HucreYeri>& yer, std::vector<int> en, int genislik, int girinti) {
+// together when the view is narrower than the table: the columns of text
+// give up room (down to a few characters), the numbers keep theirs, so that
+// they stay whole and inside the view; a name longer than its column then
+// wraps its row.
+PangoTabArray* sekmeler(const std::vector<HucreYeri>& yer, std::vector<int> en, int genislik, int girinti,
+                        const std::vector<metin::Hiza>& hizalar) {
   int toplam = ARALIK * static_cast<int>(en.empty() ? 0 : en.size() - 1);
   for (int w : en) toplam += w;
   const int yer_var = genislik - girinti;
   if (genislik > 0 && !en.empty() && toplam > yer_var) {
+    int metin = 0;
+    for (std::size_t c = 0; c < en.size(); ++c)
+      if (c >= hizalar.size() || hizalar[c] != metin::Hiza::son) metin += en[c];
     const int fazla = toplam - yer_var;
-    const int kisalan = std::min(fazla, en[0] - en[0] / 3);
-    en[0] -= kisalan;
-    toplam -= kisalan;
-    // Still too wide: every column gives up its share, so that the last one
-    // still ends inside the view (a stop beyond it would cut the numbers off).
-    if (toplam > yer_var && toplam > 0)
-      for (int& w : en) w = w * std::max(yer_var, 1) / toplam;
+    if (metin > 0)
+      for (std::size_t c = 0; c < en.size(); ++c)
+        if (c >= hizalar.size() || hizalar[c] != metin::Hiza::son)
+          en[c] = std::max(std::min(en[c], 40), en[c] - static_cast<int>(static_cast<long>(fazla) * en[c] / metin));
   }
   auto bas = [&](int c) {
     int x = girinti;
@@ -175,7 +178,12 @@ PangoTabArray* sekmeler(const std::vector<HucreYeri>& yer, std::vector<int> en, 
 // has none yet).
 int metin_genisligi(GtkTextView* v, int genislik) {
   if (genislik <= 0) return 0;
-  return std::max(1, genislik - gtk_text_view_get_left_margin(v) - gtk_text_view_get_right_margin(v) - 2);
+  // The visible area in buffer coordinates is the text's own width (the
+  // theme's padding, which the margins do not count, is outside it).
+  GdkRectangle gorunen;
+  gtk_text_view_get_visible_rect(v, &gorunen);
+  const int alan = gorunen.width > 0 ? std::min(gorunen.width, genislik) : genislik;
+  return std::max(1, alan - gtk_text_view_get_left_margin(v) - gtk_text_view_get_right_margin(v) - 2);
 }
 
 bool koyu_stil() { return adw_style_manager_get_dark(adw_style_manager_get_default()); }
@@ -221,7 +229,8 @@ GtkTextTag* _satir_etiketi(GtkTextView* v, GovdeSekli& s, const metin::GovdeBelg
   const std::string ad = sekil_adi(b.tablo, yer, b.alinti);
   if (auto it = s.satir_etiketleri.find(ad); it != s.satir_etiketleri.end()) return it->second;
   const int girinti = GIRINTI * b.alinti;
-  PangoTabArray* a = sekmeler(yer, s.olculer[tablo].genislik, metin_genisligi(v, s.son_genislik), girinti);
+  PangoTabArray* a =
+      sekmeler(yer, s.olculer[tablo].genislik, metin_genisligi(v, s.son_genislik), girinti, s.tablolar[tablo].sutunlar);
   GtkTextTag* t = gtk_text_buffer_create_tag(gtk_text_view_get_buffer(v), ad.c_str(), "tabs", a, "pixels-above-lines",
                                              3, "pixels-below-lines", 3, nullptr);
   if (b.alinti > 0) g_object_set(t, "left-margin", gtk_text_view_get_left_margin(v) + girinti, nullptr);
@@ -241,8 +250,8 @@ void _sekmeleri_yeniden(GtkTextView* v, GovdeSekli& s, int genislik, bool olc) {
     int tablo = 0, alinti = 0;
     if (std::sscanf(ad.c_str(), "satir-%d-%d", &tablo, &alinti) != 2) continue;
     if (tablo < 0 || static_cast<std::size_t>(tablo) >= s.olculer.size()) continue;
-    PangoTabArray* a =
-        sekmeler(addan_yerler(ad), s.olculer[static_cast<std::size_t>(tablo)].genislik, genislik, GIRINTI * alinti);
+    PangoTabArray* a = sekmeler(addan_yerler(ad), s.olculer[static_cast<std::size_t>(tablo)].genislik, genislik,
+                                GIRINTI * alinti, s.tablolar[static_cast<std::size_t>(tablo)].sutunlar);
     g_object_set(etiket, "tabs", a, nullptr);
     pango_tab_array_free(a);
   }

@@ -68,8 +68,10 @@ GtkWidget* kucuk_resim(PostaSayfasi* s, IletiResimleri* resimler, const std::str
     auto w = zayif.al();
     if (!w) return;
     if (!r.cozulen.kucuk) {
-      GtkWidget* ust = gtk_widget_get_parent(w.get());
-      gtk_button_set_icon_name(GTK_BUTTON(ust), "image-missing-symbolic");
+      // The same square, with the sign of a picture that is not there.
+      gtk_image_set_from_icon_name(GTK_IMAGE(w.get()), "image-missing-symbolic");
+      gtk_image_set_pixel_size(GTK_IMAGE(w.get()), KUCUK_RESIM / 2);
+      gtk_widget_set_size_request(w.get(), KUCUK_RESIM, KUCUK_RESIM);
       return;
     }
     gtk_image_set_from_paintable(GTK_IMAGE(w.get()), GDK_PAINTABLE(r.cozulen.kucuk.get()));

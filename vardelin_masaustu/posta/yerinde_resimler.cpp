@@ -91,9 +91,24 @@ void yeniden_olc(YerindeResim* y) {
   gtk_text_buffer_remove_tag(b, etiket, &bas, &son);
 }
 
-void yr_measure(GtkWidget* w, GtkOrientation yon, int boy, int* en_az, int* dogal, int* ta, int* td) {
+void yr_measure(GtkWidget* w, GtkOrientation yon, int, int* en_az, int* dogal, int* ta, int* td) {
   YerDurum& d = *VARDELIN_YERINDE_RESIM(w)->d;
-  if (d.yer_tutucu) return gtk_widget_measure(d.yer_tutucu, yon, boy, en_az, dogal, ta, td);
+  if (d.yer_tutucu) {
+    // The text view gives a child its minimum: the alt text asks for the
+    // width it would take on one line, at most the body's, and the height
+    // it wraps to in that width.
+    int l_en_az = 0, l_dogal = 0;
+    gtk_widget_measure(d.yer_tutucu, GTK_ORIENTATION_HORIZONTAL, -1, &l_en_az, &l_dogal, nullptr, nullptr);
+    const int en = std::max(l_en_az, std::min(l_dogal, bos_genislik(d)));
+    if (yon == GTK_ORIENTATION_HORIZONTAL) {
+      *en_az = *dogal = en;
+    } else {
+      gtk_widget_measure(d.yer_tutucu, GTK_ORIENTATION_VERTICAL, en, en_az, dogal, nullptr, nullptr);
+      *en_az = *dogal = std::max(*en_az, *dogal);
+    }
+    *ta = *td = -1;
+    return;
+  }
   const auto [gw, gh] = gosterilen(d);
   d.olculen = bos_genislik(d);
   *en_az = *dogal = yon == GTK_ORIENTATION_HORIZONTAL ? gw : gh;

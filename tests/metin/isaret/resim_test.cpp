@@ -36,6 +36,8 @@ TEST(GovdeResimleri, YerlerSirasiVeSayim) {
        0},
       // The body's own U+FFFC is no picture.
       {"govdenin_yer_karakteri", "a" + YER + "b&#xFFFC;c", "abc", {}, 0},
+      // Not UTF-8 around it: taking it out must not make another one.
+      {"silinince_yenisi_olusmaz", "x\xEF" + YER + "\xBF\xBCy", "xy", {}, 0},
       {"uzak_resim_alt_metni",
        "<img src=\"https://x.example/l.png\" alt=\"Şirket <logosu> & co\">",
        "<span fgalpha=\"55%\">[Şirket &lt;logosu&gt; &amp; co]</span>",
