@@ -268,7 +268,8 @@ std::string png_base64(int en, int boy, guint32 renk) {
 }
 
 // How many pixels of the view's picture of its page are pure red.
-std::size_t kirmizi_pikseller(WebKitWebView* v) {
+// WebKit's picture of the whole page (its width is the document's), or null.
+GdkTexture* sayfa_resmi(WebKitWebView* v) {
   GdkTexture* doku = nullptr;
   bool bitti = false;
   struct Sonuc {
@@ -284,6 +285,11 @@ std::size_t kirmizi_pikseller(WebKitWebView* v) {
       },
       &sonuc);
   bekle_ki([&] { return bitti; }, 15000);
+  return doku;
+}
+
+std::size_t kirmizi_pikseller(WebKitWebView* v) {
+  GdkTexture* doku = sayfa_resmi(v);
   if (!doku) return 0;
   const int en = gdk_texture_get_width(doku), boy = gdk_texture_get_height(doku);
   std::vector<guchar> p(static_cast<std::size_t>(en) * boy * 4);
@@ -315,6 +321,44 @@ TEST_F(OzgunGorunumTesti, CidResmiIletininEkindenGelir) {
   EXPECT_TRUE(bekle_ki([&] { return (kirmizi = kirmizi_pikseller(v)) >= 200u * 100u * 9 / 10; }, 15000)) << kirmizi;
   // Only the one picture: the others stay empty boxes.
   EXPECT_LT(kirmizi, 2u * 200u * 100u);
+}
+
+// Mail laid out at 600 px does not scroll sideways in a pane of 600 px or
+// more (the three-pane window at 1320 gives it about 615, at 1600 about
+// 880; at 1280 the pane is a few pixels narrower) and does in one column
+// at 360 px, where the pane is narrower.
+TEST_F(OzgunGorunumTesti, AltiYuzPikselIletiPaneleSigar) {
+  oturum_ac();
+  const std::string html =
+      "<table width=\"600\" align=\"center\" cellpadding=\"0\"><tr><td style=\"background:#eee\">"
+      "<h1>Genişlik</h1><p>Altı yüz piksellik bir bülten.</p></td></tr></table>";
+  ASSERT_TRUE(ac(html_ileti("genis", BULTEN, "Altı yüz", html)));
+  const struct {
+    int pencere;
+    bool sigar;
+  } DURUMLAR[] = {{1320, true}, {1600, true}, {360, false}};
+  for (const auto& dr : DURUMLAR) {
+    SCOPED_TRACE(dr.pencere);
+    boyutla(dr.pencere, 820);
+    if (dr.pencere == 360) satir_tikla("genis");
+    ASSERT_TRUE(bekle_ki([&] { return eylem_etkin("ozgun"); }, 15000));
+    if (!posta::ozgun_gosteriliyor(posta_sayfasi())) eylem("ozgun");
+    WebKitWebView* v = ozgun_yuklensin();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(sayfada(v, "Altı yüz piksellik"));
+    const int gorunum = gtk_widget_get_width(GTK_WIDGET(v));
+    if (dr.sigar) {
+      ASSERT_GE(gorunum, 600);
+    }
+    GdkTexture* doku = sayfa_resmi(v);
+    ASSERT_NE(doku, nullptr);
+    const int sayfa = gdk_texture_get_width(doku);
+    g_object_unref(doku);
+    if (dr.sigar)
+      EXPECT_LE(sayfa, gorunum);
+    else
+      EXPECT_GT(sayfa, gorunum);
+  }
 }
 
 // A page the web process could not render falls back to the text view with

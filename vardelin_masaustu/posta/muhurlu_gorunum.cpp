@@ -35,6 +35,9 @@ constexpr const char* SAYFA_STILI =
     ":root{color-scheme:light only}"
     "html{background:#fff;color:#000}"
     "body{margin:16px 24px;overflow-wrap:break-word}"
+    // Mail laid out at 600 px keeps its width in a pane of 600: the page's
+    // own margins give way first.
+    "@media (max-width:648px){body{margin:16px 0}}"
     "img{max-width:100%;height:auto}";
 
 struct GorunumDurum {
