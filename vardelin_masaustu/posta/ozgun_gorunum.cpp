@@ -29,7 +29,13 @@ struct OzgunDurum {
   bool hep_isteniyor = false;
   // The message shown, and what shows it: the text view alone, or a stack
   // of the text view and (while asked for) the original.
-  Json mesaj;
+  // The record the pane holds for the open message, shared rather than
+  // copied (a newsletter's body is megabytes); a copy only for another.
+  std::shared_ptr<const Json> kayit;
+  const Json& mesaj() const {
+    static const Json BOS = Json::object();
+    return kayit ? *kayit : BOS;
+  }
   std::string klasor;
   bool html = false;
   gobj::ZayifRef<GtkWidget> gosterilen;  // the pane's content for it
@@ -71,10 +77,10 @@ void etkinlestir(PostaSayfasi* s) {
   const bool var = gecerli(s);
   if (o.ozgun_eylemi) g_simple_action_set_enabled(o.ozgun_eylemi.get(), var && o.html);
   if (o.hep_eylemi)
-    g_simple_action_set_enabled(o.hep_eylemi.get(), var && o.html && !gonderen_anahtari(o.mesaj).empty());
+    g_simple_action_set_enabled(o.hep_eylemi.get(), var && o.html && !gonderen_anahtari(o.mesaj()).empty());
   if (o.yazdir_eylemi) g_simple_action_set_enabled(o.yazdir_eylemi.get(), var);
   durum_yaz(o.ozgun_eylemi.get(), var && o.ozgun);
-  const bool hep = var && o.hep && o.hep->contains(gonderen_anahtari(o.mesaj));
+  const bool hep = var && o.hep && o.hep->contains(gonderen_anahtari(o.mesaj()));
   durum_yaz(o.hep_eylemi.get(), hep);
 }
 
@@ -86,10 +92,10 @@ GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
   GtkWidget* kutu = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   // The thumbnails and the page's cid: pictures share one cache, which
   // lives with this page.
-  IletiResimleri* resimler = ozgun_resimleri(kutu, s, o.mesaj, o.klasor);
+  IletiResimleri* resimler = ozgun_resimleri(kutu, s, o.mesaj(), o.klasor);
   GtkWidget* ust = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_box_append(GTK_BOX(ust), _mektup_basi(o.mesaj, ozgun_dugmeleri(s, o.mesaj)));
-  GtkWidget* ekler = _mektup_ekleri(s, o.mesaj, o.klasor, resimler);
+  gtk_box_append(GTK_BOX(ust), _mektup_basi(o.mesaj(), ozgun_dugmeleri(s, o.mesaj())));
+  GtkWidget* ekler = _mektup_ekleri(s, o.mesaj(), o.klasor, resimler);
   gtk_widget_set_margin_bottom(ekler, 0);
   gtk_box_append(GTK_BOX(ust), ekler);
   gtk_widget_set_margin_start(ust, 24);
@@ -104,7 +110,7 @@ GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
   gobj::ZayifRef<GtkWidget> zayif_yigin(yigin);
   gobj::ZayifRef<GtkWidget> zayif_kutu(kutu);
   GtkWidget* v = muhurlu_gorunum_yeni(
-      api::yazi(o.mesaj, "body_html"),
+      api::yazi(o.mesaj(), "body_html"),
       [zayif_kutu](const std::string& cid, std::function<void(std::optional<Resim>)> ver) {
         auto k = zayif_kutu.al();
         mesaj_resmi(k ? ileti_resimleri(k.get()) : nullptr, cid, std::move(ver));
@@ -152,7 +158,7 @@ void goster(PostaSayfasi* s, bool ozgun) {
 void hep_geldi(PostaSayfasi* s, std::vector<std::string> adresler) {
   OzgunDurum& o = oz(s);
   o.hep = std::unordered_set<std::string>(adresler.begin(), adresler.end());
-  if (gecerli(s) && o.html && o.hep->contains(gonderen_anahtari(o.mesaj))) goster(s, true);
+  if (gecerli(s) && o.html && o.hep->contains(gonderen_anahtari(o.mesaj()))) goster(s, true);
   etkinlestir(s);
 }
 
@@ -178,7 +184,7 @@ void hep_iste(PostaSayfasi* s) {
 void hep_degisti(PostaSayfasi* s, bool hep) {
   OzgunDurum& o = oz(s);
   if (!gecerli(s) || !o.html) return;
-  const std::string adres = gonderen_anahtari(o.mesaj);
+  const std::string adres = gonderen_anahtari(o.mesaj());
   if (adres.empty()) return;
   if (!o.hep) o.hep.emplace();
   if (hep)
@@ -243,7 +249,8 @@ GtkWidget* ozgun_dugmeleri(PostaSayfasi*, const Json& m) {
 
 GtkWidget* ozgun_sar(PostaSayfasi* s, const Json& m, const std::string& klasor, GtkWidget* metin_gorunumu) {
   OzgunDurum& o = oz(s);
-  o.mesaj = m;
+  const Acik* acik = acik_ileti(s);
+  o.kayit = acik && acik->kayit.get() == &m ? std::shared_ptr<const Json>(acik->kayit) : std::make_shared<Json>(m);
   o.klasor = klasor;
   o.html = html_var(m);
   o.ozgun = false;
@@ -270,13 +277,13 @@ GtkWidget* ozgun_sar(PostaSayfasi* s, const Json& m, const std::string& klasor, 
     auto y = zayif_yigin.al();
     if (!p || !y || oz(p.get()).gosterilen.al().get() != y.get() || !gecerli(p.get())) return;
     OzgunDurum& od = oz(p.get());
-    if (od.hep && od.hep->contains(gonderen_anahtari(od.mesaj))) goster(p.get(), true);
+    if (od.hep && od.hep->contains(gonderen_anahtari(od.mesaj()))) goster(p.get(), true);
     etkinlestir(p.get());
   });
   return yigin;
 }
 
-const Json* gosterilen_mesaj(PostaSayfasi* s) { return gecerli(s) ? &oz(s).mesaj : nullptr; }
+const Json* gosterilen_mesaj(PostaSayfasi* s) { return gecerli(s) ? &oz(s).mesaj() : nullptr; }
 
 std::string gosterilen_klasor(PostaSayfasi* s) { return oz(s).klasor; }
 
