@@ -8,7 +8,7 @@
 namespace vardelin::bench {
 
 inline void hedef(const char* ne, double deger, double sinir) {
-  std::printf("goal: %s: %.2f <= %.2f: %s\n", ne, deger, sinir, deger <= sinir ? "met" : "NOT MET");
+  std::printf("goal: %s: %.3f <= %.2f: %s\n", ne, deger, sinir, deger <= sinir ? "met" : "NOT MET");
   std::fflush(stdout);
 }
 

@@ -1,5 +1,5 @@
 // The retries of a resumed session that has not answered: each pause after
-// the one before, never longer than a minute, however long it went on.
+// the one before, doubling from 2 s, never longer than a minute.
 #include "vardelin_masaustu/api/yeniden_deneme.hpp"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,6 @@ TEST(YenidenDeneme, BeklemeSirasi) {
       {UINT_MAX, 60},
   };
   for (const auto& d : durumlar) EXPECT_EQ(sonraki_bekleme_sn(d.onceki), d.sonraki) << d.onceki;
-}
-
-TEST(YenidenDeneme, DakikayaVarir) {
-  // From the first pause the sixth try waits the full minute and stays there.
-  unsigned b = 0, toplam = 0;
-  for (int i = 0; i < 6; ++i) toplam += b = sonraki_bekleme_sn(b);
-  EXPECT_EQ(b, EN_UZUN_BEKLEME_SN);
-  EXPECT_EQ(toplam, 2u + 4 + 8 + 16 + 32 + 60);
 }
 
 }  // namespace

@@ -17,16 +17,13 @@ void baslat(GtkWidget* w, const std::string& hedef) {
   g_object_unref(l);
 }
 
-}  // namespace
-
-void baglanti_ac(GtkWidget* w, const std::string& yazi, const std::string& hedef) {
-  const auto gercek = metin::aldatici_hedef(yazi, hedef);
-  if (!gercek) return baslat(w, hedef);
-
-  AdwDialog* d = widgets::yikici_soru("Bağlantı başka bir yere gidiyor", nullptr, "Vazgeç", "Yine de aç");
-  gchar* ad = g_markup_escape_text(gercek->c_str(), -1);
-  const std::string govde =
-      "Bağlantının yazısında görünen adres, gideceği yer değil. Açarsan gideceğin yer:\n<b>" + std::string(ad) + "</b>";
+// The question over `w`: `baslik`, then `aciklama` and the destination
+// `gosterilen` in bold; only "Yine de aç" opens `hedef`.
+void sor(GtkWidget* w, const char* baslik, const char* aciklama, const std::string& gosterilen,
+         const std::string& hedef) {
+  AdwDialog* d = widgets::yikici_soru(baslik, nullptr, "Vazgeç", "Yine de aç");
+  gchar* ad = g_markup_escape_text(gosterilen.c_str(), -1);
+  const std::string govde = std::string(aciklama) + "\n<b>" + ad + "</b>";
   g_free(ad);
   adw_alert_dialog_set_body_use_markup(ADW_ALERT_DIALOG(d), TRUE);
   adw_alert_dialog_set_body(ADW_ALERT_DIALOG(d), govde.c_str());
@@ -36,6 +33,19 @@ void baglanti_ac(GtkWidget* w, const std::string& yazi, const std::string& hedef
     if (auto g = zayif.al()) baslat(g.get(), hedef);
   });
   adw_dialog_present(d, w);
+}
+
+}  // namespace
+
+void baglanti_ac(GtkWidget* w, const std::string& yazi, const std::string& hedef) {
+  const auto gercek = metin::aldatici_hedef(yazi, hedef);
+  if (!gercek) return baslat(w, hedef);
+  sor(w, "Bağlantı başka bir yere gidiyor",
+      "Bağlantının yazısında görünen adres, gideceği yer değil. Açarsan gideceğin yer:", *gercek, hedef);
+}
+
+void baglanti_sorarak_ac(GtkWidget* w, const std::string& hedef) {
+  sor(w, "Bağlantı açılsın mı?", "Açarsan gideceğin yer:", metin::acilacak_hedef(hedef), hedef);
 }
 
 }  // namespace vardelin::posta

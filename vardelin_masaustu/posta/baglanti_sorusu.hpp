@@ -13,4 +13,9 @@ namespace vardelin::posta {
 // real destination; "Vazgeç", the default, opens nothing.
 void baglanti_ac(GtkWidget* w, const std::string& yazi, const std::string& hedef);
 
+// The same for a link whose visible text is not known (followed from the
+// keyboard in the original view): whether it deceives cannot be judged, so
+// the dialog always names the destination first; "Vazgeç" is the default.
+void baglanti_sorarak_ac(GtkWidget* w, const std::string& hedef);
+
 }  // namespace vardelin::posta

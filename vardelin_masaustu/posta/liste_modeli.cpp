@@ -80,14 +80,6 @@ std::vector<PostaSatiri*> eslestir(GtkListBox* liste, const std::vector<Kayit>& 
   return hedef;
 }
 
-// Whether the list holds at most `n` rows: no more than its first part.
-bool en_cok_satir(GtkListBox* liste, std::size_t n) {
-  std::size_t sayi = 0;
-  for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(liste)); c; c = gtk_widget_get_next_sibling(c))
-    if (++sayi > n) return false;
-  return true;
-}
-
 // Reconciles the rows with the summaries up to `sinir` summaries; rows past it
 // are not built yet.
 void satirlari_kur(PostaSayfasi* s, std::size_t sinir) {
@@ -160,14 +152,15 @@ void parcalari_durdur(PostaSayfasi* s) {
 void liste_ciz(PostaSayfasi* s, std::optional<std::vector<Kayit>> mektuplar, std::optional<std::string> bos_baslik) {
   ListeModeli& m = lm(s);
   if (mektuplar) m.mektuplar = std::move(*mektuplar);
+  // A listing that comes while the list is still drawn in parts (a folder's
+  // answer just after the rows it kept) goes on in parts from where they
+  // were: built at once, the folder's whole hundred went into one frame.
+  const std::size_t parcalarda = m.parca_tiki ? m.cizilecek : 0;
   parcalari_durdur(s);
   m.cizilecek = m.mektuplar.size();
-  // Drawn in parts into a list that holds no more than its first screen:
-  // an empty one, or one that shows just the first part of the rows the
-  // folder kept (a folder's listing coming in just after them had its whole
-  // hundred built in the one frame).
-  if (const std::size_t ilk = ilk_parca(s); m.cizilecek > ilk && en_cok_satir(m.liste, ilk)) {
-    m.cizilecek = ilk;
+  if (const std::size_t ilk = ilk_parca(s);
+      m.cizilecek > std::max(ilk, parcalarda) && (parcalarda || !gtk_widget_get_first_child(GTK_WIDGET(m.liste)))) {
+    m.cizilecek = std::max(ilk, parcalarda);
     // A page not shown yet (built with its listing already in) has no clock;
     // its parts count from its first frame, and the tick starts with it.
     GdkFrameClock* saat = gtk_widget_get_frame_clock(GTK_WIDGET(s));

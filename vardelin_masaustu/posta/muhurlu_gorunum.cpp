@@ -231,7 +231,10 @@ gboolean karar_ver(WebKitWebView* v, WebKitPolicyDecision* karar, WebKitPolicyDe
   webkit_policy_decision_ignore(karar);
   if (d && d->baglanti && webkit_navigation_action_get_navigation_type(a) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
       webkit_navigation_action_is_user_gesture(a) && acilabilir(adres)) {
-    const std::string yazi = d->fare_baglantisi == adres ? d->fare_yazisi : std::string();
+    // The pointer's last link is this one only when it was clicked; a link
+    // followed from the keyboard has no text the view can give.
+    std::optional<std::string> yazi;
+    if (d->fare_baglantisi == adres) yazi = d->fare_yazisi;
     // After the decision: the dialog must not run inside WebKit's signal.
     gobj::ZayifRef<WebKitWebView> zayif(v);
     gobj::bir_kez_sonra(0, [zayif, yazi, adres] {

@@ -29,9 +29,11 @@ struct Resim {
 // such picture or it may not be shown. `ver` runs on the interface thread.
 using ResimKaynagi = std::function<void(const std::string& cid, std::function<void(std::optional<Resim>)> ver)>;
 
-// `yazi`: the link's text as the pointer last found it (empty after the
-// keyboard), `hedef`: its target (http, https or mailto only).
-using BaglantiAcici = std::function<void(GtkWidget* gorunum, const std::string& yazi, const std::string& hedef)>;
+// `yazi`: the link's text as the pointer last found it; none when it is not
+// known (a link followed from the keyboard). `hedef`: its target (http,
+// https or mailto only).
+using BaglantiAcici =
+    std::function<void(GtkWidget* gorunum, const std::optional<std::string>& yazi, const std::string& hedef)>;
 
 // The sealed view showing the HTML document `belge` (without its link and
 // meta elements: metin::muhurlu_html).

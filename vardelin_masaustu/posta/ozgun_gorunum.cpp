@@ -115,7 +115,12 @@ GtkWidget* ozgun_sayfasi(PostaSayfasi* s, OzgunDurum& o) {
         auto k = zayif_kutu.al();
         mesaj_resmi(k ? ileti_resimleri(k.get()) : nullptr, cid, std::move(ver));
       },
-      [](GtkWidget* g, const std::string& yazi, const std::string& hedef) { baglanti_ac(g, yazi, hedef); },
+      [](GtkWidget* g, const std::optional<std::string>& yazi, const std::string& hedef) {
+        if (yazi)
+          baglanti_ac(g, *yazi, hedef);
+        else
+          baglanti_sorarak_ac(g, hedef);
+      },
       [zayif, zayif_yigin](bool tamam) {
         if (tamam) return;
         auto p = canli(zayif);
