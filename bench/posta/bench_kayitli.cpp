@@ -47,13 +47,21 @@ int main(int argc, char** argv) {
   sunucu::Sunucu s(sunucu::Ayarlar{veri});
   s.baslat();
   // What earlier sessions left: the account and 10,000 messages of its
-  // inbox, kept.
+  // inbox kept (with short bodies, so that a word matches some of them, not
+  // all), of which the inbox's listing holds the most a folder keeps
+  // (1,000). Its first summary is one the service still lists, so that the
+  // service's answer lays over the kept mail instead of replacing it as a
+  // flood of new mail would.
   std::filesystem::remove_all(depo::depo_dizini());
   store::save_config(Json{{"eposta", DEMO}});
   {
     auto d = depo::Depo::ac(DEMO);
     d->kayit_yaz("ben", {{"email", DEMO}});
-    depo::test::doldur(*d, "INBOX", KAYITLI, 0);
+    Json liste = Json::array({depo::test::ornek_ozet(0)});
+    liste[0]["id"] = "INBOX-0";
+    for (std::size_t i = 1; i < KAYITLI; ++i) liste.push_back(depo::test::ornek_ozet(i));
+    d->liste_yaz("INBOX", liste);
+    for (std::size_t i = 1; i < KAYITLI; ++i) d->ileti_yaz("INBOX", depo::test::ornek_ileti(i, 0));
   }
   s.ag_gecikmesi(std::chrono::milliseconds(150));
   PostaSayfasi* p = posta_sayfasi_ac(s, std::chrono::milliseconds(5000));
@@ -132,6 +140,9 @@ int main(int argc, char** argv) {
         return gtk_widget_get_sensitive(GTK_WIDGET(posta::liste_paneli(p).yenile_dugme)) && posta::parcalar_bitti(p);
       },
       120000);
+  // What the folder shows without a search: the store keeps at most 1,000
+  // summaries of a folder, whatever earlier sessions wrote.
+  const std::size_t gosterilen = posta::liste_ozetleri(p).size();
   gtk_search_bar_set_search_mode(posta::liste_paneli(p).arama_cubugu, TRUE);
   std::vector<double> arama;
   const char* sorgular[] = {"toplant", "bütçe", "haftal", "sürüm"};
@@ -141,14 +152,14 @@ int main(int argc, char** argv) {
     arama.push_back(kare([&] { gtk_editable_set_text(GTK_EDITABLE(posta::liste_paneli(p).arama), sorgu.c_str()); },
                          [&] { return posta::liste_ozetleri(p).size() != once; }));
     gtk_editable_set_text(GTK_EDITABLE(posta::liste_paneli(p).arama), "");
-    bekle([&] { return posta::liste_ozetleri(p).size() >= KAYITLI && posta::parcalar_bitti(p); }, 120000);
+    bekle([&] { return posta::liste_ozetleri(p).size() >= gosterilen && posta::parcalar_bitti(p); }, 120000);
   }
   gtk_search_bar_set_search_mode(posta::liste_paneli(p).arama_cubugu, FALSE);
   const double en_gec = *std::max_element(arama.begin(), arama.end());
   std::printf(
-      "search as you type over %zu kept messages, 10 runs: matches in frame %.0f (median), %.0f (worst) "
-      "(goal <= 1 in every run)\n",
-      KAYITLI, orta(arama), en_gec);
+      "search as you type over %zu kept messages (%zu rows shown), 10 runs: matches in frame %.0f (median), %.0f "
+      "(worst) (goal <= 1 in every run)\n",
+      KAYITLI, gosterilen, orta(arama), en_gec);
   hedef("search as you type over 10,000 kept messages, worst frame of 10 runs", en_gec, 1);
 
   // The store writing while the page runs.
