@@ -375,8 +375,8 @@ MektupGovdesi* _kur(MektupGovdesi* g, metin::GovdeBelgesi belge) {
 
 MektupGovdesi* mektup_govdesi_belgeden(metin::GovdeBelgesi belge) {
   auto* g = static_cast<MektupGovdesi*>(g_object_new(VARDELIN_TYPE_MEKTUP_GOVDESI, nullptr));
-  g->d->resimler = std::move(belge.resimler);
-  g->d->yuklenmeyen = belge.yuklenmeyen_resim;
+  g->d->resim.liste = std::move(belge.resimler);
+  g->d->resim.yuklenmeyen = belge.yuklenmeyen_resim;
   return _kur(g, std::move(belge));
 }
 

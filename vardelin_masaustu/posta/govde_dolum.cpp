@@ -39,7 +39,7 @@ void etiketle(MektupGovdesi* g, int bas, GtkTextTag* etiket) {
   gtk_text_buffer_get_iter_at_offset(tampon, &b, bas);
   gtk_text_buffer_get_end_iter(tampon, &s);
   if (etiket) gtk_text_buffer_apply_tag(tampon, etiket, &b, &s);
-  if (g->d->katli) gtk_text_buffer_apply_tag(tampon, g->d->katli, &b, &s);
+  if (g->d->dolum.katli) gtk_text_buffer_apply_tag(tampon, g->d->dolum.katli, &b, &s);
 }
 
 void parca_ekle(MektupGovdesi* g, const metin::IsaretParcasi& p, GtkTextTag* etiket) {
@@ -79,7 +79,7 @@ void parca_ekle(MektupGovdesi* g, const metin::IsaretParcasi& p, GtkTextTag* eti
 // A quote's run of blocks from `i`: folded behind a button when long.
 void alinti_basi(MektupGovdesi* g, std::size_t i) {
   GovdeDurum& d = *g->d;
-  const auto& v = d.belge.bloklar;
+  const auto& v = d.dolum.belge.bloklar;
   std::size_t j = i, bayt = 0;
   int satir = 0;
   for (; j < v.size() && v[j].alinti > 0; ++j) {
@@ -90,9 +90,9 @@ void alinti_basi(MektupGovdesi* g, std::size_t i) {
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
   GtkTextIter son;
   gtk_text_buffer_get_end_iter(tampon, &son);
-  d.katli = gtk_text_buffer_create_tag(tampon, nullptr, "invisible", TRUE, nullptr);
-  d.katli_son = j;
-  _alinti_dugmesi(GTK_TEXT_VIEW(g), &son, d.katli);
+  d.dolum.katli = gtk_text_buffer_create_tag(tampon, nullptr, "invisible", TRUE, nullptr);
+  d.dolum.katli_son = j;
+  _alinti_dugmesi(GTK_TEXT_VIEW(g), &son, d.dolum.katli);
   gtk_text_buffer_get_end_iter(tampon, &son);
   gtk_text_buffer_insert(tampon, &son, "\n", 1);
 }
@@ -102,55 +102,56 @@ void alinti_kaydet(MektupGovdesi* g, int bas, const metin::Blok& b) {
   auto& v = g->d->sekil.alintilar;
   const int son = karakterler(g);
   // Blocks of one quote one after the other make one bar.
-  if (!v.empty() && v.back().derinlik == b.alinti && v.back().katli == g->d->katli && v.back().son >= bas - 3) {
+  if (!v.empty() && v.back().derinlik == b.alinti && v.back().katli == g->d->dolum.katli && v.back().son >= bas - 3) {
     v.back().son = son;
     return;
   }
-  v.push_back({bas, son, b.alinti, g->d->katli});
+  v.push_back({bas, son, b.alinti, g->d->dolum.katli});
 }
 
-// Starts block d.blok: the line feeds before it, then a rule or a row whole,
+// Starts block d.dolum.blok: the line feeds before it, then a rule or a row whole,
 // or the first of a paragraph's pieces.
 void blok_baslat(MektupGovdesi* g) {
   GovdeDurum& d = *g->d;
-  metin::Blok& b = d.belge.bloklar[d.blok];
+  metin::Blok& b = d.dolum.belge.bloklar[d.dolum.blok];
   GtkTextBuffer* tampon = gtk_text_view_get_buffer(GTK_TEXT_VIEW(g));
-  if (d.katli && d.blok >= d.katli_son) d.katli = nullptr;
-  if (d.blok > 0) {
+  if (d.dolum.katli && d.dolum.blok >= d.dolum.katli_son) d.dolum.katli = nullptr;
+  if (d.dolum.blok > 0) {
     GtkTextIter son;
     gtk_text_buffer_get_end_iter(tampon, &son);
     const int bas = karakterler(g);
     gtk_text_buffer_insert(tampon, &son, "\n\n", std::clamp(b.once, 1, 2));
     etiketle(g, bas, nullptr);
   }
-  if (b.alinti > 0 && !d.katli && (d.blok == 0 || d.belge.bloklar[d.blok - 1].alinti == 0)) alinti_basi(g, d.blok);
+  if (b.alinti > 0 && !d.dolum.katli && (d.dolum.blok == 0 || d.dolum.belge.bloklar[d.dolum.blok - 1].alinti == 0))
+    alinti_basi(g, d.dolum.blok);
   const int bas = karakterler(g);
   switch (b.tur) {
     case metin::BlokTuru::cizgi:
       d.sekil.cizgiler.push_back(bas);
       d.sekil.cizgi_ortada.push_back(1);
-      ++d.blok;
+      ++d.dolum.blok;
       return;
     case metin::BlokTuru::satir: {
-      GtkTextTag* etiket = _satir_etiketi(GTK_TEXT_VIEW(g), d.sekil, d.belge, b);
+      GtkTextTag* etiket = _satir_etiketi(GTK_TEXT_VIEW(g), d.sekil, d.dolum.belge, b);
       parca_ekle(g, metin::IsaretParcasi{_satir_isareti(b, d.sekil)}, etiket);
       if (b.cizgili) {
         d.sekil.cizgiler.push_back(bas);
         d.sekil.cizgi_ortada.push_back(0);
       }
       alinti_kaydet(g, bas, b);
-      ++d.blok;
+      ++d.dolum.blok;
       return;
     }
     case metin::BlokTuru::paragraf:
-      d.blok_etiketi = _paragraf_etiketi(GTK_TEXT_VIEW(g), b);
-      d.bolucu = std::make_unique<metin::IsaretBolucu>(std::move(b.isaret), PARCA);
-      d.blok_basi = bas;
+      d.dolum.blok_etiketi = _paragraf_etiketi(GTK_TEXT_VIEW(g), b);
+      d.dolum.bolucu = std::make_unique<metin::IsaretBolucu>(std::move(b.isaret), PARCA);
+      d.dolum.blok_basi = bas;
       return;
   }
 }
 
-bool bitti(const GovdeDurum& d) { return !d.bolucu && d.blok >= d.belge.bloklar.size(); }
+bool bitti(const GovdeDurum& d) { return !d.dolum.bolucu && d.dolum.blok >= d.dolum.belge.bloklar.size(); }
 
 // Adds pieces until the budget is spent; whether any are left.
 bool ekle(MektupGovdesi* g, Butce butce) {
@@ -159,14 +160,14 @@ bool ekle(MektupGovdesi* g, Butce butce) {
   const int sinir = karakterler(g) + butce.karakter;
   metin::IsaretParcasi p;
   while (!bitti(d)) {
-    if (!d.bolucu) {
+    if (!d.dolum.bolucu) {
       blok_baslat(g);
-    } else if (d.bolucu->sonraki(p)) {
-      parca_ekle(g, p, d.blok_etiketi);
+    } else if (d.dolum.bolucu->sonraki(p)) {
+      parca_ekle(g, p, d.dolum.blok_etiketi);
     } else {
-      alinti_kaydet(g, d.blok_basi, d.belge.bloklar[d.blok]);
-      d.bolucu.reset();
-      ++d.blok;
+      alinti_kaydet(g, d.dolum.blok_basi, d.dolum.belge.bloklar[d.dolum.blok]);
+      d.dolum.bolucu.reset();
+      ++d.dolum.blok;
     }
     if (g_get_monotonic_time() >= son || karakterler(g) >= sinir) break;
   }
@@ -177,10 +178,10 @@ bool ekle(MektupGovdesi* g, Butce butce) {
 // change of width).
 void bitir(MektupGovdesi* g) {
   GovdeDurum& d = *g->d;
-  d.dolum = 0;
-  d.bolucu.reset();
-  d.belge.bloklar.clear();
-  d.belge.bloklar.shrink_to_fit();
+  d.dolum.kaynak = 0;
+  d.dolum.bolucu.reset();
+  d.dolum.belge.bloklar.clear();
+  d.dolum.belge.bloklar.shrink_to_fit();
   app::bellegi_birak();
 }
 
@@ -201,19 +202,19 @@ void _doldur(MektupGovdesi* g, metin::GovdeBelgesi belge) {
   _dolumu_durdur(g);
   GovdeDurum& d = *g->d;
   d.sekil.tablolar = belge.tablolar;
-  d.belge = std::move(belge);
-  d.blok = 0;
+  d.dolum.belge = std::move(belge);
+  d.dolum.blok = 0;
   if (!ekle(g, ILK)) return bitir(g);
   // After the view's own layout work (which runs at a higher priority) and
   // after drawing: each call adds only what fits in a few milliseconds.
-  d.dolum = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, adim, g, nullptr);
+  d.dolum.kaynak = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, adim, g, nullptr);
 }
 
 void _dolumu_durdur(MektupGovdesi* g) {
-  if (g->d->dolum) g_source_remove(g->d->dolum);
-  g->d->dolum = 0;
-  g->d->bolucu.reset();
-  g->d->belge.bloklar.clear();
+  if (g->d->dolum.kaynak) g_source_remove(g->d->dolum.kaynak);
+  g->d->dolum.kaynak = 0;
+  g->d->dolum.bolucu.reset();
+  g->d->dolum.belge.bloklar.clear();
 }
 
 bool mektup_govdesi_doldu(MektupGovdesi* g) { return bitti(*g->d); }

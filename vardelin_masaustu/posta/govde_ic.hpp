@@ -1,5 +1,6 @@
-// The body widget's state, shared by its files: govde.cpp (the widget and
-// its links) and govde_dolum.cpp (filling the text in).
+// The body widget's state: its links (govde.cpp), and one part for each of
+// its other files, which alone write it: the shape (govde_sekil.cpp), the
+// filling in (govde_dolum.cpp) and the pictures' places (govde_resim.cpp).
 #pragma once
 
 #include <memory>
@@ -13,25 +14,36 @@
 
 namespace vardelin::posta {
 
-struct GovdeDurum {
-  std::vector<Baglanti> baglantilar;
-  bool imlec_elde = false;  // the pointer shows the hand
-  GtkTextTag* baglanti_etiketi = nullptr;
-  GtkTextTag* yumusak_etiketi = nullptr;        // the hidden line ends of soft cuts
+// Filling the text in (govde_dolum.cpp): what is still to come in.
+struct GovdeDolumu {
+  guint kaynak = 0;                             // the idle source filling it in
   std::unique_ptr<metin::IsaretBolucu> bolucu;  // the current paragraph's markup still to come in
-  guint dolum = 0;                              // the idle source filling it in
   metin::GovdeBelgesi belge;                    // the blocks, until all are in
   std::size_t blok = 0;                         // the next block (or the current paragraph's)
   GtkTextTag* blok_etiketi = nullptr;           // the current paragraph's shape
   int blok_basi = 0;                            // where it starts in the buffer
   GtkTextTag* katli = nullptr;                  // the folded quote being filled in
   std::size_t katli_son = 0;                    // the block after it
-  GovdeSekli sekil;
-  std::vector<metin::GovdeResmi> resimler;  // the message's own pictures
-  std::vector<GtkTextMark*> resim_yerleri;  // the places of those in the buffer so far
-  ResimKancasi resim_kancasi;
-  int yuklenmeyen = 0;                   // images not loaded, for the notice
-  gobj::ZayifRef<GtkWidget> resim_notu;  // the notice, once made
+};
+
+// The message's own pictures (govde_resim.cpp): their places and the notice
+// of the images not loaded.
+struct GovdeResimleri {
+  std::vector<metin::GovdeResmi> liste;  // as the conversion listed them
+  std::vector<GtkTextMark*> yerler;      // their places in the buffer so far
+  ResimKancasi kanca;
+  int yuklenmeyen = 0;             // images not loaded, for the notice
+  gobj::ZayifRef<GtkWidget> notu;  // the notice, once made
+};
+
+struct GovdeDurum {
+  std::vector<Baglanti> baglantilar;
+  bool imlec_elde = false;  // the pointer shows the hand
+  GtkTextTag* baglanti_etiketi = nullptr;
+  GtkTextTag* yumusak_etiketi = nullptr;  // the hidden line ends of soft cuts
+  GovdeSekli sekil;                       // govde_sekil.cpp
+  GovdeDolumu dolum;
+  GovdeResimleri resim;
 };
 
 // The view set up and filled with `belge`.

@@ -12,9 +12,9 @@ namespace {
 constexpr gunichar YER = 0xFFFC;
 
 void notu_yaz(MektupGovdesi* g) {
-  auto not_ = g->d->resim_notu.al();
+  auto not_ = g->d->resim.notu.al();
   if (!not_) return;
-  const int n = g->d->yuklenmeyen;
+  const int n = g->d->resim.yuklenmeyen;
   gtk_widget_set_visible(not_.get(), n > 0);
   if (n > 0)
     gtk_label_set_text(GTK_LABEL(not_.get()), ("Bu iletideki " + std::to_string(n) + " resim yüklenmedi.").c_str());
@@ -34,11 +34,11 @@ void _resim_yerleri(MektupGovdesi* g, int taban) {
       break;
     // A place beyond the pictures listed cannot come from the conversion,
     // which removes the body's own U+FFFC; it is left as it is.
-    if (d.resim_yerleri.size() < d.resimler.size()) {
+    if (d.resim.yerler.size() < d.resim.liste.size()) {
       GtkTextMark* m = gtk_text_buffer_create_mark(tampon, nullptr, &it, TRUE);
-      d.resim_yerleri.push_back(m);
-      if (d.resim_kancasi) {
-        d.resim_kancasi(g, d.resim_yerleri.size() - 1, m);
+      d.resim.yerler.push_back(m);
+      if (d.resim.kanca) {
+        d.resim.kanca(g, d.resim.yerler.size() - 1, m);
         // The hook changed the buffer, which ends every iterator into it.
         gtk_text_buffer_get_iter_at_mark(tampon, &it, m);
       }
@@ -47,14 +47,14 @@ void _resim_yerleri(MektupGovdesi* g, int taban) {
   }
 }
 
-const std::vector<metin::GovdeResmi>& mektup_govdesi_resimleri(MektupGovdesi* g) { return g->d->resimler; }
+const std::vector<metin::GovdeResmi>& mektup_govdesi_resimleri(MektupGovdesi* g) { return g->d->resim.liste; }
 
 void mektup_govdesi_resim_kancasi(MektupGovdesi* g, ResimKancasi kanca) {
-  g->d->resim_kancasi = std::move(kanca);
-  if (!g->d->resim_kancasi) return;
+  g->d->resim.kanca = std::move(kanca);
+  if (!g->d->resim.kanca) return;
   // A copy: the hook may put in what calls it again for a later piece.
-  const std::vector<GtkTextMark*> yerler = g->d->resim_yerleri;
-  for (std::size_t i = 0; i < yerler.size(); ++i) g->d->resim_kancasi(g, i, yerler[i]);
+  const std::vector<GtkTextMark*> yerler = g->d->resim.yerler;
+  for (std::size_t i = 0; i < yerler.size(); ++i) g->d->resim.kanca(g, i, yerler[i]);
 }
 
 // The count starts with the images of the body that would be loaded from
@@ -69,13 +69,13 @@ GtkWidget* mektup_govdesi_resim_notu(MektupGovdesi* g) {
   gtk_widget_add_css_class(l, "caption");
   gtk_widget_add_css_class(l, "dim-label");
   gtk_widget_add_css_class(l, "resim-notu");
-  g->d->resim_notu = gobj::ZayifRef<GtkWidget>(l);
+  g->d->resim.notu = gobj::ZayifRef<GtkWidget>(l);
   notu_yaz(g);
   return l;
 }
 
 void mektup_govdesi_yuklenmeyen_ekle(MektupGovdesi* g, int sayi) {
-  g->d->yuklenmeyen += sayi;
+  g->d->resim.yuklenmeyen += sayi;
   notu_yaz(g);
 }
 
